@@ -1,0 +1,60 @@
+#include "platform/engine/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+
+Log::Log(bool echoToStdout) : echo_(echoToStdout) {}
+
+void Log::write(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    if (echo_) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    if (file_.is_open()) {
+        file_ << line << '\n';
+        file_.flush();
+    }
+    lines_.emplace_back(line);
+    if (lines_.size() > kKeptLines) lines_.pop_front();
+}
+
+bool Log::openFile(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    file_.open(path, std::ios::out | std::ios::app);
+    return file_.is_open();
+}
+
+void Log::setEcho(bool echoToStdout) {
+    std::lock_guard lock(mutex_);
+    echo_ = echoToStdout;
+}
+
+std::vector<std::string> Log::lines() const {
+    std::lock_guard lock(mutex_);
+    return {lines_.begin(), lines_.end()};
+}
+
+bool Log::contains(std::string_view text) const { return count(text) > 0; }
+
+std::size_t Log::count(std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& l : lines_)
+        if (l.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+std::size_t Log::size() const {
+    std::lock_guard lock(mutex_);
+    return lines_.size();
+}
+
+void Log::clear() {
+    std::lock_guard lock(mutex_);
+    lines_.clear();
+}
+
+}  // namespace engine
