@@ -1,0 +1,13 @@
+#include "app/GameRegistry.h"
+
+#include "platform/input/Controls.h"
+#include "platform/render/Drawables.h"
+
+namespace app {
+
+void registerComponents(engine::ComponentRegistry& registry) {
+    render::registerDrawables(registry);
+    input::registerControls(registry);
+}
+
+}  // namespace app

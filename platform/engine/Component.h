@@ -1,0 +1,92 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Pointer.h"
+#include "platform/engine/Routine.h"
+#include "platform/engine/RoutineRunner.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// A behaviour attached to a screen object. Life cycle: awake() when created, onEnable() while
+// it becomes active and enabled, start() once before its first update(), update() every frame
+// in tree order, onDisable() when it stops being active, onDestroy() when destroyed.
+class Component {
+public:
+    virtual ~Component() = default;
+    virtual const TypeInfo& type() const = 0;
+
+    GameObject& gameObject() const { return *object_; }
+    Engine& engine() const;
+    template <class T>
+    T* getComponent() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    // Delayed calls of this component's own by-name methods.
+    void invoke(const std::string& method, double delay);
+    void invokeRepeating(const std::string& method, double first, double interval);
+    void cancelInvoke(const std::string& method);
+    void cancelInvoke();
+    bool isInvoking(const std::string& method) const;
+
+    RoutineHandle startRoutine(Routine routine);
+    RoutineHandle startRoutine(const std::string& name);
+    void stopRoutine(RoutineHandle handle);
+    void stopAllRoutines();
+
+    // Calls one of this component's declared methods by name; false (and a log line) when the
+    // method is unknown or the argument does not fit.
+    bool callMethod(std::string_view method, const Arg& arg = {});
+
+    // Pointer events reach components whose object (or a child of it) was hit.
+    virtual bool receivesPointer() const { return false; }
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onBeginDrag(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onEndDrag(const PointerEvent&) {}
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Engine;
+    friend class LayoutLoader;
+    friend class GameObject;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;
+    bool destroyed_ = false;
+};
+
+template <class T>
+class TypeBuilder;
+
+// Gives a component class its by-name declaration: the class provides
+//   static constexpr const char* kTypeName = "GameManager";
+//   static void describe(TypeBuilder<GameManager>& t);
+template <class T>
+class ComponentOf : public Component {
+public:
+    static const TypeInfo& staticType();
+    const TypeInfo& type() const override { return staticType(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,386 @@
+#include "platform/engine/Engine.h"
+
+#include <algorithm>
+
+#include "platform/engine/LayoutLoader.h"
+
+namespace engine {
+
+Engine::Engine(Log& log, const ComponentRegistry& registry, std::string assetsDir)
+    : log_(log), registry_(registry), assetsDir_(std::move(assetsDir)), routines_(clock_, log) {}
+
+Engine::~Engine() {
+    // Components are told they go away, in tree order, before anything is freed.
+    for (auto& root : roots_) retire(*root);
+    pendingRoots_.clear();
+}
+
+// ---------------------------------------------------------------- tree
+
+std::unique_ptr<GameObject> Engine::makeDetached(std::string name) {
+    return std::make_unique<GameObject>(*this, std::move(name));
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    auto object = makeDetached(std::move(name));
+    GameObject& ref = *object;
+    attach(std::move(object), parent);
+    return ref;
+}
+
+void Engine::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    std::vector<std::unique_ptr<GameObject>> one;
+    one.push_back(std::move(object));
+    attachAll(std::move(one), parent);
+}
+
+// Puts whole subtrees into the running tree: every component is awoken first, then the active
+// ones are enabled; start() follows before their first update.
+void Engine::attachAll(std::vector<std::unique_ptr<GameObject>> objects, GameObject* parent) {
+    std::vector<GameObject*> added;
+    for (auto& o : objects) {
+        o->parent_ = parent;
+        added.push_back(o.get());
+        (parent ? parent->children_ : roots_).push_back(std::move(o));
+    }
+    std::vector<Component*> created;
+    for (GameObject* o : added) goLive(*o, created);
+    for (Component* c : created)
+        if (!c->destroyed_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    for (Component* c : created) enable(*c);
+}
+
+void Engine::goLive(GameObject& object, std::vector<Component*>& created) {
+    object.live_ = true;
+    if (!object.tag_.empty()) byTag_[object.tag_].push_back(&object);
+    for (auto& c : object.components_) {
+        byType_[typeid(*c)].push_back(c.get());
+        created.push_back(c.get());
+    }
+    for (auto& child : object.children_) goLive(*child, created);
+}
+
+void Engine::onComponentAdded(Component& c) {
+    byType_[typeid(c)].push_back(&c);
+    c.awoken_ = true;
+    c.awake();
+    enable(c);
+}
+
+void Engine::enable(Component& c) {
+    if (!c.awoken_ || c.destroyed_ || c.enableNotified_ || !c.enabled_ ||
+        !c.object_->activeInHierarchy())
+        return;
+    c.enableNotified_ = true;
+    if (!c.started_) pendingStart_.push_back(&c);
+    c.onEnable();
+}
+
+void Engine::disable(Component& c) {
+    if (!c.enableNotified_) return;
+    c.enableNotified_ = false;
+    routines_.stopAll(&c);
+    c.onDisable();
+}
+
+void Engine::onActiveChanged(GameObject& object, bool wasActive) {
+    const bool now = object.activeInHierarchy();
+    if (now != wasActive) setActivity(object, now);
+}
+
+void Engine::setActivity(GameObject& object, bool active) {
+    std::vector<Component*> comps;
+    for (auto& c : object.components_) comps.push_back(c.get());
+    for (Component* c : comps) active ? enable(*c) : disable(*c);
+    std::vector<GameObject*> kids;
+    for (auto& k : object.children_) kids.push_back(k.get());
+    for (GameObject* k : kids)
+        if (k->active_ && !k->destroyed_) setActivity(*k, active);
+}
+
+void Engine::onTagChanged(GameObject& object, const std::string& oldTag) {
+    if (!oldTag.empty()) std::erase(byTag_[oldTag], &object);
+    if (!object.tag_.empty()) byTag_[object.tag_].push_back(&object);
+}
+
+std::unique_ptr<GameObject> Engine::take(GameObject& object) {
+    auto& list = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+    if (it == list.end()) return nullptr;
+    auto owned = std::move(*it);
+    list.erase(it);
+    return owned;
+}
+
+void Engine::destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    if (object.live_) retire(object);
+    object.destroyed_ = true;
+    if (auto owned = take(object)) destroyedObjects_.push_back(std::move(owned));
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    retire(component);
+    auto& list = component.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &component; });
+    if (it != list.end()) {
+        destroyedComponents_.push_back(std::move(*it));
+        list.erase(it);
+    }
+}
+
+void Engine::retire(GameObject& object) {
+    object.destroyed_ = true;
+    object.live_ = false;
+    if (!object.tag_.empty()) std::erase(byTag_[object.tag_], &object);
+    for (auto& c : object.components_) retire(*c);
+    for (auto& child : object.children_) retire(*child);
+}
+
+void Engine::retire(Component& c) {
+    if (c.destroyed_) return;
+    disable(c);
+    if (c.awoken_) c.onDestroy();
+    c.destroyed_ = true;
+    scheduler_.cancelAll(&c);
+    routines_.stopAll(&c);
+    unregister(c);
+}
+
+void Engine::unregister(Component& c) {
+    auto it = byType_.find(typeid(c));
+    if (it != byType_.end()) std::erase(it->second, &c);
+    std::erase(pendingStart_, &c);
+}
+
+GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    CloneMap map;
+    auto copy = cloneTree(original, map);
+    for (auto& [src, dst] : map.components)
+        for (const auto& f : src->type().fields)
+            if (f.copy) f.copy(src, dst, map);
+    GameObject& ref = *copy;
+    attach(std::move(copy), parent);
+    return ref;
+}
+
+std::unique_ptr<GameObject> Engine::cloneTree(const GameObject& original, CloneMap& map) {
+    auto copy = makeDetached(original.name_);
+    copy->tag_ = original.tag_;
+    copy->active_ = original.active_;
+    copy->localPosition = original.localPosition;
+    copy->localRotation = original.localRotation;
+    copy->localScale = original.localScale;
+    copy->size = original.size;
+    map.objects[&original] = copy.get();
+    for (auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        auto nc = c->type().create();
+        nc->object_ = copy.get();
+        nc->enabled_ = c->enabled_;
+        map.components[c.get()] = nc.get();
+        copy->components_.push_back(std::move(nc));
+    }
+    for (auto& child : original.children_) {
+        if (child->destroyed_) continue;
+        auto cc = cloneTree(*child, map);
+        cc->parent_ = copy.get();
+        copy->children_.push_back(std::move(cc));
+    }
+    return copy;
+}
+
+void Engine::dontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->survives_ = true;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& r : roots_)
+        if (!r->destroyed_) out.push_back(r.get());
+    return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+std::string Engine::layoutPath(const std::string& name) const {
+    return assetsDir_ + "/layouts/" + name + ".json";
+}
+
+std::string Engine::loadScene(const std::string& name) {
+    std::vector<std::unique_ptr<GameObject>> built;
+    LayoutLoader loader(*this);
+    std::string error = loader.build(layoutPath(name), built);
+    if (!error.empty()) {
+        log_.write("scene " + name + " refused: " + error);
+        return error;
+    }
+    pendingRoots_ = std::move(built);
+    pendingScene_ = name;
+    if (!inFrame_) commitSceneLoad();
+    return {};
+}
+
+void Engine::commitSceneLoad() {
+    for (GameObject* root : roots())
+        if (!root->survives_) destroy(*root);
+    sceneName_ = *pendingScene_;
+    pendingScene_.reset();
+    attachAll(std::move(pendingRoots_), nullptr);
+    pendingRoots_.clear();
+}
+
+// ---------------------------------------------------------------- finds
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (GameObject* o : it->second)
+        if (o->activeInHierarchy()) return o;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    auto it = byTag_.find(std::string(tag));
+    if (it != byTag_.end())
+        for (GameObject* o : it->second)
+            if (o->activeInHierarchy()) out.push_back(o);
+    return out;
+}
+
+namespace {
+GameObject* findActiveByName(GameObject& o, std::string_view name) {
+    if (!o.activeSelf() || o.destroyed()) return nullptr;
+    if (o.name() == name) return &o;
+    for (auto& c : o.children())
+        if (auto* hit = findActiveByName(*c, name)) return hit;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::find(std::string_view name) const {
+    for (auto& r : roots_)
+        if (auto* hit = findActiveByName(*r, name)) return hit;
+    return nullptr;
+}
+
+GameObject* Engine::findPath(std::string_view path) const {
+    const auto slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->destroyed_ || r->name_ != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (auto* hit = r->find(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+Component* Engine::findObjectOfType(const std::type_index& type) const {
+    auto it = byType_.find(type);
+    if (it == byType_.end()) return nullptr;
+    for (Component* c : it->second)
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+Component* Engine::findObjectOfType(std::string_view typeName) const {
+    const TypeInfo* info = registry_.find(typeName);
+    return info ? findObjectOfType(info->type) : nullptr;
+}
+
+// ---------------------------------------------------------------- frames
+
+void Engine::addHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.emplace_back(phase, std::move(hook));
+}
+
+void Engine::runHooks(FramePhase phase) {
+    for (auto& [p, hook] : hooks_)
+        if (p == phase) hook();
+}
+
+void Engine::frame(double dt) {
+    inFrame_ = true;
+    delta_ = dt;
+    clock_.time += dt;
+    ++clock_.frame;
+
+    runStarts();
+    runHooks(FramePhase::Input);
+    runUpdates();
+    routines_.resumeDue();
+    scheduler_.runDue(clock_.time, [this](Component& c, const std::string& name) {
+        callMethod(c, name, std::monostate{});
+    });
+    runHooks(FramePhase::LateUpdate);
+    runHooks(FramePhase::Draw);
+    routines_.resumeEndOfFrame();
+    runHooks(FramePhase::EndOfFrame);
+    inFrame_ = false;
+
+    destroyedObjects_.clear();
+    destroyedComponents_.clear();
+    if (pendingScene_) commitSceneLoad();
+}
+
+void Engine::runStarts() {
+    // A start() may enable further components; they start in this same pass.
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* c : batch) {
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->isActiveAndEnabled()) continue;  // starts when next enabled
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Engine::runUpdates() {
+    updateList_.clear();
+    for (auto& r : roots_) collectUpdates(*r, updateList_);
+    for (Component* c : updateList_)
+        if (!c->destroyed_ && c->enableNotified_ && c->started_) c->update();
+}
+
+void Engine::collectUpdates(GameObject& object, std::vector<Component*>& out) {
+    if (!object.active_ || object.destroyed_) return;
+    for (auto& c : object.components_)
+        if (c->enableNotified_ && c->started_) out.push_back(c.get());
+    for (auto& child : object.children_) collectUpdates(*child, out);
+}
+
+bool Engine::callMethod(Component& component, std::string_view method, const Arg& arg) {
+    const TypeInfo& type = component.type();
+    const MethodInfo* m = type.method(method);
+    if (!m) {
+        log_.write(type.name + " has no method " + std::string(method));
+        return false;
+    }
+    Arg value = arg;
+    if (m->arg == ArgKind::None) {
+        value = std::monostate{};
+    } else if (m->arg == ArgKind::Float && std::holds_alternative<int>(arg)) {
+        value = static_cast<float>(std::get<int>(arg));
+    } else if (static_cast<std::size_t>(m->arg) != arg.index()) {
+        log_.write(type.name + "." + std::string(method) + " takes " + argKindName(m->arg));
+        return false;
+    }
+    try {
+        m->call(component, value);
+    } catch (const std::exception& e) {
+        log_.write(type.name + "." + std::string(method) + " failed: " + e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/RoutineRunner.h"
+#include "platform/engine/Scheduler.h"
+
+namespace engine {
+
+// Application settings that the game reads and sets.
+struct AppSettings {
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleep = -2;
+    std::string productName = "DressUp";
+    int targetFrameRate = 60;
+    int sleepTimeout = kSystemSleep;
+    int displayWidth = 1080;
+    int displayHeight = 1920;
+};
+
+// The phases of a frame that platform layers hook into.
+enum class FramePhase { Input, LateUpdate, Draw, EndOfFrame };
+
+// Owns the screen tree and runs frames: starts, input, updates, routines, delayed calls, late
+// hooks (tweens), drawing, end-of-frame routines and hooks (captures, the store's hand-off).
+class Engine {
+    friend class Component;
+    friend class GameObject;
+public:
+    Engine(Log& log, const ComponentRegistry& registry, std::string assetsDir);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log() const { return log_; }
+    const ComponentRegistry& registry() const { return registry_; }
+    const std::string& assetsDir() const { return assetsDir_; }
+    AppSettings& settings() { return settings_; }
+
+    // Platform services, provided by the application (or a test) and found by type.
+    template <class T>
+    void provide(T* service) {
+        services_[typeid(T)] = service;
+    }
+    template <class T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- The screen tree
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    // Copies a template (its subtree and components) under `parent`; the copy is live at once.
+    GameObject& instantiate(const GameObject& original, GameObject* parent);
+    void dontDestroyOnLoad(GameObject& object);
+    std::vector<GameObject*> roots() const;
+
+    // --- Scenes, loaded from <assets>/layouts/<name>.json
+    // Replaces every loaded scene, keeping the survivors. Inside a frame the load happens at the
+    // end of the frame. Returns the error when the layout is refused (the old scene stays).
+    std::string loadScene(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    std::string layoutPath(const std::string& name) const;
+
+    // --- Finds
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    GameObject* find(std::string_view name) const;      // first active object of that name
+    GameObject* findPath(std::string_view path) const;  // "Root/Child/Leaf", hidden ones too
+    template <class T>
+    T* findObjectOfType() const {
+        return static_cast<T*>(findObjectOfType(typeid(T)));
+    }
+    Component* findObjectOfType(const std::type_index& type) const;
+    Component* findObjectOfType(std::string_view typeName) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        auto it = byType_.find(typeid(T));
+        if (it != byType_.end())
+            for (Component* c : it->second)
+                if (c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+
+    // --- Frames
+    void frame(double dt);
+    bool inFrame() const { return inFrame_; }
+    double time() const { return clock_.time; }
+    double deltaTime() const { return delta_; }
+    std::uint64_t frameCount() const { return clock_.frame; }
+    void addHook(FramePhase phase, std::function<void()> hook);
+
+    Scheduler& scheduler() { return scheduler_; }
+    RoutineRunner& routines() { return routines_; }
+
+    // Calls a declared method by name, as a button or a delayed call does. Returns false (and
+    // writes one log line) when the method is unknown or the argument does not fit.
+    bool callMethod(Component& component, std::string_view method, const Arg& arg);
+
+    // A screen object outside the tree (the layout loader builds scenes from these).
+    std::unique_ptr<GameObject> makeDetached(std::string name);
+    void attach(std::unique_ptr<GameObject> object, GameObject* parent);
+
+private:
+    void onActiveChanged(GameObject& object, bool wasActive);
+    void onTagChanged(GameObject& object, const std::string& oldTag);
+    void onComponentAdded(Component& component);
+    void attachAll(std::vector<std::unique_ptr<GameObject>> objects, GameObject* parent);
+    void commitSceneLoad();
+    void runHooks(FramePhase phase);
+    void goLive(GameObject& object, std::vector<Component*>& created);
+    void enable(Component& c);
+    void disable(Component& c);
+    void setActivity(GameObject& object, bool active);
+    void retire(GameObject& object);
+    void retire(Component& component);
+    void unregister(Component& component);
+    void runStarts();
+    void runUpdates();
+    void collectUpdates(GameObject& object, std::vector<Component*>& out);
+    std::unique_ptr<GameObject> take(GameObject& object);
+    std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
+
+    Log& log_;
+    const ComponentRegistry& registry_;
+    std::string assetsDir_;
+    AppSettings settings_;
+    std::unordered_map<std::type_index, void*> services_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byTag_;
+    std::vector<Component*> pendingStart_;
+    std::vector<std::unique_ptr<GameObject>> destroyedObjects_;
+    std::vector<std::unique_ptr<Component>> destroyedComponents_;
+    std::vector<Component*> updateList_;
+
+    std::string sceneName_;
+    std::optional<std::string> pendingScene_;
+    std::vector<std::unique_ptr<GameObject>> pendingRoots_;
+
+    RoutineClock clock_;
+    double delta_ = 0;
+    bool inFrame_ = false;
+    Scheduler scheduler_;
+    RoutineRunner routines_;
+    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+};
+
+}  // namespace engine

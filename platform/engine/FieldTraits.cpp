@@ -1,0 +1,154 @@
+#include "platform/engine/FieldTraits.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+
+namespace engine::detail {
+
+std::string objectPathText(const GameObject* o) { return o ? o->path() : "null"; }
+
+GameObject* componentObject(Component* c) { return &c->gameObject(); }
+
+Component* findComponentOfType(GameObject* o, const std::type_index& type) {
+    for (auto& c : o->components())
+        if (!c->destroyed() && std::type_index(typeid(*c)) == type) return c.get();
+    return nullptr;
+}
+
+std::string typeNameOf(const std::type_index& type) { return type.name(); }
+
+bool parseInt(std::string_view s, int& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+bool parseFloat(std::string_view s, float& out) {
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && !s.empty();
+}
+
+namespace {
+// Splits "a,b,c" or "a b c" into numbers.
+std::vector<float> numbers(std::string_view s) {
+    std::vector<float> out;
+    std::string part;
+    auto flush = [&]() -> bool {
+        if (part.empty()) return true;
+        float v;
+        if (!parseFloat(part, v)) return false;
+        out.push_back(v);
+        part.clear();
+        return true;
+    };
+    for (char ch : s) {
+        if (ch == ',' || ch == ' ' || ch == '(' || ch == ')') {
+            if (!flush()) return {};
+        } else {
+            part += ch;
+        }
+    }
+    if (!flush()) return {};
+    return out;
+}
+
+bool hexColor(std::string_view s, Color& out) {
+    if (s.size() != 7 && s.size() != 9) return false;
+    unsigned v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        auto r = std::from_chars(s.data() + 1 + 2 * i, s.data() + 3 + 2 * i, v[i], 16);
+        if (r.ec != std::errc{} || r.ptr != s.data() + 3 + 2 * i) return false;
+    }
+    out = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+           static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3])};
+    return true;
+}
+}  // namespace
+
+}  // namespace engine::detail
+
+namespace engine {
+
+bool FieldTraits<Vec3>::fromText(Vec3& out, std::string_view s) {
+    auto n = detail::numbers(s);
+    if (n.size() < 2 || n.size() > 3) return false;
+    out = {n[0], n[1], n.size() == 3 ? n[2] : 0.0f};
+    return true;
+}
+
+std::string FieldTraits<Vec3>::toText(const Vec3& v) {
+    return FieldTraits<float>::toText(v.x) + "," + FieldTraits<float>::toText(v.y) + "," +
+           FieldTraits<float>::toText(v.z);
+}
+
+std::string FieldTraits<Color>::fromJson(Color& out, const nlohmann::json& j, LoadContext&) {
+    if (j.is_string()) {
+        if (!detail::hexColor(j.get<std::string>(), out)) return "expected a colour \"#RRGGBB[AA]\"";
+        return {};
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return "expected a colour [r, g, b, a]";
+    int v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number_integer()) return "expected integers 0..255 in a colour";
+        v[i] = j[i].get<int>();
+        if (v[i] < 0 || v[i] > 255) return "colour channel out of 0..255";
+    }
+    out = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+           static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3])};
+    return {};
+}
+
+bool FieldTraits<Color>::fromText(Color& out, std::string_view s) {
+    if (!s.empty() && s.front() == '#') return detail::hexColor(s, out);
+    auto n = detail::numbers(s);
+    if (n.size() < 3 || n.size() > 4) return false;
+    int v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < n.size(); ++i) {
+        v[i] = static_cast<int>(n[i]);
+        if (v[i] != n[i] || v[i] < 0 || v[i] > 255) return false;
+    }
+    out = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+           static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3])};
+    return true;
+}
+
+std::string FieldTraits<Color>::toText(const Color& v) {
+    return std::to_string(v.r) + "," + std::to_string(v.g) + "," + std::to_string(v.b) + "," +
+           std::to_string(v.a);
+}
+
+std::string FieldTraits<Sprite>::fromJson(Sprite& out, const nlohmann::json& j, LoadContext& ctx) {
+    out = Sprite{};
+    if (j.is_null()) return {};
+    const nlohmann::json* picture = &j;
+    if (j.is_object()) {
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "picture" && it.key() != "rect" && it.key() != "pivot")
+                return "unknown picture key '" + it.key() + "'";
+        if (!j.contains("picture")) return "a picture needs \"picture\"";
+        picture = &j["picture"];
+        if (j.contains("rect")) {
+            const auto& r = j["rect"];
+            if (!r.is_array() || r.size() != 4) return "picture rect must be [x, y, w, h]";
+            for (const auto& e : r)
+                if (!e.is_number()) return "picture rect must hold numbers";
+            out.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+        }
+        if (j.contains("pivot")) {
+            const auto& p = j["pivot"];
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return "picture pivot must be [x, y]";
+            out.pivot = {p[0].get<float>(), p[1].get<float>()};
+        }
+    }
+    if (!picture->is_string()) return "expected a picture file name";
+    out.picture = picture->get<std::string>();
+    if (ctx.pictureExists && !ctx.pictureExists(out.picture)) return "no such picture: " + out.picture;
+    return {};
+}
+
+}  // namespace engine

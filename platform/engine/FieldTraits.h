@@ -1,0 +1,245 @@
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/TypeInfo.h"
+
+namespace engine {
+
+// How each kind of field reads from a layout, from script text, prints itself, compares with
+// script text and copies into a clone. One specialisation per kind.
+template <class T, class Enable = void>
+struct FieldTraits;
+
+namespace detail {
+std::string objectPathText(const GameObject* o);
+GameObject* componentObject(Component* c);
+Component* findComponentOfType(GameObject* o, const std::type_index& type);
+std::string typeNameOf(const std::type_index& type);
+bool parseFloat(std::string_view s, float& out);
+bool parseInt(std::string_view s, int& out);
+}  // namespace detail
+
+template <>
+struct FieldTraits<int> {
+    static constexpr const char* kind = "int";
+    static std::string fromJson(int& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number_integer()) return "expected an int";
+        const auto v = j.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) return "int out of range";
+        out = static_cast<int>(v);
+        return {};
+    }
+    static bool fromText(int& out, std::string_view s) { return detail::parseInt(s, out); }
+    static std::string toText(const int& v) { return std::to_string(v); }
+    static bool matches(const int& v, std::string_view s) {
+        int x;
+        return detail::parseInt(s, x) && x == v;
+    }
+    static void copy(const int& s, int& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<float> {
+    static constexpr const char* kind = "float";
+    static std::string fromJson(float& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number()) return "expected a float";
+        out = j.get<float>();
+        return {};
+    }
+    static bool fromText(float& out, std::string_view s) { return detail::parseFloat(s, out); }
+    static std::string toText(const float& v) {
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, r.ptr);
+    }
+    static bool matches(const float& v, std::string_view s) {
+        float x;
+        return detail::parseFloat(s, x) && std::fabs(x - v) <= 1e-4f * std::max(1.0f, std::fabs(x));
+    }
+    static void copy(const float& s, float& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<bool> {
+    static constexpr const char* kind = "bool";
+    static std::string fromJson(bool& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_boolean()) return "expected a bool";
+        out = j.get<bool>();
+        return {};
+    }
+    static bool fromText(bool& out, std::string_view s) {
+        if (s == "true" || s == "1") return out = true, true;
+        if (s == "false" || s == "0") return out = false, true;
+        return false;
+    }
+    static std::string toText(const bool& v) { return v ? "true" : "false"; }
+    static bool matches(const bool& v, std::string_view s) {
+        bool x;
+        return fromText(x, s) && x == v;
+    }
+    static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static constexpr const char* kind = "string";
+    static std::string fromJson(std::string& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string()) return "expected a string";
+        out = j.get<std::string>();
+        return {};
+    }
+    static bool fromText(std::string& out, std::string_view s) { return out = s, true; }
+    static std::string toText(const std::string& v) { return v; }
+    static bool matches(const std::string& v, std::string_view s) { return v == s; }
+    static void copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr const char* kind = "vec3";
+    static std::string fromJson(Vec3& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
+        for (const auto& e : j)
+            if (!e.is_number()) return "expected numbers in a vec3";
+        out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        return {};
+    }
+    static bool fromText(Vec3& out, std::string_view s);
+    static std::string toText(const Vec3& v);
+    static bool matches(const Vec3& v, std::string_view s) {
+        Vec3 x;
+        if (!fromText(x, s)) return false;
+        auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-3f; };
+        return near(x.x, v.x) && near(x.y, v.y) && near(x.z, v.z);
+    }
+    static void copy(const Vec3& s, Vec3& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Color> {
+    static constexpr const char* kind = "colour";
+    static std::string fromJson(Color& out, const nlohmann::json& j, LoadContext&);
+    static bool fromText(Color& out, std::string_view s);
+    static std::string toText(const Color& v);
+    static bool matches(const Color& v, std::string_view s) {
+        Color x;
+        return fromText(x, s) && x == v;
+    }
+    static void copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<Sprite> {
+    static constexpr const char* kind = "picture";
+    static std::string fromJson(Sprite& out, const nlohmann::json& j, LoadContext& ctx);
+    static bool fromText(Sprite&, std::string_view) { return false; }
+    static std::string toText(const Sprite& v) {
+        return v.picture.empty() ? (v.texture ? "<texture>" : "null") : v.picture;
+    }
+    static bool matches(const Sprite& v, std::string_view s) { return toText(v) == s; }
+    static void copy(const Sprite& s, Sprite& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldTraits<AudioClip> {
+    static constexpr const char* kind = "sound";
+    static std::string fromJson(AudioClip& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) return out = {}, std::string{};
+        if (!j.is_string()) return "expected a sound file name";
+        out.path = j.get<std::string>();
+        if (ctx.clipExists && !ctx.clipExists(out.path)) return "no such sound: " + out.path;
+        return {};
+    }
+    static bool fromText(AudioClip&, std::string_view) { return false; }
+    static std::string toText(const AudioClip& v) { return v.path.empty() ? "null" : v.path; }
+    static bool matches(const AudioClip& v, std::string_view s) { return toText(v) == s; }
+    static void copy(const AudioClip& s, AudioClip& d, const CloneMap&) { d = s; }
+};
+
+// A reference to a screen object, given in a layout as its path ("Canvas/Menu/Play") or null.
+template <>
+struct FieldTraits<GameObject*> {
+    static constexpr const char* kind = "object";
+    static std::string fromJson(GameObject*& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) return out = nullptr, std::string{};
+        if (!j.is_string()) return "expected an object path";
+        std::string path = j.get<std::string>();
+        ctx.fixups.push_back([&out, path, &ctx]() -> std::string {
+            out = ctx.resolvePath(path);
+            return out ? std::string{} : "no object at path '" + path + "'";
+        });
+        return {};
+    }
+    static bool fromText(GameObject*&, std::string_view) { return false; }
+    static std::string toText(GameObject* const& v) { return detail::objectPathText(v); }
+    static bool matches(GameObject* const& v, std::string_view s) { return toText(v) == s; }
+    static void copy(GameObject* const& s, GameObject*& d, const CloneMap& m) { d = m.map(s); }
+};
+
+// A reference to a component, given as the path of the object that carries it.
+template <class C>
+struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static constexpr const char* kind = "component";
+    static std::string fromJson(C*& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) return out = nullptr, std::string{};
+        if (!j.is_string()) return "expected the path of an object carrying the component";
+        std::string path = j.get<std::string>();
+        ctx.fixups.push_back([&out, path, &ctx]() -> std::string {
+            GameObject* o = ctx.resolvePath(path);
+            if (!o) return "no object at path '" + path + "'";
+            out = static_cast<C*>(detail::findComponentOfType(o, typeid(C)));
+            return out ? std::string{}
+                       : "object '" + path + "' has no " + detail::typeNameOf(typeid(C));
+        });
+        return {};
+    }
+    static bool fromText(C*&, std::string_view) { return false; }
+    static std::string toText(C* const& v) {
+        return v ? detail::objectPathText(detail::componentObject(v)) : "null";
+    }
+    static bool matches(C* const& v, std::string_view s) { return toText(v) == s; }
+    static void copy(C* const& s, C*& d, const CloneMap& m) {
+        d = static_cast<C*>(m.map(static_cast<Component*>(s)));
+    }
+};
+
+template <class E>
+struct FieldTraits<std::vector<E>> {
+    static constexpr const char* kind = "array";
+    static std::string fromJson(std::vector<E>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) return std::string("expected an array of ") + FieldTraits<E>::kind;
+        out.assign(j.size(), E{});
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::string err = FieldTraits<E>::fromJson(out[i], j[i], ctx);
+            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+        }
+        return {};
+    }
+    static bool fromText(std::vector<E>&, std::string_view) { return false; }
+    static std::string toText(const std::vector<E>& v) {
+        std::string s = "[";
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) s += ",";
+            s += FieldTraits<E>::toText(v[i]);
+        }
+        return s + "]";
+    }
+    static bool matches(const std::vector<E>& v, std::string_view s) { return toText(v) == s; }
+    static void copy(const std::vector<E>& s, std::vector<E>& d, const CloneMap& m) {
+        d.assign(s.size(), E{});
+        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<E>::copy(s[i], d[i], m);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/engine/TypeInfo.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+
+// Builds a scene from its JSON layout, outside the running tree:
+//   {"objects": [{"name": "Canvas", "tag": "", "active": true, "position": [540, 960],
+//                 "rotation": 0, "scale": [1, 1], "size": [1080, 1920],
+//                 "components": [{"type": "Canvas", "renderMode": "overlay"}],
+//                 "children": [...]}]}
+// Field values follow the field's kind; references are object paths from a scene root.
+// A bad layout is refused with one message naming the file, the object path and the field.
+class LayoutLoader {
+public:
+    explicit LayoutLoader(Engine& engine) : engine_(engine) {}
+
+    std::string build(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots);
+
+private:
+    std::string buildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath,
+                            std::unique_ptr<GameObject>& out);
+    std::string setTransform(GameObject& o, const std::string& key, const nlohmann::json& v);
+    std::string addComponent(GameObject& o, const nlohmann::json& j, const std::string& path);
+    GameObject* resolve(std::string_view path) const;
+
+    Engine& engine_;
+    std::string file_;
+    std::vector<std::unique_ptr<GameObject>>* roots_ = nullptr;
+    LoadContext ctx_;
+    // Where each fixup came from, for its message.
+    std::vector<std::string> fixupWhere_;
+};
+
+}  // namespace engine

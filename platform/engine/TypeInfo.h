@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Component;
+class GameObject;
+class ComponentRegistry;
+class Routine;
+
+// The argument of a method called by name: from a button, a delayed call or a script.
+using Arg = std::variant<std::monostate, int, float, bool, std::string>;
+enum class ArgKind { None, Int, Float, Bool, String };
+
+const char* argKindName(ArgKind kind);
+// Parses script or layout text into an argument of the given kind; false when it does not fit.
+bool parseArg(ArgKind kind, std::string_view text, Arg& out);
+
+// What a layout field value may refer to while a scene is being built. References to other
+// objects are resolved once every object of the scene exists (the fixups).
+struct LoadContext {
+    std::function<GameObject*(std::string_view path)> resolvePath;
+    std::function<bool(const std::string& picture)> pictureExists;
+    std::function<bool(const std::string& clip)> clipExists;
+    const ComponentRegistry* registry = nullptr;
+    std::vector<std::function<std::string()>> fixups;
+};
+
+// Maps the objects and components of a template onto their copies, so that references inside
+// the copied subtree point into the copy.
+struct CloneMap {
+    std::unordered_map<const GameObject*, GameObject*> objects;
+    std::unordered_map<const Component*, Component*> components;
+
+    GameObject* map(GameObject* o) const {
+        auto it = objects.find(o);
+        return it == objects.end() ? o : it->second;
+    }
+    Component* map(Component* c) const {
+        auto it = components.find(c);
+        return it == components.end() ? c : it->second;
+    }
+};
+
+// A field that layouts may set and scripts may set or read. Each function is empty where the
+// field does not support the operation (a reference cannot be set from script text).
+struct FieldInfo {
+    std::string name;
+    std::string kind;
+    bool isStatic = false;
+    std::function<std::string(Component*, const nlohmann::json&, LoadContext&)> fromJson;
+    std::function<bool(Component*, std::string_view)> fromText;
+    std::function<std::string(const Component*)> toText;
+    std::function<bool(const Component*, std::string_view)> matches;
+    std::function<void(const Component* src, Component* dst, const CloneMap&)> copy;
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    bool isRoutine = false;
+    std::function<void(Component&, const Arg&)> call;
+    std::function<Routine(Component&)> routine;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* field(std::string_view n) const {
+        for (const auto& f : fields)
+            if (f.name == n) return &f;
+        return nullptr;
+    }
+    const MethodInfo* method(std::string_view n) const {
+        for (const auto& m : methods)
+            if (m.name == n) return &m;
+        return nullptr;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "platform/input/ButtonBinding.h"
+
+#include "platform/engine/Engine.h"
+
+namespace input {
+
+void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bindings) {
+    // Copied: a call may destroy the control that holds the list.
+    const std::vector<ButtonBinding> calls = bindings;
+    for (const auto& b : calls) {
+        if (!b.target || b.target->destroyed()) continue;
+        engine::Component* c = b.target->getComponent(b.component);
+        if (!c) {
+            engine.log().write(b.target->name() + " has no " + b.component + " for " + b.method);
+            continue;
+        }
+        engine.callMethod(*c, b.method, b.arg);
+    }
+}
+
+}  // namespace input
+
+namespace engine {
+
+namespace {
+bool argFromJson(const nlohmann::json& j, ArgKind kind, Arg& out) {
+    switch (kind) {
+        case ArgKind::None: out = std::monostate{}; return true;
+        case ArgKind::Int:
+            if (!j.is_number_integer()) return false;
+            out = j.get<int>();
+            return true;
+        case ArgKind::Float:
+            if (!j.is_number()) return false;
+            out = j.get<float>();
+            return true;
+        case ArgKind::Bool:
+            if (!j.is_boolean()) return false;
+            out = j.get<bool>();
+            return true;
+        case ArgKind::String:
+            if (!j.is_string()) return false;
+            out = j.get<std::string>();
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+std::string FieldTraits<input::ButtonBinding>::fromJson(input::ButtonBinding& out, const nlohmann::json& j,
+                                                        LoadContext& ctx) {
+    if (!j.is_object()) return "expected {\"target\", \"component\", \"method\", \"arg\"}";
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+            return "unknown binding key '" + it.key() + "'";
+    if (!j.contains("target") || !j["target"].is_string()) return "a binding needs a target path";
+    if (!j.contains("component") || !j["component"].is_string()) return "a binding needs a component";
+    if (!j.contains("method") || !j["method"].is_string()) return "a binding needs a method";
+    out.component = j["component"].get<std::string>();
+    out.method = j["method"].get<std::string>();
+    const TypeInfo* type = ctx.registry ? ctx.registry->find(out.component) : nullptr;
+    if (!type) return "unknown component type '" + out.component + "'";
+    const MethodInfo* m = type->method(out.method);
+    if (!m) return out.component + " has no method '" + out.method + "'";
+    if (m->arg != ArgKind::None && !j.contains("arg"))
+        return out.component + "." + out.method + " needs an " + argKindName(m->arg) + " arg";
+    if (j.contains("arg") && !argFromJson(j["arg"], m->arg, out.arg))
+        return out.component + "." + out.method + " takes " + argKindName(m->arg);
+    const std::string path = j["target"].get<std::string>();
+    const std::string component = out.component;
+    ctx.fixups.push_back([&out, path, component, &ctx]() -> std::string {
+        out.target = ctx.resolvePath(path);
+        if (!out.target) return "no object at path '" + path + "'";
+        if (!out.target->getComponent(component)) return "object '" + path + "' has no " + component;
+        return {};
+    });
+    return {};
+}
+
+std::string FieldTraits<input::ButtonBinding>::toText(const input::ButtonBinding& b) {
+    return detail::objectPathText(b.target) + ":" + b.component + "." + b.method;
+}
+
+}  // namespace engine

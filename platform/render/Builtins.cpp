@@ -1,0 +1,51 @@
+#include "platform/render/Drawables.h"
+#include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+
+namespace render {
+
+void SpriteRenderer::describe(engine::TypeBuilder<SpriteRenderer>& t) {
+    t.field("sprite", &SpriteRenderer::sprite)
+        .field("color", &SpriteRenderer::color)
+        .field("textureOffset", &SpriteRenderer::textureOffset)
+        .field("sortingOrder", &SpriteRenderer::sortingOrder);
+}
+
+void Image::describe(engine::TypeBuilder<Image>& t) {
+    t.field("sprite", &Image::sprite)
+        .field("color", &Image::color)
+        .field("raycastTarget", &Image::raycastTarget)
+        .field("preserveAspect", &Image::preserveAspect);
+}
+
+void Text::describe(engine::TypeBuilder<Text>& t) {
+    t.field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment);
+}
+
+void Canvas::describe(engine::TypeBuilder<Canvas>& t) {
+    t.field("renderMode", &Canvas::renderMode).field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Scrollbar::describe(engine::TypeBuilder<Scrollbar>& t) {
+    t.field("value", &Scrollbar::value)
+        .field("handleSize", &Scrollbar::handleSize)
+        .field("handle", &Scrollbar::handle);
+}
+
+}  // namespace render
+
+namespace render {
+
+void registerDrawables(engine::ComponentRegistry& registry) {
+    registry.add<SpriteRenderer>();
+    registry.add<Image>();
+    registry.add<Text>();
+    registry.add<Canvas>();
+    registry.add<Scrollbar>();
+}
+
+}  // namespace render

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+
+namespace render {
+
+// Registers the drawable built-ins: SpriteRenderer, Image, Text, Canvas, Scrollbar.
+void registerDrawables(engine::ComponentRegistry& registry);
+
+}  // namespace render

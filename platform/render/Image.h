@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace render {
+
+// A UI image: a picture (or a plain rectangle of its tint when it has none) filling its object's
+// rectangle. With raycastTarget it takes pointer hits, so it shields what lies under it.
+class Image : public engine::ComponentOf<Image> {
+public:
+    static constexpr const char* kTypeName = "Image";
+    static void describe(engine::TypeBuilder<Image>& t);
+
+    engine::Sprite sprite;
+    engine::Color color;
+    bool raycastTarget = true;
+    bool preserveAspect = false;
+};
+
+}  // namespace render

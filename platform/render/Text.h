@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace render {
+
+// A text label drawn in its object's rectangle.
+class Text : public engine::ComponentOf<Text> {
+public:
+    static constexpr const char* kTypeName = "Text";
+    static void describe(engine::TypeBuilder<Text>& t);
+
+    std::string text;
+    int fontSize = 48;
+    engine::Color color{40, 40, 40, 255};
+    std::string alignment = "center";  // "left", "center" or "right"
+};
+
+}  // namespace render

@@ -1,0 +1,7 @@
+#include "sound/Constant.h"
+
+#include "platform/prefs/Prefs.h"
+
+bool Constant::IsSoundOn(platform::Prefs& prefs) { return prefs.getInt("IsSoundOn", 0) == 0; }
+
+bool Constant::IsMusicOn(platform::Prefs& prefs) { return prefs.getInt("IsMusicOn", 0) == 0; }
