@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "app/GameRegistry.h"
+#include "platform/input/Controls.h"
+#include "platform/render/Drawables.h"
+#include "tests/engine/EngineFixture.h"
+#include "tests/engine/TempAssets.h"
+
+using namespace enginetest;
+
+namespace {
+
+class Layouts : public ::testing::Test {
+protected:
+    Layouts() {
+        app::registerComponents(reg);
+        reg.add<Probe>();
+        assets.write("pictures/dot.png", "not decoded by the loader");
+        assets.write("sounds/click.wav", "");
+    }
+    engine::Log log{false};
+    engine::ComponentRegistry reg;
+    TempAssets assets;
+    engine::Engine eng{log, reg, assets.dir()};
+};
+
+TEST_F(Layouts, EveryFieldKindLoads) {
+    assets.layout("Good", R"({"objects": [
+      {"name": "Canvas", "position": [540, 960], "size": [1080, 1920], "tag": "Root",
+       "components": [{"type": "Canvas", "renderMode": "camera"}],
+       "children": [
+         {"name": "Dot", "active": false, "scale": 0.5, "rotation": 45,
+          "components": [{"type": "Image", "sprite": "dot.png", "color": [253, 235, 229, 255]}]},
+         {"name": "Pic", "components": [{"type": "SpriteRenderer",
+            "sprite": {"picture": "dot.png", "rect": [0, 0, 4, 4], "pivot": [0.5, 0]},
+            "color": "#F1FF00FF", "textureOffset": [0.25, 0]}]},
+         {"name": "P", "components": [{"type": "Probe", "count": -3, "ratio": 1.5, "flag": true,
+            "label": "hi", "other": "Canvas/Dot", "peer": "Canvas/Q", "numbers": [1, 2, 3]}]},
+         {"name": "Q", "components": [{"type": "Probe", "enabled": false}]},
+         {"name": "B", "components": [{"type": "Button", "onClick": [
+            {"target": "Canvas/P", "component": "Probe", "method": "Add", "arg": 2},
+            {"target": "Canvas/P", "component": "Probe", "method": "Bump"}]}]}
+       ]}]})");
+    ASSERT_EQ(eng.loadScene("Good"), "");
+    auto* canvas = eng.findWithTag("Root");
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->getComponent<render::Canvas>()->renderMode, render::CanvasMode::Camera);
+    auto* dot = eng.findPath("Canvas/Dot");
+    EXPECT_FALSE(dot->activeSelf());
+    EXPECT_FLOAT_EQ(dot->localScale.x, 0.5f);
+    EXPECT_EQ(dot->getComponent<render::Image>()->color, (engine::Color{253, 235, 229, 255}));
+    auto* pic = eng.findPath("Canvas/Pic")->getComponent<render::SpriteRenderer>();
+    EXPECT_EQ(pic->color, (engine::Color{241, 255, 0, 255}));
+    EXPECT_EQ(pic->sprite.rect.w, 4);
+    auto* p = eng.findPath("Canvas/P")->getComponent<Probe>();
+    EXPECT_EQ(p->count, -3);
+    EXPECT_EQ(p->other, dot);
+    EXPECT_EQ(p->peer, eng.findPath("Canvas/Q")->getComponent<Probe>());
+    EXPECT_EQ(p->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(p->peer->enabled());
+
+    eng.findPath("Canvas/B")->getComponent<input::Button>()->press();
+    EXPECT_EQ(p->count, 0);
+}
+
+struct Broken {
+    const char* what;
+    const char* json;
+    const char* message;  // part of the one message that names file, object and field
+};
+
+class BrokenLayouts : public Layouts, public ::testing::WithParamInterface<Broken> {};
+
+TEST_P(BrokenLayouts, AreRefusedWithOneMessageAndTheOldSceneStays) {
+    assets.layout("Old", R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}]})");
+    ASSERT_EQ(eng.loadScene("Old"), "");
+    assets.layout("Bad", GetParam().json);
+    const std::size_t before = log.size();
+    const std::string err = eng.loadScene("Bad");
+    EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
+    EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
+    EXPECT_EQ(log.size(), before + 1);
+    EXPECT_NE(eng.findPath("Keep"), nullptr);
+    EXPECT_EQ(eng.sceneName(), "Old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenLayouts,
+    ::testing::Values(
+        Broken{"invalid json", R"({"objects": [ {"name": "A", )", "invalid JSON"},
+        Broken{"no objects", R"({"things": []})", "\"objects\""},
+        Broken{"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B",
+            "components": [{"type": "Wizard"}]}]}]})", "A/B: type: unknown component type 'Wizard'"},
+        Broken{"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "colour": 3}]}]})", "A: Probe.colour: unknown field"},
+        Broken{"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": "three"}]}]})", "A: Probe.count: expected an int"},
+        Broken{"float for int", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 1.5}]}]})", "A: Probe.count: expected an int"},
+        Broken{"bad array element", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "numbers": [1, "x"]}]}]})", "A: Probe.numbers: [1]: expected an int"},
+        Broken{"dangling object ref", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "other": "A/Missing"}]}]})", "A: Probe.other: no object at path 'A/Missing'"},
+        Broken{"dangling component ref", R"({"objects": [{"name": "A",
+            "components": [{"type": "Probe", "peer": "Nowhere"}]}]})", "A: Probe.peer: no object at path"},
+        Broken{"component ref lacking component", R"({"objects": [{"name": "A",
+            "components": [{"type": "Probe", "peer": "C"}]}, {"name": "C"}]})", "object 'C' has no"},
+        Broken{"missing picture", R"({"objects": [{"name": "A", "components": [{"type": "Image",
+            "sprite": "nope.png"}]}]})", "A: Image.sprite: no such picture: nope.png"},
+        Broken{"picture outside assets", R"({"objects": [{"name": "A", "components": [{"type": "Image",
+            "sprite": "../layouts/Old.json"}]}]})", "no such picture"},
+        Broken{"bad colour", R"({"objects": [{"name": "A", "components": [{"type": "Image",
+            "color": [300, 0, 0]}]}]})", "A: Image.color: colour channel out of 0..255"},
+        Broken{"bad canvas mode", R"({"objects": [{"name": "A", "components": [{"type": "Canvas",
+            "renderMode": "world"}]}]})", "A: Canvas.renderMode"},
+        Broken{"unknown method", R"({"objects": [{"name": "A", "components": [{"type": "Probe"},
+            {"type": "Button", "onClick": [{"target": "A", "component": "Probe", "method": "Fly"}]}]}]})",
+               "A: Button.onClick: [0]: Probe has no method 'Fly'"},
+        Broken{"wrong argument", R"({"objects": [{"name": "A", "components": [{"type": "Probe"},
+            {"type": "Button", "onClick": [{"target": "A", "component": "Probe", "method": "Add",
+             "arg": "two"}]}]}]})", "Probe.Add takes int"},
+        Broken{"binding target lacks component", R"({"objects": [{"name": "A", "components": [
+            {"type": "Button", "onClick": [{"target": "A", "component": "Probe", "method": "Bump"}]}]}]})",
+               "object 'A' has no Probe"},
+        Broken{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown object key"},
+        Broken{"nameless object", R"({"objects": [{"components": []}]})", "needs a \"name\""},
+        Broken{"bad vec3", R"({"objects": [{"name": "A", "position": [1]}]})", "A: position"}),
+    [](const auto& info) {
+        std::string n = info.param.what;
+        for (char& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        return n;
+    });
+
+}  // namespace
