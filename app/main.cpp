@@ -1,1 +1,26 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Loops.h"
+#include "app/Options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "dressup: %s\n%s", error.c_str(), app::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::usage(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("dressup %s\n", DRESSUP_VERSION);
+        return 0;
+    }
+    return app::run(*options);
+}

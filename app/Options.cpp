@@ -1,0 +1,80 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+const char* usage() {
+    return "usage: dressup [options]\n"
+           "  --headless         run without a window (also when no display is present)\n"
+           "  --script FILE      drive the game with a script (implies --headless)\n"
+           "  --storage DIR      private storage folder (default $XDG_DATA_HOME/dressup)\n"
+           "  --log FILE         also write the log to FILE\n"
+           "  --size WxH         screen size in pixels (default 1080x1920)\n"
+           "  --seconds S        stop after S seconds of game time\n"
+           "  --scene NAME       start at scene NAME instead of the opening scene\n"
+           "  --probe-url URL    web page the connectivity check retrieves\n"
+           "  --help             print this text\n"
+           "  --version          print the version\n";
+}
+
+namespace {
+bool parseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    auto r1 = std::from_chars(s.data(), s.data() + x, w);
+    auto r2 = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+    return r1.ec == std::errc{} && r1.ptr == s.data() + x && r2.ec == std::errc{} &&
+           r2.ptr == s.data() + s.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+bool parseSeconds(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 0;
+}
+}  // namespace
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+            o.headless = true;
+        } else if (a == "--storage") {
+            if (!value(o.storage)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSize(v, o.width, o.height)) return error = "bad --size " + v, std::nullopt;
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSeconds(v, o.seconds)) return error = "bad --seconds " + v, std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--probe-url") {
+            if (!value(o.probeUrl)) return std::nullopt;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// The command line of `dressup`.
+struct Options {
+    bool headless = false;
+    std::string script;
+    std::string storage;  // empty: the default storage folder
+    std::string logFile;
+    int width = 1080;
+    int height = 1920;
+    double seconds = -1;  // < 0: no limit
+    std::string scene;    // empty: the opening scene
+    std::string probeUrl;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses the arguments (without the program name). On a bad flag returns nullopt and sets
+// `error`.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usage();
+
+}  // namespace app

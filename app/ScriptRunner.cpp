@@ -1,0 +1,221 @@
+#include "app/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/FieldTraits.h"
+
+namespace app {
+
+namespace {
+
+// Splits off the first word; the rest keeps everything after the one space that follows it.
+std::pair<std::string, std::string> word(const std::string& s) {
+    const auto space = s.find(' ');
+    if (space == std::string::npos) return {s, ""};
+    return {s.substr(0, space), s.substr(space + 1)};
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::istringstream in(s);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;) out.push_back(w);
+    return out;
+}
+
+bool number(const std::string& s, double& out) {
+    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+int ScriptRunner::runFile(const std::string& file, std::string& message) {
+    std::ifstream in(file);
+    if (!in) {
+        message = file + ": cannot read the script";
+        return kScriptError;
+    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return runLines(file, lines, message);
+}
+
+int ScriptRunner::runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        line = line.substr(first);
+        auto [command, rest] = word(line);
+        Outcome o = run(command, rest);
+        if (o.status != kDone) {
+            message = name + ":" + std::to_string(i + 1) + ": " + o.message;
+            return o.status;
+        }
+        if (o.quit) break;
+    }
+    return kDone;
+}
+
+ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::string& rest) {
+    if (command == "wait" || command == "frames") {
+        double n;
+        if (!number(rest, n) || n < 0) return {kScriptError, command + " needs a number, got '" + rest + "'"};
+        // A wait of S seconds runs the frames that bring game time S further, to the frame.
+        runFrames(command == "wait" ? std::lround(std::ceil(n / driver_.frameStep() - 1e-6))
+                                    : std::lround(n));
+        return {};
+    }
+    if (command == "call") return call(rest);
+    if (command == "set") return setOrExpect(rest, false);
+    if (command == "expect") return setOrExpect(rest, true);
+    if (command == "expect-active") return expectActive(rest);
+    if (command == "expect-log") {
+        if (engine_.log().contains(rest)) return {};
+        return {kExpectationFailed, "no log line contains '" + rest + "'"};
+    }
+    if (command == "tap") return tap(rest);
+    if (command == "drag") return drag(rest);
+    if (command == "type") return type(rest);
+    if (command == "shot") {
+        if (rest.empty()) return {kScriptError, "shot needs a file name"};
+        std::string err = driver_.shot(rest);
+        if (!err.empty()) return {kScriptError, err};
+        shots_.push_back(rest);
+        return {};
+    }
+    if (command == "quit") return {kDone, "", true};
+    return {kScriptError, "unknown command '" + command + "'"};
+}
+
+void ScriptRunner::runFrames(long count) {
+    for (long i = 0; i < count; ++i) driver_.frame();
+}
+
+engine::GameObject* ScriptRunner::resolve(const std::string& path, const std::string& component,
+                                          std::string& error) const {
+    engine::GameObject* o = nullptr;
+    if (path == "*") {
+        if (component.empty()) {
+            error = "'*' needs a component";
+            return nullptr;
+        }
+        engine::Component* c = engine_.findObjectOfType(component);
+        o = c ? &c->gameObject() : nullptr;
+        if (!o) error = "no active " + component;
+    } else if (!path.empty() && path[0] == '@') {
+        o = engine_.findWithTag(path.substr(1));
+        if (!o) error = "no active object tagged " + path.substr(1);
+    } else {
+        o = engine_.findPath(path);
+        if (!o) error = "no object at " + path;
+    }
+    return o;
+}
+
+engine::Component* ScriptRunner::component(const std::string& path, const std::string& type,
+                                           std::string& error) const {
+    engine::GameObject* o = resolve(path, type, error);
+    if (!o) return nullptr;
+    engine::Component* c = o->getComponent(type);
+    if (!c) error = path + " has no " + type;
+    return c;
+}
+
+ScriptRunner::Outcome ScriptRunner::call(const std::string& rest) {
+    auto [path, r1] = word(rest);
+    auto [type, r2] = word(r1);
+    auto [method, arg] = word(r2);
+    if (path.empty() || type.empty() || method.empty())
+        return {kScriptError, "call needs PATH COMPONENT METHOD [ARG]"};
+    std::string err;
+    engine::Component* c = component(path, type, err);
+    if (!c) return {kScriptError, err};
+    const engine::MethodInfo* m = c->type().method(method);
+    if (!m) return {kScriptError, type + " has no method " + method};
+    engine::Arg value;
+    if (m->arg == engine::ArgKind::None) {
+        if (!arg.empty()) return {kScriptError, type + "." + method + " takes no argument"};
+    } else if (!engine::parseArg(m->arg, arg, value)) {
+        return {kScriptError, type + "." + method + " takes " + engine::argKindName(m->arg) + ", got '" + arg + "'"};
+    }
+    if (!engine_.callMethod(*c, method, value)) return {kScriptError, type + "." + method + " failed"};
+    return {};
+}
+
+ScriptRunner::Outcome ScriptRunner::setOrExpect(const std::string& rest, bool expect) {
+    auto [path, r1] = word(rest);
+    auto [type, r2] = word(r1);
+    auto [field, value] = word(r2);
+    const char* what = expect ? "expect" : "set";
+    if (path.empty() || type.empty() || field.empty())
+        return {kScriptError, std::string(what) + " needs PATH COMPONENT FIELD VALUE"};
+    std::string err;
+    engine::Component* c = component(path, type, err);
+    if (!c) return {kScriptError, err};
+    const engine::FieldInfo* f = c->type().field(field);
+    if (!f) return {kScriptError, type + " has no field " + field};
+    if (expect) {
+        if (f->matches(c, value)) return {};
+        return {kExpectationFailed, type + "." + field + ": expected " + value + ", saw " + f->toText(c)};
+    }
+    if (!f->fromText || !f->fromText(c, value))
+        return {kScriptError, type + "." + field + " cannot be set to '" + value + "'"};
+    return {};
+}
+
+ScriptRunner::Outcome ScriptRunner::expectActive(const std::string& rest) {
+    auto w = words(rest);
+    if (w.size() != 2 || (w[1] != "true" && w[1] != "false"))
+        return {kScriptError, "expect-active needs PATH true|false"};
+    const bool want = w[1] == "true";
+    std::string err;
+    engine::GameObject* o = resolve(w[0], "", err);
+    const bool shown = o && o->activeInHierarchy();
+    if (shown == want) return {};
+    if (!o && want) return {kExpectationFailed, err};
+    return {kExpectationFailed, w[0] + " is " + (shown ? "shown" : "hidden")};
+}
+
+ScriptRunner::Outcome ScriptRunner::tap(const std::string& rest) {
+    auto w = words(rest);
+    double x, y;
+    if (w.size() == 2 && number(w[0], x) && number(w[1], y)) {
+        std::string err = driver_.tapPoint({static_cast<float>(x), static_cast<float>(y)});
+        return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+    }
+    if (w.size() != 1) return {kScriptError, "tap needs PATH or X Y"};
+    std::string err;
+    engine::GameObject* o = resolve(w[0], "", err);
+    if (!o) return {kScriptError, err};
+    err = driver_.tapObject(*o);
+    return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+}
+
+ScriptRunner::Outcome ScriptRunner::drag(const std::string& rest) {
+    auto w = words(rest);
+    double dx, dy;
+    if (w.size() != 3 || !number(w[1], dx) || !number(w[2], dy)) return {kScriptError, "drag needs PATH DX DY"};
+    std::string err;
+    engine::GameObject* o = resolve(w[0], "", err);
+    if (!o) return {kScriptError, err};
+    err = driver_.drag(*o, {static_cast<float>(dx), static_cast<float>(dy)});
+    return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+}
+
+ScriptRunner::Outcome ScriptRunner::type(const std::string& rest) {
+    // The text is the rest of the line after one space, exactly: it may be empty or blank.
+    auto [path, text] = word(rest);
+    if (path.empty()) return {kScriptError, "type needs PATH TEXT"};
+    std::string err;
+    engine::GameObject* o = resolve(path, "", err);
+    if (!o) return {kScriptError, err};
+    err = driver_.type(*o, text);
+    return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+
+namespace app {
+
+// What a script needs of the running game besides the engine: frames, input and pictures.
+class ScriptDriver {
+public:
+    virtual ~ScriptDriver() = default;
+    virtual void frame() = 0;
+    virtual double frameStep() const = 0;
+    // Each returns an error text, empty on success.
+    virtual std::string tapPoint(engine::Vec2 point) = 0;
+    virtual std::string tapObject(engine::GameObject& object) = 0;
+    virtual std::string drag(engine::GameObject& object, engine::Vec2 by) = 0;
+    virtual std::string type(engine::GameObject& object, const std::string& text) = 0;
+    virtual std::string shot(const std::string& file) = 0;
+};
+
+// Runs a headless script, one command a line:
+//   wait S | frames N | call PATH COMPONENT METHOD [ARG] | set PATH COMPONENT FIELD VALUE |
+//   expect PATH COMPONENT FIELD VALUE | expect-active PATH true|false | expect-log TEXT |
+//   tap PATH | tap X Y | drag PATH DX DY | type PATH TEXT | shot FILE | quit
+// PATH is "Root/Child", "@Tag" or "*" (the object of the single active COMPONENT).
+class ScriptRunner {
+public:
+    static constexpr int kDone = 0;
+    static constexpr int kExpectationFailed = 1;
+    static constexpr int kScriptError = 2;
+
+    ScriptRunner(engine::Engine& engine, ScriptDriver& driver) : engine_(engine), driver_(driver) {}
+
+    // Runs the file; returns the exit status and writes the reason of a failure to `message`.
+    int runFile(const std::string& file, std::string& message);
+    int runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message);
+    std::vector<std::string> shots() const { return shots_; }
+
+private:
+    struct Outcome {
+        int status = kDone;
+        std::string message;
+        bool quit = false;
+    };
+    Outcome run(const std::string& command, const std::string& rest);
+    Outcome call(const std::string& rest);
+    Outcome setOrExpect(const std::string& rest, bool expect);
+    Outcome expectActive(const std::string& rest);
+    Outcome tap(const std::string& rest);
+    Outcome drag(const std::string& rest);
+    Outcome type(const std::string& rest);
+    void runFrames(long count);
+
+    engine::GameObject* resolve(const std::string& path, const std::string& component, std::string& error) const;
+    engine::Component* component(const std::string& path, const std::string& type, std::string& error) const;
+
+    engine::Engine& engine_;
+    ScriptDriver& driver_;
+    std::vector<std::string> shots_;
+};
+
+}  // namespace app
