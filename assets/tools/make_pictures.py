@@ -1,0 +1,244 @@
+#!/usr/bin/env python3
+"""Writes every picture of the game: SVG sources under assets/pictures/src/ and the PNGs that
+rsvg-convert renders from them under assets/pictures/, plus assets/pictures/manifest.json.
+
+    python3 assets/tools/make_pictures.py            # rewrite all pictures
+    python3 assets/tools/make_pictures.py --preview OUT.png [--pick bottoms=1,tops=2,...]
+                                                     # one dressed girl on a background, to look at
+
+The output depends on nothing but this code, so a run rewrites the same files.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import zlib
+
+sys.dont_write_bytecode = True  # keep the tool folder free of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import figure  # noqa: E402
+import scenes  # noqa: E402
+import ui  # noqa: E402
+from svgkit import document, num  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pictures"))
+SRC = os.path.join(ROOT, "src")
+TILE = 160
+SKIN_TINT = (253, 235, 229)
+
+
+class Job:
+    """One picture: its SVG text and the PNG it becomes."""
+
+    def __init__(self, name, width, height, svg):
+        self.name, self.width, self.height, self.svg = name, width, height, svg
+
+
+def figure_jobs():
+    jobs = [Job("figure/girl", figure.WIDTH, figure.HEIGHT,
+                document(figure.WIDTH, figure.HEIGHT, figure.body())),
+            Job("figure/boy", figure.WIDTH, figure.HEIGHT,
+                document(figure.WIDTH, figure.HEIGHT, figure.boy()))]
+    for category, draw in figure.LAYERS.items():
+        x, y, w, h = figure.REGIONS[figure.TILE_REGION[category]]
+        for n in range(figure.COUNTS[category]):
+            content = draw(n)
+            jobs.append(Job(f"layers/{category}_{n}", figure.WIDTH, figure.HEIGHT,
+                            document(figure.WIDTH, figure.HEIGHT, content)))
+            jobs.append(Job(f"tiles/{category}_{n}", TILE, TILE,
+                            document(TILE, TILE, content, view=(x, y, w, h))))
+    return jobs
+
+
+def scene_jobs():
+    jobs = []
+    for n, draw in enumerate(scenes.BACKGROUNDS):
+        content = draw()
+        jobs.append(Job(f"backgrounds/bg_{n}", scenes.WIDTH, scenes.HEIGHT,
+                        document(scenes.WIDTH, scenes.HEIGHT, content)))
+        jobs.append(Job(f"tiles/bg_{n}", TILE, TILE,
+                        document(TILE, TILE, scenes.tile_frame(content), view=scenes.TILE_VIEW)))
+    return jobs
+
+
+def ui_jobs():
+    return [Job(f"ui/{name}", w, h, svg) for name, (w, h, svg) in ui.pictures().items()]
+
+
+# ---- rendering -------------------------------------------------------------------------------------
+
+def render(job):
+    svg_path = os.path.join(SRC, job.name + ".svg")
+    png_path = os.path.join(ROOT, job.name + ".png")
+    os.makedirs(os.path.dirname(svg_path), exist_ok=True)
+    os.makedirs(os.path.dirname(png_path), exist_ok=True)
+    with open(svg_path, "w", encoding="utf-8") as out:
+        out.write(job.svg)
+    subprocess.run(["rsvg-convert", "--width", str(job.width), "--height", str(job.height),
+                    "--format", "png", "--output", png_path, svg_path], check=True)
+    recompress(png_path)
+    return png_path
+
+
+def png_chunks(data):
+    pos = 8
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        yield kind, data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+
+
+def chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+
+def unfilter(pixels, width, height, bpp):
+    """The raw scanlines of a PNG's decompressed image data (filter types 0 to 4)."""
+    stride = width * bpp
+    rows, prior, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, row = pixels[pos], bytearray(pixels[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            left = row[i - bpp] if i >= bpp else 0
+            up = prior[i]
+            if kind == 1:
+                row[i] = (row[i] + left) & 255
+            elif kind == 2:
+                row[i] = (row[i] + up) & 255
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                corner = prior[i - bpp] if i >= bpp else 0
+                guess = left + up - corner
+                da, db, dc = abs(guess - left), abs(guess - up), abs(guess - corner)
+                row[i] = (row[i] + (left if da <= db and da <= dc else up if db <= dc else corner)) & 255
+        rows.append(row)
+        prior = row
+    return rows
+
+
+def rgb_to_rgba(header, pixels):
+    """An opaque picture comes out of rsvg-convert as RGB; the game's pictures are all RGBA."""
+    width, height = struct.unpack(">II", header[:8])
+    out, prior = bytearray(), bytearray(width * 4)
+    opaque = b"\xff" * width
+    for row in unfilter(pixels, width, height, 3):
+        rgba = bytearray(width * 4)
+        for channel in range(3):
+            rgba[channel::4] = row[channel::3]
+        rgba[3::4] = opaque
+        out.append(2)  # "up": flat scenes repeat from row to row
+        out += bytes((a - b) & 255 for a, b in zip(rgba, prior))
+        prior = rgba
+    return header[:9] + b"\x06" + header[10:], bytes(out)
+
+
+def recompress(png_path):
+    """Make the picture RGBA, re-deflate its data at level 9 and drop ancillary chunks; the pixels
+    stay the same."""
+    with open(png_path, "rb") as source:
+        data = source.read()
+    chunks = list(png_chunks(data))
+    header = next(body for kind, body in chunks if kind == b"IHDR")
+    pixels = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
+    converted = header[9] == 2
+    assert header[8] == 8, "rsvg-convert writes 8-bit channels"
+    if converted:
+        header, pixels = rgb_to_rgba(header, pixels)
+    squeezer = zlib.compressobj(9, zlib.DEFLATED, 15, 9)
+    packed = squeezer.compress(pixels) + squeezer.flush()
+    result = data[:8] + chunk(b"IHDR", header) + chunk(b"IDAT", packed) + chunk(b"IEND", b"")
+    if converted or len(result) < len(data):
+        with open(png_path, "wb") as out:
+            out.write(result)
+
+
+def png_size(png_path):
+    with open(png_path, "rb") as source:
+        width, height = struct.unpack(">II", source.read(24)[16:24])
+    return [width, height]
+
+
+def write_manifest(jobs):
+    pictures = {}
+    for job in sorted(jobs, key=lambda j: j.name):
+        size = png_size(os.path.join(ROOT, job.name + ".png"))
+        assert size == [job.width, job.height], job.name
+        pictures[job.name + ".png"] = size
+    manifest = {
+        "pictures": pictures,
+        "figure": {
+            "canvas": [figure.WIDTH, figure.HEIGHT],
+            "note": "Every layer picture has the figure's canvas size: draw it at the figure's "
+                    "position and scale. The girl is drawn in white so the skin tint colours it.",
+            "draw_order": figure.DRAW_ORDER,
+            "regions": figure.REGIONS,
+            "layer_counts": figure.COUNTS,
+            "tile_crop": {category: figure.REGIONS[region]
+                          for category, region in figure.TILE_REGION.items()},
+        },
+        "backgrounds": {"count": len(scenes.BACKGROUNDS), "names": scenes.NAMES,
+                        "size": [scenes.WIDTH, scenes.HEIGHT], "tile_crop": list(scenes.TILE_VIEW)},
+        "tiles": {"size": [TILE, TILE]},
+        "ui": ui.NOTES,
+    }
+    with open(os.path.join(ROOT, "manifest.json"), "w", encoding="utf-8") as out:
+        json.dump(manifest, out, indent=1, sort_keys=True)
+        out.write("\n")
+
+
+def generate():
+    for folder in ("figure", "layers", "tiles", "backgrounds", "ui", "src"):
+        shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
+    jobs = figure_jobs() + scene_jobs() + ui_jobs()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        list(pool.map(render, jobs))
+    write_manifest(jobs)
+    total = sum(os.path.getsize(os.path.join(ROOT, j.name + ".png")) for j in jobs)
+    print(f"{len(jobs)} pictures, {total / 1e6:.2f} MB of PNG")
+
+
+# ---- preview ------------------------------------------------------------------------------------
+
+def preview(out_png, picks, background, skin):
+    """A dressed girl centred on a background, for checking how the layers line up."""
+    r, g, b = (c / 255 for c in skin)
+    tint_filter = (f'<filter id="skin" color-interpolation-filters="sRGB"><feColorMatrix '
+                   f'type="matrix" values="{num(r)} 0 0 0 0 0 {num(g)} 0 0 0 0 0 {num(b)} 0 0 '
+                   f'0 0 0 1 0"/></filter>')
+    content = scenes.BACKGROUNDS[background]() if background >= 0 else ""
+    dressed = f'<g filter="url(#skin)">{figure.body()}</g>'
+    for category in figure.DRAW_ORDER[1:]:
+        if picks.get(category, -1) >= 0:
+            dressed += figure.LAYERS[category](picks[category])
+    x = (scenes.WIDTH - figure.WIDTH) / 2
+    content += f'<g transform="translate({num(x)} 420)">{dressed}</g>'
+    svg_path = out_png[:-4] + ".svg"
+    with open(svg_path, "w", encoding="utf-8") as out:
+        out.write(document(scenes.WIDTH, scenes.HEIGHT, content, defs=tint_filter))
+    subprocess.run(["rsvg-convert", "--format", "png", "--output", out_png, svg_path], check=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--preview", metavar="OUT.png")
+    parser.add_argument("--pick", default="", help="category=n,... for the preview")
+    parser.add_argument("--background", type=int, default=0)
+    parser.add_argument("--skin", default="253,235,229")
+    args = parser.parse_args()
+    if args.preview:
+        picks = {k: int(v) for k, v in (p.split("=") for p in args.pick.split(",") if p)}
+        preview(args.preview, picks, args.background, tuple(int(c) for c in args.skin.split(",")))
+    else:
+        generate()
+
+
+if __name__ == "__main__":
+    main()
