@@ -25,11 +25,14 @@ Game::Game(const Options& options) : options_(options) {
                                                                              : options_.storage);
     if (!storage_->setupError().empty()) log_.write(storage_->setupError());
     prefs_ = std::make_unique<platform::SqlitePrefs>(storage_->dir() + "/prefs.sqlite3", log_);
-    engine_ = std::make_unique<engine::Engine>(log_, registry_, assetsDir());
+    const std::string assets = assetsDir();
+    audio_ = std::make_unique<audio::MixerAudioDevice>(log_, assets + "/sounds");
+    engine_ = std::make_unique<engine::Engine>(log_, registry_, assets);
     engine_->settings().displayWidth = options_.width;
     engine_->settings().displayHeight = options_.height;
     engine_->provide<platform::Prefs>(prefs_.get());
     engine_->provide<platform::Storage>(storage_.get());
+    engine_->provide<audio::AudioDevice>(audio_.get());
     // Every frame's writes go to the store's I/O thread as one batch.
     engine_->addHook(engine::FramePhase::EndOfFrame, [this] { prefs_->endFrame(); });
 }

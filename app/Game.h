@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/audio/MixerAudioDevice.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -35,6 +36,8 @@ private:
     engine::ComponentRegistry registry_;
     std::unique_ptr<platform::Storage> storage_;
     std::unique_ptr<platform::SqlitePrefs> prefs_;
+    // Outlives the engine: audio sources close their voices when the scene goes.
+    std::unique_ptr<audio::MixerAudioDevice> audio_;
     std::unique_ptr<engine::Engine> engine_;
 };
 

@@ -1,5 +1,6 @@
 #include "app/GameRegistry.h"
 
+#include "platform/audio/AudioComponents.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
 
@@ -8,6 +9,7 @@ namespace app {
 void registerComponents(engine::ComponentRegistry& registry) {
     render::registerDrawables(registry);
     input::registerControls(registry);
+    audio::registerAudio(registry);
 }
 
 }  // namespace app
