@@ -1,0 +1,82 @@
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace render {
+
+namespace {
+
+// The largest window of the design's shape that fits the usable part of the screen, never
+// larger than the design itself.
+void fittedWindowSize(int designW, int designH, int& w, int& h) {
+    SDL_Rect usable{0, 0, designW, designH};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, designW, designH};
+    // Leave room for the window's title bar and borders.
+    const double room = 0.92;
+    const double scale = std::min({1.0, room * usable.w / designW, room * usable.h / designH});
+    w = std::max(1, static_cast<int>(designW * scale));
+    h = std::max(1, static_cast<int>(designH * scale));
+}
+
+}  // namespace
+
+std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string* error) {
+    if (options.designWidth <= 0 || options.designHeight <= 0) {
+        if (error) *error = "the design size must be positive";
+        return nullptr;
+    }
+    // The environment's choice wins over this hint, so tests and users can still pick a driver.
+    if (options.headless && !SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Window* window = nullptr;
+    if (options.headless) {
+        window = SDL_CreateWindow(options.title.c_str(), 0, 0, options.designWidth,
+                                  options.designHeight, SDL_WINDOW_HIDDEN);
+    } else {
+        int w = 0, h = 0;
+        fittedWindowSize(options.designWidth, options.designHeight, w, h);
+        window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<Display>(new Display(options, window));
+}
+
+Display::Display(const DisplayOptions& options, SDL_Window* window)
+    : window_(window),
+      headless_(options.headless),
+      designWidth_(options.designWidth),
+      designHeight_(options.designHeight) {}
+
+Display::~Display() {
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Letterbox Display::letterbox() const {
+    int w = designWidth_, h = designHeight_;
+    if (window_ && !headless_) SDL_GetWindowSize(window_, &w, &h);
+    return Letterbox::fit(w, h, designWidth_, designHeight_);
+}
+
+engine::Vec2 Display::windowToDesign(int x, int y) const {
+    return letterbox().toDesign(static_cast<float>(x), static_cast<float>(y));
+}
+
+void Display::report(engine::AppSettings& settings) const {
+    settings.displayWidth = designWidth_;
+    settings.displayHeight = designHeight_;
+}
+
+}  // namespace render

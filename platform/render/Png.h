@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/Assets.h"
+
+namespace render {
+
+// zlib level for pictures the game writes while it runs (captures). Level 2 encodes a full
+// 1080x1920 frame about three times faster than zlib's default for a few percent more bytes
+// (bench_render measures both), and the encode runs on a worker thread anyway.
+inline constexpr int kFastPngLevel = 2;
+
+// Which channels the file keeps. A captured frame is opaque, so it can drop alpha: a quarter
+// less data to filter and compress.
+enum class PngChannels { Rgba, Rgb };
+
+struct PngEncodeOptions {
+    int zlibLevel = kFastPngLevel;  // 0..9
+    PngChannels channels = PngChannels::Rgba;
+};
+
+// Encodes tightly packed RGBA8 pixels (top row first) as a PNG file. False (with the reason
+// in `error`) when the size is impossible or the encoder fails; `out` is then left empty.
+bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out,
+               const PngEncodeOptions& options = {}, std::string* error = nullptr);
+bool encodePng(const engine::Texture& texture, std::string& out,
+               const PngEncodeOptions& options = {}, std::string* error = nullptr);
+
+// Decodes a PNG file (any colour type and depth) into the texture, which takes the picture's
+// size and RGBA8 pixels and is touched so that the renderer uploads it again. Empty, truncated,
+// corrupt (a bad checksum included) or oversized data gives false and the reason, and leaves
+// the texture exactly as it was.
+bool decodePng(std::string_view bytes, engine::Texture& into, std::string* error = nullptr);
+
+// Pictures wider or taller than this are refused before any pixel memory is taken.
+inline constexpr int kMaxPngSide = 16384;
+
+}  // namespace render

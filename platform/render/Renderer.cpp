@@ -1,0 +1,370 @@
+#include "platform/render/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/render/Canvas.h"
+#include "platform/render/Display.h"
+#include "platform/render/DrawOrder.h"
+#include "platform/render/Image.h"
+#include "platform/render/Letterbox.h"
+#include "platform/render/ScrollbarLayout.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Text.h"
+
+namespace render {
+
+// Where an object draws: its world centre, rectangle, turn and mirroring.
+struct Renderer::Placement {
+    float cx = 0, cy = 0;
+    float w = 0, h = 0;  // world size, positive
+    float angle = 0;     // SDL's degrees: clockwise on the screen
+    bool flipX = false, flipY = false;
+
+    static Placement of(const engine::GameObject& object) {
+        Placement p;
+        const engine::Vec3 pos = object.position();
+        const engine::Vec3 scale = object.lossyScale();
+        p.cx = pos.x;
+        p.cy = pos.y;
+        p.w = std::fabs(object.size.x * scale.x);
+        p.h = std::fabs(object.size.y * scale.y);
+        p.angle = -object.rotation();
+        p.flipX = scale.x < 0;
+        p.flipY = scale.y < 0;
+        return p;
+    }
+};
+
+namespace {
+
+// The sprite's rectangle in texture pixels, clipped to the texture (empty: the whole of it).
+SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
+    const engine::RectF& r = sprite.rect;
+    if (r.w <= 0 || r.h <= 0) return {0, 0, view.width, view.height};
+    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, view.width);
+    const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, view.height);
+    const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.w)), 0, view.width);
+    const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.h)), 0, view.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+float fraction(float v) {
+    if (!std::isfinite(v)) return 0;
+    const float f = v - std::floor(v);
+    return f >= 1.0f ? 0.0f : f;
+}
+
+void collectReferences(const engine::GameObject& object, std::unordered_set<std::string>& pictures,
+                       std::unordered_set<const engine::Texture*>& textures) {
+    auto keep = [&](const engine::Sprite& s) {
+        if (!s.picture.empty()) pictures.insert(s.picture);
+        if (s.texture) textures.insert(s.texture.get());
+    };
+    for (auto& c : object.components()) {
+        if (c->destroyed()) continue;
+        if (auto* image = dynamic_cast<const Image*>(c.get())) keep(image->sprite);
+        if (auto* layer = dynamic_cast<const SpriteRenderer*>(c.get())) keep(layer->sprite);
+    }
+    for (auto& child : object.children()) collectReferences(*child, pictures, textures);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- set-up
+
+std::unique_ptr<Renderer> Renderer::create(engine::Engine& engine, Display& display,
+                                           const RendererOptions& options, std::string* error) {
+    std::unique_ptr<Renderer> renderer(new Renderer(engine, display, options));
+    if (!renderer->init(error)) return nullptr;
+    renderer->installHooks();
+    return renderer;
+}
+
+Renderer::Renderer(engine::Engine& engine, Display& display, const RendererOptions& options)
+    : engine_(engine),
+      display_(display),
+      options_(options),
+      width_(display.designWidth()),
+      height_(display.designHeight()) {}
+
+bool Renderer::init(std::string* error) {
+    auto failed = [error](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return false;
+    };
+    std::string whyNotAccelerated;
+    if (SDL_Window* window = display_.window()) {
+        renderer_ = SDL_CreateRenderer(window, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            whyNotAccelerated = SDL_GetError();
+            renderer_ = SDL_CreateRenderer(window, -1,
+                                           SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        }
+    } else {
+        whyNotAccelerated = "no window";
+        memorySurface_ =
+            SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!memorySurface_) return failed("cannot make a frame in memory");
+        renderer_ = SDL_CreateSoftwareRenderer(memorySurface_);
+    }
+    if (!renderer_) return failed("cannot make a renderer");
+
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    backend_ = info.name ? info.name : "unknown";
+    accelerated_ = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    if (!accelerated_) {
+        if (whyNotAccelerated.empty()) whyNotAccelerated = "got the " + backend_ + " renderer";
+        engine_.log().write("render: no accelerated renderer (" + whyNotAccelerated +
+                            "), drawing with SDL's software renderer");
+    }
+
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
+                               height_);
+    if (!frame_) return failed("cannot make the frame texture");
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    textures_ = std::make_unique<TextureCache>(renderer_, engine_.assetsDir() + "/pictures",
+                                               engine_.log());
+    texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log());
+    return true;
+}
+
+void Renderer::installHooks() {
+    self_ = std::make_shared<Renderer*>(this);
+    std::weak_ptr<Renderer*> weak = self_;
+    engine_.addHook(engine::FramePhase::LateUpdate, [weak] {
+        if (auto self = weak.lock()) (*self)->placeScrollbars();
+    });
+    engine_.addHook(engine::FramePhase::Draw, [weak] {
+        if (auto self = weak.lock()) (*self)->drawFrame();
+    });
+    engine_.provide<Renderer>(this);
+    display_.report(engine_.settings());
+}
+
+Renderer::~Renderer() {
+    self_.reset();
+    if (engine_.service<Renderer>() == this) engine_.provide<Renderer>(nullptr);
+    // Textures belong to the SDL renderer: free them while it still exists.
+    texts_.reset();
+    textures_.reset();
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (memorySurface_) SDL_FreeSurface(memorySurface_);
+}
+
+// ---------------------------------------------------------------- frames
+
+void Renderer::placeScrollbars() {
+    for (Scrollbar* bar : engine_.findObjectsOfType<Scrollbar>()) placeScrollbarHandle(*bar);
+}
+
+void Renderer::drawFrame() {
+    SDL_SetRenderTarget(renderer_, frame_);
+    const engine::Color& c = options_.clearColor;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+
+    const DrawOrder order = DrawOrder::of(engine_);
+    for (engine::GameObject* canvas : order.cameraCanvases) drawTree(*canvas);
+    for (SpriteRenderer* layer : order.spriteLayers)
+        drawSpriteLayer(*layer, Placement::of(layer->gameObject()));
+    for (engine::GameObject* canvas : order.overlayCanvases) drawTree(*canvas);
+
+    present();
+    texts_->endFrame();
+    textures_->dropOrphans();
+}
+
+void Renderer::present() {
+    if (display_.headless() || !display_.window()) {
+        // Nobody looks at the window: send the queued drawing on so that a capture finds it done.
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
+    const SDL_FRect dst{box.offsetX, box.offsetY, static_cast<float>(width_) * box.scale,
+                        static_cast<float>(height_) * box.scale};
+    SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+}
+
+void Renderer::drawTree(engine::GameObject& object) {
+    if (object.destroyed() || !object.activeSelf()) return;
+    drawObject(object);
+    for (auto& child : object.children()) drawTree(*child);
+}
+
+void Renderer::drawObject(engine::GameObject& object) {
+    bool placed = false;
+    Placement at;
+    for (auto& c : object.components()) {
+        if (c->destroyed() || !c->enabled()) continue;
+        const Image* image = dynamic_cast<const Image*>(c.get());
+        const SpriteRenderer* layer = image ? nullptr : dynamic_cast<const SpriteRenderer*>(c.get());
+        const Text* text = image || layer ? nullptr : dynamic_cast<const Text*>(c.get());
+        if (!image && !layer && !text) continue;
+        if (!placed) at = Placement::of(object), placed = true;
+        if (image) drawImage(*image, at);
+        if (layer) drawSpriteLayer(*layer, at);
+        if (text) drawText(*text, at);
+    }
+}
+
+// ---------------------------------------------------------------- drawables
+
+void Renderer::drawImage(const Image& image, const Placement& at) {
+    if (image.color.a == 0 || at.w <= 0 || at.h <= 0) return;
+    if (image.sprite.empty()) {
+        const TextureView white = textures_->white();
+        tint(white, image.color);
+        drawQuad(white, {0, 0, 1, 1}, at, -at.w / 2, -at.h / 2, at.w, at.h);
+        return;
+    }
+    const TextureView view = textures_->of(image.sprite);
+    if (!view.texture) return;
+    const SDL_Rect src = sourceRect(image.sprite, view);
+    if (src.w <= 0 || src.h <= 0) return;
+    float w = at.w, h = at.h;
+    if (image.preserveAspect) {
+        const float fit = std::min(at.w / static_cast<float>(src.w), at.h / static_cast<float>(src.h));
+        w = static_cast<float>(src.w) * fit;
+        h = static_cast<float>(src.h) * fit;
+    }
+    tint(view, image.color);
+    drawQuad(view, src, at, -w / 2, -h / 2, w, h);
+}
+
+void Renderer::drawSpriteLayer(const SpriteRenderer& layer, const Placement& placement) {
+    if (layer.color.a == 0 || layer.sprite.empty()) return;
+    const TextureView view = textures_->of(layer.sprite);
+    if (!view.texture) return;
+    const SDL_Rect src = sourceRect(layer.sprite, view);
+    if (src.w <= 0 || src.h <= 0) return;
+    Placement at = placement;
+    // An object without a rectangle shows its picture at the picture's own size.
+    if (layer.gameObject().size == engine::Vec2{}) {
+        const engine::Vec3 scale = layer.gameObject().lossyScale();
+        at.w = std::fabs(static_cast<float>(src.w) * scale.x);
+        at.h = std::fabs(static_cast<float>(src.h) * scale.y);
+    }
+    if (at.w <= 0 || at.h <= 0) return;
+    tint(view, layer.color);
+    drawTiled(view, src, at, at.w, at.h, fraction(layer.textureOffset.x),
+              fraction(-layer.textureOffset.y));
+}
+
+// Draws a repeating picture shifted by (offsetX, offsetY) fractions of itself, as up to four
+// pieces: the picture from the offset to its end, then its start filling what is left. The
+// offset's y is taken downwards here; the caller turns the material convention (up) around.
+void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
+                         float w, float h, float offsetX, float offsetY) {
+    const int splitX = std::clamp(static_cast<int>(std::lround(offsetX * src.w)), 0, src.w);
+    const int splitY = std::clamp(static_cast<int>(std::lround(offsetY * src.h)), 0, src.h);
+    // Source spans [split, end) then [0, split); each keeps its share of the destination.
+    struct Span {
+        int from, length;
+        float at, size;
+    };
+    auto spans = [](int split, int length, float size) {
+        std::vector<Span> out;
+        const float perPixel = size / static_cast<float>(length);
+        const int first = length - split;
+        if (first > 0) out.push_back({split, first, 0, static_cast<float>(first) * perPixel});
+        if (split > 0 && split < length)
+            out.push_back({0, split, static_cast<float>(first) * perPixel,
+                           static_cast<float>(split) * perPixel});
+        return out;
+    };
+    for (const Span& y : spans(splitY == src.h ? 0 : splitY, src.h, h))
+        for (const Span& x : spans(splitX == src.w ? 0 : splitX, src.w, w))
+            drawQuad(view, {src.x + x.from, src.y + y.from, x.length, y.length}, at,
+                     -w / 2 + x.at, -h / 2 + y.at, x.size, y.size);
+}
+
+void Renderer::drawText(const Text& text, const Placement& at) {
+    if (text.text.empty() || text.color.a == 0) return;
+    const engine::Vec3 scale = text.gameObject().lossyScale();
+    const int pixelSize = static_cast<int>(std::lround(text.fontSize * std::fabs(scale.y)));
+    if (pixelSize <= 0) return;
+    const TextAlign align = textAlignFrom(text.alignment);
+    const int wrap = at.w >= 1 ? static_cast<int>(at.w) : 0;
+    const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
+    if (!view.texture) return;
+    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    const float x = align == TextAlign::Left    ? -at.w / 2
+                    : align == TextAlign::Right ? at.w / 2 - w
+                                                : -w / 2;
+    SDL_SetTextureColorMod(view.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(view.texture, text.color.a);
+    drawQuad(view, {0, 0, view.width, view.height}, at, x, -h / 2, w, h);
+}
+
+void Renderer::tint(const TextureView& view, engine::Color color) {
+    SDL_SetTextureColorMod(view.texture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(view.texture, color.a);
+}
+
+// Draws `src` into the rectangle (x, y, w, h) given relative to the object's centre before it
+// is turned and mirrored; the turn is about the object's centre.
+void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
+                        float y, float w, float h) {
+    int flip = SDL_FLIP_NONE;
+    if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
+    if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
+    const SDL_FRect dst{at.cx + x, at.cy + y, w, h};
+    if (at.angle == 0 && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, view.texture, &src, &dst);
+        return;
+    }
+    const SDL_FPoint centre{-x, -y};
+    SDL_RenderCopyExF(renderer_, view.texture, &src, &dst, at.angle, &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+}
+
+// ---------------------------------------------------------------- pixels and assets
+
+bool Renderer::readPixels(std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
+    SDL_SetRenderTarget(renderer_, frame_);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                             width_ * 4) != 0) {
+        engine_.log().write(std::string("render: cannot read the frame's pixels: ") +
+                            SDL_GetError());
+        return false;
+    }
+    rgba = std::move(pixels);
+    return true;
+}
+
+bool Renderer::readPixels(engine::Texture& into) {
+    std::vector<std::uint8_t> pixels;
+    if (!readPixels(pixels)) return false;
+    into.width = width_;
+    into.height = height_;
+    into.rgba = std::move(pixels);
+    into.touch();
+    return true;
+}
+
+std::size_t Renderer::releaseUnusedAssets() {
+    std::unordered_set<std::string> pictures;
+    std::unordered_set<const engine::Texture*> textures;
+    for (engine::GameObject* root : engine_.roots()) collectReferences(*root, pictures, textures);
+    return textures_->release(pictures, textures);
+}
+
+}  // namespace render

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/TextCache.h"
+#include "platform/render/TextureCache.h"
+
+struct SDL_Rect;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace render {
+
+class Display;
+class Image;
+class SpriteRenderer;
+class Text;
+
+struct RendererOptions {
+    std::string fontPath = TextCache::kDefaultFont;
+    engine::Color clearColor{0, 0, 0, 255};
+};
+
+// Draws the engine's screen tree with SDL2's accelerated renderer (SDL's software renderer when
+// no accelerated one can be made, with one log line) into a frame texture of the design size,
+// then shows that frame letterboxed in the window. Headless, nothing is shown: the frame stays
+// in its texture for captures.
+//
+// It hooks itself into the engine's frames: LateUpdate places scroll bar handles, Draw draws.
+// It also provides itself as the engine service render::Renderer. Create it after the Display
+// and the Engine, destroy it before them; once it is gone its hooks do nothing.
+class Renderer {
+public:
+    static std::unique_ptr<Renderer> create(engine::Engine& engine, Display& display,
+                                            const RendererOptions& options = {},
+                                            std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // One frame: clears, draws the tree (see DrawOrder) and presents. The Draw hook calls it.
+    void drawFrame();
+
+    // The last drawn frame, RGBA8, top row first, width() x height(). Main thread only. False
+    // (and the texture untouched) when the pixels cannot be read back.
+    bool readPixels(engine::Texture& into);
+    bool readPixels(std::vector<std::uint8_t>& rgba);
+
+    // Frees the textures of pictures and run-time pixels that no screen object's sprite refers
+    // to (shown or hidden); they are loaded again when something draws them. Returns how many.
+    std::size_t releaseUnusedAssets();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool accelerated() const { return accelerated_; }
+    const std::string& backend() const { return backend_; }
+    TextureCache& textures() { return *textures_; }
+    TextCache& texts() { return *texts_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+private:
+    struct Placement;
+
+    Renderer(engine::Engine& engine, Display& display, const RendererOptions& options);
+    bool init(std::string* error);
+    void installHooks();
+    void placeScrollbars();
+
+    void drawTree(engine::GameObject& object);
+    void drawObject(engine::GameObject& object);
+    void drawImage(const Image& image, const Placement& at);
+    void drawSpriteLayer(const SpriteRenderer& layer, const Placement& at);
+    void drawText(const Text& text, const Placement& at);
+    void drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
+                   float w, float h, float offsetX, float offsetY);
+    void drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at,
+                  float x, float y, float w, float h);
+    void tint(const TextureView& view, engine::Color color);
+    void present();
+
+    engine::Engine& engine_;
+    Display& display_;
+    RendererOptions options_;
+    int width_;
+    int height_;
+    SDL_Surface* memorySurface_ = nullptr;  // headless without a window
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* frame_ = nullptr;
+    bool accelerated_ = false;
+    std::string backend_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<TextCache> texts_;
+    // The engine keeps hooks for its whole life; they reach the renderer only through this.
+    std::shared_ptr<Renderer*> self_;
+};
+
+}  // namespace render

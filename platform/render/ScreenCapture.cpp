@@ -1,0 +1,90 @@
+#include "platform/render/ScreenCapture.h"
+
+#include "platform/render/Renderer.h"
+
+namespace render {
+
+ScreenCapture::ScreenCapture(engine::Engine& engine, Renderer& renderer,
+                             const platform::Storage& storage, PngEncodeOptions encoding)
+    : engine_(engine), renderer_(renderer), writer_(storage, encoding) {
+    installHooks();
+}
+
+ScreenCapture::~ScreenCapture() {
+    self_.reset();
+    if (engine_.service<ScreenCapture>() == this) engine_.provide<ScreenCapture>(nullptr);
+}
+
+void ScreenCapture::installHooks() {
+    self_ = std::make_shared<ScreenCapture*>(this);
+    std::weak_ptr<ScreenCapture*> weak = self_;
+    engine_.addHook(engine::FramePhase::Input, [weak] {
+        if (auto self = weak.lock()) (*self)->deliverResults();
+    });
+    engine_.addHook(engine::FramePhase::EndOfFrame, [weak] {
+        if (auto self = weak.lock()) (*self)->takeFrame();
+    });
+    engine_.provide<ScreenCapture>(this);
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name,
+                                                                   Callback onDone) {
+    auto request = std::make_shared<CaptureRequest>();
+    request->name_ = name;
+    const std::uint64_t id = nextId_++;
+    waiting_.emplace(id, Waiting{request, std::move(onDone)});
+    toCapture_.emplace_back(id, std::move(name));
+    return request;
+}
+
+bool ScreenCapture::readPixels(engine::Texture& into) { return renderer_.readPixels(into); }
+
+void ScreenCapture::readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into) {
+    if (into) toRead_.push_back(std::move(into));
+}
+
+void ScreenCapture::waitForWrites() { writer_.waitIdle(); }
+
+void ScreenCapture::takeFrame() {
+    for (auto& texture : toRead_) renderer_.readPixels(*texture);
+    toRead_.clear();
+    if (toCapture_.empty()) return;
+
+    std::vector<std::uint8_t> frame;
+    const bool read = renderer_.readPixels(frame);
+    for (std::size_t i = 0; i < toCapture_.size(); ++i) {
+        auto& [id, name] = toCapture_[i];
+        if (!read) {
+            writer_.report({id, false, "the frame's pixels could not be read", 0});
+            continue;
+        }
+        CaptureWriter::Job job;
+        job.id = id;
+        job.name = std::move(name);
+        job.width = renderer_.width();
+        job.height = renderer_.height();
+        // The last request takes the frame itself; earlier ones in the same frame get copies.
+        job.rgba = i + 1 == toCapture_.size() ? std::move(frame) : frame;
+        writer_.submit(std::move(job));
+    }
+    toCapture_.clear();
+}
+
+void ScreenCapture::deliverResults() {
+    for (CaptureWriter::Outcome& outcome : writer_.takeFinished()) {
+        auto it = waiting_.find(outcome.id);
+        if (it == waiting_.end()) continue;
+        Waiting waiting = std::move(it->second);
+        waiting_.erase(it);
+        CaptureRequest& request = *waiting.request;
+        request.done_ = true;
+        request.ok_ = outcome.ok;
+        request.error_ = std::move(outcome.error);
+        request.bytes_ = outcome.bytes;
+        if (!request.ok_)
+            engine_.log().write("capture: cannot write " + request.name_ + ": " + request.error_);
+        if (waiting.onDone) waiting.onDone(request);
+    }
+}
+
+}  // namespace render

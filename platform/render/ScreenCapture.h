@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/CaptureWriter.h"
+#include "platform/render/Png.h"
+
+namespace platform {
+class Storage;
+}
+
+namespace render {
+
+class Renderer;
+
+// The outcome of one capture to a file. It is filled in on the main thread, at the start of a
+// frame after the file was written (or the capture failed), never while game code runs.
+class CaptureRequest {
+public:
+    const std::string& name() const { return name_; }
+    bool done() const { return done_; }
+    bool succeeded() const { return done_ && ok_; }
+    const std::string& error() const { return error_; }
+    std::size_t bytes() const { return bytes_; }
+
+private:
+    friend class ScreenCapture;
+    std::string name_;
+    bool done_ = false;
+    bool ok_ = false;
+    std::string error_;
+    std::size_t bytes_ = 0;
+};
+
+// Screen captures. captureToFile reads the frame as drawn at the end of the frame in which it
+// was asked for (after drawing and the end-of-frame routines), on the main thread, and hands
+// the pixels to a worker thread that encodes them (libspng, a low zlib level) and writes the
+// file into the storage folder whole. Results come back through the engine's Input phase.
+//
+// Provides itself as the engine service render::ScreenCapture. Destroy it before the Renderer,
+// the Storage and the Engine; its destructor finishes the writes under way.
+class ScreenCapture {
+public:
+    using Callback = std::function<void(const CaptureRequest&)>;
+    static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb};
+
+    ScreenCapture(engine::Engine& engine, Renderer& renderer, const platform::Storage& storage,
+                  PngEncodeOptions encoding = kCaptureEncoding);
+    ~ScreenCapture();
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    // Captures this frame (the next one when asked between frames) to `name`, a file name in
+    // the storage folder. A failure (a refused name, a full disk) writes one log line and is
+    // reported through the request.
+    std::shared_ptr<const CaptureRequest> captureToFile(std::string name, Callback onDone = {});
+
+    // The last drawn frame into the texture, which takes the frame's size. For an end-of-frame
+    // routine, or any code that runs after drawing. False (texture untouched) on failure.
+    bool readPixels(engine::Texture& into);
+    // Fills the texture with this frame's pixels at its end (the next frame's when asked
+    // between frames).
+    void readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into);
+
+    // Requests whose result has not reached the game yet.
+    std::size_t pending() const { return waiting_.size(); }
+    // Blocks until the worker has finished every capture handed to it so far; their results
+    // still reach the game at the start of the next frame. For exit paths, tools and tests.
+    void waitForWrites();
+
+private:
+    struct Waiting {
+        std::shared_ptr<CaptureRequest> request;
+        Callback onDone;
+    };
+    void installHooks();
+    void takeFrame();
+    void deliverResults();
+
+    engine::Engine& engine_;
+    Renderer& renderer_;
+    CaptureWriter writer_;
+    std::uint64_t nextId_ = 1;
+    std::vector<std::pair<std::uint64_t, std::string>> toCapture_;
+    std::vector<std::shared_ptr<engine::Texture>> toRead_;
+    std::unordered_map<std::uint64_t, Waiting> waiting_;
+    std::shared_ptr<ScreenCapture*> self_;
+};
+
+}  // namespace render

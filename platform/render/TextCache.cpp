@@ -1,0 +1,101 @@
+#include "platform/render/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace render {
+
+TextAlign textAlignFrom(const std::string& alignment) {
+    if (alignment == "left") return TextAlign::Left;
+    if (alignment == "right") return TextAlign::Right;
+    return TextAlign::Center;
+}
+
+std::size_t TextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(static_cast<std::size_t>(k.size));
+    mix(k.rgb);
+    mix(static_cast<std::size_t>(k.wrap));
+    mix(static_cast<std::size_t>(k.align));
+    return h;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log)
+    : renderer_(renderer), fontPath_(std::move(fontPath)), log_(log) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) log_.write(std::string("render: cannot start text drawing: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    for (auto& [key, entry] : labels_) SDL_DestroyTexture(entry.view.texture);
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextCache::font(int pixelSize) {
+    if (!ttfReady_ || fontFailed_) return nullptr;
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (!font) {
+        fontFailed_ = true;
+        log_.write("render: cannot open font " + fontPath_ + ": " + TTF_GetError());
+        return nullptr;
+    }
+    fonts_.emplace(pixelSize, font);
+    return font;
+}
+
+TextureView TextCache::label(const std::string& text, int pixelSize, engine::Color color,
+                             int wrapWidth, TextAlign align) {
+    if (text.empty() || pixelSize <= 0) return {};
+    pixelSize = std::min(pixelSize, 1000);
+    Key key{text, pixelSize,
+            static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 |
+                color.b,
+            std::max(wrapWidth, 0), align};
+    if (auto it = labels_.find(key); it != labels_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.view;
+    }
+    TTF_Font* f = font(pixelSize);
+    if (!f) return {};
+    TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                               : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                           : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+        f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255},
+        static_cast<std::uint32_t>(key.wrap));
+    Entry entry;
+    entry.lastUsed = frame_;
+    if (surface) {
+        entry.view = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+        SDL_FreeSurface(surface);
+        if (entry.view.texture) {
+            SDL_SetTextureBlendMode(entry.view.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(entry.view.texture, SDL_ScaleModeLinear);
+        } else {
+            entry.view = {};
+        }
+    }
+    // A text the font cannot render is remembered as empty, so it is not retried every frame.
+    labels_.emplace(std::move(key), entry);
+    return entry.view;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (frame_ - it->second.lastUsed <= kKeptFrames) {
+            ++it;
+            continue;
+        }
+        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        it = labels_.erase(it);
+    }
+}
+
+}  // namespace render

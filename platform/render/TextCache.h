@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Math.h"
+#include "platform/render/TextureCache.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace render {
+
+enum class TextAlign { Left, Center, Right };
+TextAlign textAlignFrom(const std::string& alignment);
+
+// Text labels rendered with SDL2_ttf, one texture per (text, pixel size, colour, wrap width,
+// alignment). Labels not drawn for a while are freed, so text that changes every frame (a
+// counter) does not pile up.
+class TextCache {
+public:
+    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The label's texture; wrapWidth 0 breaks lines only at '\n'. Empty view for empty text or
+    // when the font is missing (one log line).
+    TextureView label(const std::string& text, int pixelSize, engine::Color color, int wrapWidth,
+                      TextAlign align);
+    // Frees labels not drawn in the last kKeptFrames frames.
+    void endFrame();
+    std::size_t size() const { return labels_.size(); }
+
+    static constexpr std::uint64_t kKeptFrames = 120;
+
+private:
+    struct Key {
+        std::string text;
+        int size;
+        std::uint32_t rgb;
+        int wrap;
+        TextAlign align;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        TextureView view;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* font(int pixelSize);
+
+    SDL_Renderer* renderer_;
+    std::string fontPath_;
+    engine::Log& log_;
+    bool ttfReady_ = false;
+    bool fontFailed_ = false;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<int, TTF_Font*> fonts_;
+    std::unordered_map<Key, Entry, KeyHash> labels_;
+};
+
+}  // namespace render

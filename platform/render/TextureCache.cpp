@@ -1,0 +1,151 @@
+#include "platform/render/TextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace render {
+
+namespace {
+
+void prepare(SDL_Texture* texture) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log)
+    : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log) {
+    const std::uint32_t pixel = 0xffffffffu;
+    white_.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (white_.texture) {
+        SDL_UpdateTexture(white_.texture, nullptr, &pixel, 4);
+        prepare(white_.texture);
+        white_.width = white_.height = 1;
+    }
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [name, view] : pictures_) SDL_DestroyTexture(view.texture);
+    for (auto& [key, entry] : runtime_) SDL_DestroyTexture(entry.view.texture);
+    if (white_.texture) SDL_DestroyTexture(white_.texture);
+}
+
+TextureView TextureCache::picture(const std::string& name) {
+    if (name.empty()) return {};
+    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    if (failed_.count(name)) return {};
+    TextureView view = load(name);
+    if (!view.texture) {
+        failed_.insert(name);
+        return {};
+    }
+    pictures_.emplace(name, view);
+    return view;
+}
+
+TextureView TextureCache::load(const std::string& name) {
+    const std::string path = picturesDir_ + "/" + name;
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        log_.write("render: cannot load picture " + name + ": " + IMG_GetError());
+        return {};
+    }
+    TextureView view{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (!view.texture) {
+        log_.write("render: cannot make a texture of picture " + name + ": " + SDL_GetError());
+        return {};
+    }
+    prepare(view.texture);
+    return view;
+}
+
+TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& texture) {
+    if (!texture || texture->empty()) return {};
+    RuntimeEntry& entry = runtime_[texture.get()];
+    // The same address may belong to a new texture once the old one is gone.
+    if (entry.owner.lock() != texture) {
+        entry.owner = texture;
+        entry.version = texture->version - 1;  // forces an upload
+    }
+    // A failed upload is not retried until the pixels change, so it costs one log line.
+    if (entry.version != texture->version) {
+        entry.version = texture->version;
+        if (!upload(entry, *texture)) {
+            if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
+            entry.view = {};
+        }
+    }
+    return entry.view;
+}
+
+bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
+    const std::size_t need =
+        static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4;
+    if (pixels.rgba.size() < need) return false;
+    if (!entry.view.texture || entry.view.width != pixels.width ||
+        entry.view.height != pixels.height) {
+        if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
+        entry.view = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                        pixels.width, pixels.height),
+                      pixels.width, pixels.height};
+        if (!entry.view.texture) {
+            log_.write(std::string("render: cannot make a texture of ") +
+                       std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
+                       " pixels: " + SDL_GetError());
+            return false;
+        }
+        prepare(entry.view.texture);
+    }
+    return SDL_UpdateTexture(entry.view.texture, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
+}
+
+TextureView TextureCache::of(const engine::Sprite& sprite) {
+    return sprite.texture ? runtime(sprite.texture) : picture(sprite.picture);
+}
+
+bool TextureCache::holdsRuntime(const engine::Texture* texture) const {
+    return runtime_.count(texture) != 0;
+}
+
+std::size_t TextureCache::release(const std::unordered_set<std::string>& keepPictures,
+                                  const std::unordered_set<const engine::Texture*>& keepTextures) {
+    std::size_t freed = 0;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (keepPictures.count(it->first)) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        it = pictures_.erase(it);
+        ++freed;
+    }
+    for (auto it = runtime_.begin(); it != runtime_.end();) {
+        if (!it->second.owner.expired() && keepTextures.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        it = runtime_.erase(it);
+        ++freed;
+    }
+    return freed;
+}
+
+std::size_t TextureCache::dropOrphans() {
+    std::size_t freed = 0;
+    for (auto it = runtime_.begin(); it != runtime_.end();) {
+        if (!it->second.owner.expired()) {
+            ++it;
+            continue;
+        }
+        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        it = runtime_.erase(it);
+        ++freed;
+    }
+    return freed;
+}
+
+}  // namespace render

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/render/Png.h"
+#include "platform/render/SpriteFromTexture.h"
+#include "tests/platform/render/RenderFixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+std::shared_ptr<engine::Texture> noise(int w, int h, bool opaque, unsigned seed) {
+    std::mt19937 random(seed);
+    return makeTexture(w, h, [&](int, int) {
+        auto byte = [&] { return static_cast<std::uint8_t>(random() & 0xff); };
+        return engine::Color{byte(), byte(), byte(), opaque ? std::uint8_t{255} : byte()};
+    });
+}
+
+TEST(Png, RoundTripKeepsEveryPixelAndTheSize) {
+    struct Case {
+        int w, h, level;
+        render::PngChannels channels;
+    };
+    const Case cases[] = {
+        {1, 1, 2, render::PngChannels::Rgba},   {7, 3, 0, render::PngChannels::Rgba},
+        {64, 48, 9, render::PngChannels::Rgba}, {33, 65, 2, render::PngChannels::Rgb},
+        {1, 200, 1, render::PngChannels::Rgb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " level " << c.level);
+        const bool rgb = c.channels == render::PngChannels::Rgb;
+        auto original = noise(c.w, c.h, rgb, static_cast<unsigned>(c.w * 31 + c.h));
+        std::string png, error;
+        ASSERT_TRUE(render::encodePng(*original, png, {c.level, c.channels}, &error)) << error;
+        ASSERT_GT(png.size(), 8u);
+        EXPECT_EQ(png.substr(1, 3), "PNG");
+
+        engine::Texture decoded;
+        decoded.version = 5;
+        ASSERT_TRUE(render::decodePng(png, decoded, &error)) << error;
+        EXPECT_EQ(decoded.width, c.w);
+        EXPECT_EQ(decoded.height, c.h);
+        EXPECT_EQ(decoded.rgba, original->rgba);
+        EXPECT_NE(decoded.version, 5u) << "decoding touches the texture so it is uploaded again";
+    }
+}
+
+TEST(Png, LowerLevelsTradeBytesForSpeedButStayLossless) {
+    // A frame-like picture: flat areas and gradients, which is where the levels differ.
+    auto frame = makeTexture(200, 300, [](int x, int y) {
+        return engine::Color{static_cast<std::uint8_t>(x / 4 * 4), static_cast<std::uint8_t>(y % 256),
+                             static_cast<std::uint8_t>(x < 100 ? 200 : 40), 255};
+    });
+    std::string fast, best;
+    ASSERT_TRUE(render::encodePng(*frame, fast, {1, render::PngChannels::Rgba}));
+    ASSERT_TRUE(render::encodePng(*frame, best, {9, render::PngChannels::Rgba}));
+    EXPECT_LE(best.size(), fast.size());
+    engine::Texture a, b;
+    ASSERT_TRUE(render::decodePng(fast, a));
+    ASSERT_TRUE(render::decodePng(best, b));
+    EXPECT_EQ(a.rgba, frame->rgba);
+    EXPECT_EQ(b.rgba, frame->rgba);
+}
+
+TEST(Png, EncodingRefusesPicturesWithoutPixels) {
+    engine::Texture empty;
+    engine::Texture short_;
+    short_.width = 4;
+    short_.height = 4;
+    short_.rgba.resize(10);
+    for (const engine::Texture* t : {&empty, &short_}) {
+        std::string png = "stale", error;
+        EXPECT_FALSE(render::encodePng(*t, png, {}, &error));
+        EXPECT_TRUE(png.empty());
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+// Flips one byte inside the first chunk of the given type (its data, or its CRC when
+// `inCrc`), leaving the file the same length.
+std::string corruptChunk(std::string png, const std::string& type, bool inCrc) {
+    const std::size_t at = png.find(type);
+    const std::size_t length = (static_cast<unsigned char>(png[at - 4]) << 24) |
+                               (static_cast<unsigned char>(png[at - 3]) << 16) |
+                               (static_cast<unsigned char>(png[at - 2]) << 8) |
+                               static_cast<unsigned char>(png[at - 1]);
+    const std::size_t target = inCrc ? at + 4 + length : at + 4 + length / 2;
+    png[target] = static_cast<char>(png[target] ^ 0x5a);
+    return png;
+}
+
+TEST(Png, BrokenDataFailsAndLeavesTheTextureAsItWas) {
+    auto picture = noise(40, 30, false, 7);
+    std::string good;
+    ASSERT_TRUE(render::encodePng(*picture, good));
+    const std::size_t iend = good.rfind("IEND");
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"garbage", std::string(500, '\x7f')},
+        {"signature only", good.substr(0, 8)},
+        {"cut inside the header", good.substr(0, 20)},
+        {"cut inside the pixels", good.substr(0, good.size() / 2)},
+        {"cut before the end chunk", good.substr(0, iend - 4)},
+        {"bad header checksum", corruptChunk(good, "IHDR", true)},
+        {"bad pixel checksum", corruptChunk(good, "IDAT", true)},
+        {"damaged pixel data", corruptChunk(good, "IDAT", false)},
+        {"bad signature", "\x89PNX" + good.substr(4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Texture texture = *makeTexture(73, 73, [](int, int) { return kGreen; });
+        texture.version = 3;
+        const engine::Texture before = texture;
+        std::string error;
+        EXPECT_FALSE(render::decodePng(c.bytes, texture, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(texture.width, before.width);
+        EXPECT_EQ(texture.height, before.height);
+        EXPECT_EQ(texture.rgba, before.rgba);
+        EXPECT_EQ(texture.version, before.version);
+    }
+}
+
+TEST(Png, DecodingResizesTheTextureToThePicture) {
+    auto picture = noise(5, 9, false, 1);
+    std::string png;
+    ASSERT_TRUE(render::encodePng(*picture, png));
+    engine::Texture texture = *makeTexture(73, 73, [](int, int) { return kGreen; });
+    ASSERT_TRUE(render::decodePng(png, texture));
+    EXPECT_EQ(texture.width, 5);
+    EXPECT_EQ(texture.height, 9);
+    EXPECT_EQ(texture.rgba.size(), 5u * 9 * 4);
+}
+
+TEST(SpriteFromTexture, KeepsRectangleAndPivotAndTreatsTheWholeTextureAsWhole) {
+    auto texture = makeTexture(10, 20, [](int, int) { return kRed; });
+    const engine::Sprite whole = render::spriteFromTexture(texture, {0, 0, 10, 20}, {0, 0});
+    EXPECT_EQ(whole.texture, texture);
+    EXPECT_EQ(whole.rect, engine::RectF{});
+    EXPECT_EQ(whole.pivot, (engine::Vec2{0, 0}));
+    EXPECT_FALSE(whole.empty());
+
+    const engine::Sprite part = render::spriteFromTexture(texture, {2, 4, 5, 6}, {0.5f, 1});
+    EXPECT_EQ(part.rect, (engine::RectF{2, 4, 5, 6}));
+    EXPECT_EQ(part.pivot, (engine::Vec2{0.5f, 1}));
+}
+
+}  // namespace

@@ -1,0 +1,349 @@
+#include <SDL.h>
+
+#include <cmath>
+
+#include "platform/render/SpriteFromTexture.h"
+#include "tests/platform/render/RenderFixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+class RendererDraw : public RenderTest {};
+
+TEST_F(RendererDraw, CameraCanvasBehindSpriteLayersAndOverlayOverThem) {
+    // Created in the opposite order of drawing, so only the modes can put them in order.
+    engine::GameObject& over = canvas("Over");
+    image("Red", &over, 30, 40, 20, 20, kRed);
+    writePicture("white.png", 4, 4, kWhite);
+    layer("Green", 45, 40, 50, 20, picture("white.png"), kGreen);
+    engine::GameObject& behind = canvas("Behind", render::CanvasMode::Camera);
+    image("Blue", &behind, 60, 80, kWidth, kHeight, kBlue);
+
+    const engine::Texture t = frame();
+    EXPECT_TRUE(near(pixelOf(t, 30, 40), kRed)) << "overlay over the sprite layer";
+    EXPECT_TRUE(near(pixelOf(t, 60, 40), kGreen)) << "sprite layer over the camera canvas";
+    EXPECT_TRUE(near(pixelOf(t, 100, 140), kBlue)) << "camera canvas alone";
+}
+
+TEST_F(RendererDraw, ChildrenOverParentsAndLaterSiblingsOverEarlierOnes) {
+    engine::GameObject& ui = canvas("UI");
+    engine::GameObject& parent = image("Parent", &ui, 60, 80, 80, 80, kRed).gameObject();
+    // Children's positions are relative to the parent's centre.
+    engine::GameObject& first = image("First", &parent, -10, 0, 20, 20, kGreen).gameObject();
+    image("FirstChild", &first, 8, 0, 4, 4, kWhite);
+    image("Second", &parent, 5, 0, 20, 20, kBlue);
+
+    const engine::Texture t = frame();
+    EXPECT_TRUE(near(pixelOf(t, 90, 80), kRed)) << "parent alone";
+    EXPECT_TRUE(near(pixelOf(t, 43, 80), kGreen)) << "child over its parent";
+    EXPECT_TRUE(near(pixelOf(t, 58, 80), kBlue)) << "later sibling over the earlier one's child";
+    EXPECT_TRUE(near(pixelOf(t, 66, 80), kBlue)) << "later sibling over its parent";
+}
+
+TEST_F(RendererDraw, SortingOrderSortsCanvasesAndSpriteLayers) {
+    engine::GameObject& top = canvas("Top", render::CanvasMode::Overlay, 5);
+    image("Red", &top, 30, 40, 20, 20, kRed);
+    engine::GameObject& low = canvas("Low", render::CanvasMode::Overlay, 1);
+    image("Green", &low, 30, 40, 20, 20, kGreen);
+    writePicture("white.png", 4, 4, kWhite);
+    layer("Front", 80, 100, 20, 20, picture("white.png"), kBlue).sortingOrder = 3;
+    layer("Back", 80, 100, 20, 20, picture("white.png"), kGreen).sortingOrder = -2;
+
+    const engine::Texture t = frame();
+    EXPECT_TRUE(near(pixelOf(t, 30, 40), kRed));
+    EXPECT_TRUE(near(pixelOf(t, 80, 100), kBlue));
+}
+
+TEST_F(RendererDraw, HiddenAndDisabledThingsAreNotDrawn) {
+    struct Case {
+        const char* what;
+        std::function<void(engine::GameObject& canvas, engine::GameObject& panel,
+                           render::Image& child)>
+            hide;
+    };
+    const Case cases[] = {
+        {"hidden panel", [](auto&, auto& panel, auto&) { panel.setActive(false); }},
+        {"hidden child", [](auto&, auto&, auto& child) { child.gameObject().setActive(false); }},
+        {"disabled image", [](auto&, auto&, auto& child) { child.setEnabled(false); }},
+        {"hidden canvas", [](auto& canvas, auto&, auto&) { canvas.setActive(false); }},
+        {"disabled canvas",
+         [](auto& canvas, auto&, auto&) { canvas.template getComponent<render::Canvas>()->setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
+        engine::GameObject& ui = canvas("UI");
+        engine::GameObject& panel = object("Panel", &ui, 60, 80, 60, 60);
+        render::Image& child = image("Child", &panel, 0, 0, 40, 40, kRed);
+        EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kRed));
+        c.hide(ui, panel, child);
+        EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kBlack));
+    }
+}
+
+TEST_F(RendererDraw, TintMultipliesEveryKindOfPicture) {
+    const engine::Color skin{253, 235, 229, 255};
+    writePicture("white.png", 8, 8, kWhite);
+    auto pixels = makeTexture(8, 8, [](int, int) { return kWhite; });
+    engine::GameObject& ui = canvas("UI");
+    image("Picture", &ui, 20, 20, 20, 20, skin).sprite = picture("white.png");
+    image("Runtime", &ui, 60, 20, 20, 20, skin).sprite =
+        render::spriteFromTexture(pixels, {0, 0, 8, 8}, {0, 0});
+    image("Plain", &ui, 100, 20, 20, 20, skin);
+    image("HalfSeen", &ui, 20, 60, 20, 20, {255, 255, 255, 128});
+    layer("Layer", 60, 100, 20, 20, picture("white.png"), skin);
+
+    const engine::Texture t = frame();
+    EXPECT_TRUE(near(pixelOf(t, 20, 20), skin)) << "picture file";
+    EXPECT_TRUE(near(pixelOf(t, 60, 20), skin)) << "run-time texture";
+    EXPECT_TRUE(near(pixelOf(t, 100, 20), skin)) << "image without a picture";
+    EXPECT_TRUE(near(pixelOf(t, 20, 60), {128, 128, 128, 255})) << "half transparent over black";
+    EXPECT_TRUE(near(pixelOf(t, 60, 100), skin)) << "sprite layer";
+}
+
+TEST_F(RendererDraw, RotationScaleMirrorAndSubRectangles) {
+    // Left half red, right half blue.
+    auto halves = makeTexture(16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+    engine::GameObject& ui = canvas("UI");
+
+    engine::GameObject& bar = image("Bar", &ui, 30, 40, 40, 6, kGreen).gameObject();
+    bar.localRotation = 90;
+    engine::GameObject& scaled = object("Scaled", &ui, 90, 40, 1, 1);
+    scaled.localScale = {2, 2, 1};
+    image("Small", &scaled, 5, 0, 10, 10, kGreen);  // world centre (100, 40), 20 x 20
+    engine::GameObject& mirrored = image("Mirrored", &ui, 30, 110, 40, 40, kWhite).gameObject();
+    mirrored.getComponent<render::Image>()->sprite = render::spriteFromTexture(halves, {}, {});
+    mirrored.localScale = {-1, 1, 1};
+    image("RightHalf", &ui, 90, 110, 40, 40, kWhite).sprite =
+        render::spriteFromTexture(halves, {8, 0, 8, 16}, {});
+    engine::GameObject& turned = image("Turned", &ui, 60, 140, 30, 10, kWhite).gameObject();
+    turned.getComponent<render::Image>()->sprite = render::spriteFromTexture(halves, {}, {});
+    turned.localRotation = 90;  // counter-clockwise: the picture's left end points down
+
+    const engine::Texture t = frame();
+    EXPECT_TRUE(near(pixelOf(t, 30, 25), kGreen)) << "a turned bar reaches up";
+    EXPECT_TRUE(near(pixelOf(t, 45, 40), kBlack)) << "and no longer sideways";
+    EXPECT_TRUE(near(pixelOf(t, 108, 40), kGreen)) << "parent scale doubles the child";
+    EXPECT_TRUE(near(pixelOf(t, 112, 40), kBlack));
+    EXPECT_TRUE(near(pixelOf(t, 20, 110), kBlue)) << "a negative scale mirrors";
+    EXPECT_TRUE(near(pixelOf(t, 40, 110), kRed));
+    EXPECT_TRUE(near(pixelOf(t, 75, 110), kBlue)) << "a sub-rectangle shows only its part";
+    EXPECT_TRUE(near(pixelOf(t, 60, 148), kRed)) << "turned counter-clockwise";
+    EXPECT_TRUE(near(pixelOf(t, 60, 132), kBlue));
+}
+
+TEST_F(RendererDraw, TextureOffsetScrollsARepeatingPicture) {
+    auto columns = makeTexture(16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
+    auto rows = makeTexture(16, 16, [](int, int y) { return y < 8 ? kRed : kBlue; });
+    render::SpriteRenderer& across = layer("Across", 60, 40, 80, 20,
+                                           render::spriteFromTexture(columns, {}, {}));
+    render::SpriteRenderer& down = layer("Down", 60, 110, 20, 80,
+                                         render::spriteFromTexture(rows, {}, {}));
+    struct Case {
+        float x, y;
+        engine::Color leftQuarter, rightQuarter, topEighth, middle, bottomEighth;
+    };
+    const Case cases[] = {
+        {0, 0, kRed, kBlue, kRed, kBlue, kBlue},
+        {0.5f, 0, kBlue, kRed, kRed, kBlue, kBlue},
+        {1.5f, 0, kBlue, kRed, kRed, kBlue, kBlue},  // whole repeats drop out
+        {-0.5f, 0, kBlue, kRed, kRed, kBlue, kBlue},
+        // A positive y moves the picture down, as material offsets do (their v points up).
+        {0, 0.25f, kRed, kBlue, kBlue, kRed, kBlue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.x << ", " << c.y);
+        across.textureOffset = {c.x, 0, 0};
+        down.textureOffset = {0, c.y, 0};
+        const engine::Texture t = frame();
+        EXPECT_TRUE(near(pixelOf(t, 30, 40), c.leftQuarter));
+        EXPECT_TRUE(near(pixelOf(t, 90, 40), c.rightQuarter));
+        EXPECT_TRUE(near(pixelOf(t, 60, 75), c.topEighth));
+        EXPECT_TRUE(near(pixelOf(t, 60, 118), c.middle));
+        EXPECT_TRUE(near(pixelOf(t, 60, 145), c.bottomEighth));
+    }
+}
+
+TEST_F(RendererDraw, TextIsDrawnInsideItsRectangleWithItsAlignment) {
+    engine::GameObject& ui = canvas("UI");
+    image("Paper", &ui, 60, 80, 110, 60, kWhite);
+    render::Text& label = object("Label", &ui, 60, 80, 110, 60).addComponent<render::Text>();
+    label.text = "Hi";
+    label.fontSize = 30;
+    label.color = kBlack;
+
+    // The mean column of the dark pixels shows where the text sits.
+    auto inked = [&](double& meanX) {
+        const engine::Texture t = frame();
+        int count = 0, outside = 0;
+        double sum = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const engine::Color c = pixelOf(t, x, y);
+                if (c.r > 100) continue;
+                const bool inRect = x >= 5 && x < 115 && y >= 50 && y < 110;
+                if (!inRect) {
+                    ++outside;
+                    continue;
+                }
+                ++count;
+                sum += x;
+            }
+        EXPECT_EQ(outside, kWidth * kHeight - 110 * 60) << "no ink outside the paper";
+        meanX = count ? sum / count : 0;
+        return count;
+    };
+    double centre = 0, left = 0, right = 0;
+    EXPECT_GT(inked(centre), 30);
+    EXPECT_NEAR(centre, 60, 6);
+    label.alignment = "left";
+    EXPECT_GT(inked(left), 30);
+    label.alignment = "right";
+    EXPECT_GT(inked(right), 30);
+    EXPECT_LT(left, 35);
+    EXPECT_GT(right, 85);
+
+    label.text.clear();
+    EXPECT_EQ(inked(centre), 0) << "an empty label draws nothing";
+}
+
+TEST_F(RendererDraw, RuntimeTextureIsUploadedAgainWhenItsVersionChanges) {
+    auto pixels = makeTexture(4, 4, [](int, int) { return kRed; });
+    layer("Layer", 60, 80, 40, 40, render::spriteFromTexture(pixels, {}, {}));
+    EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kRed));
+    for (std::size_t i = 0; i < pixels->rgba.size(); i += 4) pixels->rgba[i] = 0, pixels->rgba[i + 1] = 255;
+    EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kRed)) << "unchanged version: the copy on the GPU";
+    pixels->touch();
+    EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kGreen));
+    *pixels = *makeTexture(2, 8, [](int, int) { return kBlue; });
+    pixels->version = 99;
+    EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kBlue)) << "a new size";
+}
+
+TEST_F(RendererDraw, MissingPictureDrawsNothingAndIsLoggedOnce) {
+    engine::GameObject& ui = canvas("UI");
+    image("Ghost", &ui, 60, 80, 40, 40, kWhite).sprite = picture("nope.png");
+    image("Ghost2", &ui, 60, 80, 40, 40, kWhite).sprite = picture("nope.png");
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kBlack));
+    EXPECT_EQ(log.count("nope.png"), 1u);
+}
+
+TEST_F(RendererDraw, ScrollbarHandleFollowsTheValue) {
+    struct Case {
+        float value, handleSize;
+        bool vertical;
+        float wantAlong, wantLength;
+    };
+    const Case cases[] = {
+        {0, 0.2f, true, 40, 20},    {1, 0.2f, true, 120, 20},  {0.5f, 0.2f, true, 80, 20},
+        {2, 0.2f, true, 120, 20},   {1, 0.5f, true, 105, 50},  {0, 0.2f, false, 20, 20},
+        {1, 0.2f, false, 100, 20},   {NAN, 0.2f, true, 40, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "value " << c.value << (c.vertical ? " vertical" : " across"));
+        for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
+        engine::GameObject& ui = canvas("UI");
+        engine::GameObject& track = object("Bar", &ui, 60, 80, c.vertical ? 20 : 100, c.vertical ? 100 : 20);
+        engine::GameObject& area = object("Area", &track, 0, 0, 20, 20);
+        engine::GameObject& handle = object("Handle", &area, 0, 0, 20, 20);
+        handle.addComponent<render::Image>().color = kRed;
+        auto& bar = track.addComponent<render::Scrollbar>();
+        bar.handle = &handle;
+        bar.value = c.value;
+        bar.handleSize = c.handleSize;
+        const engine::Texture t = frame();
+        const engine::Vec3 at = handle.position();
+        EXPECT_NEAR(c.vertical ? at.y : at.x, c.wantAlong, 0.01);
+        EXPECT_NEAR(c.vertical ? at.x : at.y, c.vertical ? 60 : 80, 0.01);
+        EXPECT_NEAR(c.vertical ? handle.size.y : handle.size.x, c.wantLength, 0.01);
+        const int px = c.vertical ? 60 : static_cast<int>(c.wantAlong);
+        const int py = c.vertical ? static_cast<int>(c.wantAlong) : 80;
+        EXPECT_TRUE(near(pixelOf(t, px, py), kRed)) << "drawn where it was placed, the same frame";
+    }
+}
+
+TEST_F(RendererDraw, ReleaseUnusedAssetsFreesWhatNothingRefersTo) {
+    writePicture("kept.png", 4, 4, kRed);
+    writePicture("dropped.png", 4, 4, kGreen);
+    writePicture("hidden.png", 4, 4, kBlue);
+    engine::GameObject& ui = canvas("UI");
+    image("Kept", &ui, 20, 20, 10, 10, kWhite).sprite = picture("kept.png");
+    render::Image& dropped = image("Dropped", &ui, 40, 20, 10, 10, kWhite);
+    dropped.sprite = picture("dropped.png");
+    render::Image& hidden = image("Hidden", &ui, 60, 20, 10, 10, kWhite);
+    hidden.sprite = picture("hidden.png");
+    auto owned = makeTexture(2, 2, [](int, int) { return kRed; });
+    auto orphan = makeTexture(2, 2, [](int, int) { return kBlue; });
+    render::Image& runtime = image("Runtime", &ui, 80, 20, 10, 10, kWhite);
+    runtime.sprite = render::spriteFromTexture(owned, {}, {});
+    render::Image& gone = image("Gone", &ui, 100, 20, 10, 10, kWhite);
+    gone.sprite = render::spriteFromTexture(orphan, {}, {});
+    frame();
+    ASSERT_EQ(renderer->textures().pictureCount(), 3u);
+    ASSERT_EQ(renderer->textures().runtimeCount(), 2u);
+
+    engine->destroy(dropped.gameObject());
+    hidden.gameObject().setActive(false);
+    runtime.sprite = {};  // the test still owns the pixels, but nothing draws them
+    EXPECT_EQ(renderer->releaseUnusedAssets(), 2u);
+    EXPECT_TRUE(renderer->textures().holdsPicture("kept.png"));
+    EXPECT_TRUE(renderer->textures().holdsPicture("hidden.png")) << "a hidden object still refers";
+    EXPECT_FALSE(renderer->textures().holdsPicture("dropped.png"));
+    EXPECT_FALSE(renderer->textures().holdsRuntime(owned.get()));
+
+    // The last owner of run-time pixels letting go frees their copy without being asked.
+    const engine::Texture* orphanAddress = orphan.get();
+    gone.sprite = {};
+    orphan.reset();
+    frame();
+    EXPECT_FALSE(renderer->textures().holdsRuntime(orphanAddress));
+    EXPECT_TRUE(near(pixelOf(frame(), 20, 20), kRed)) << "what stays referenced still draws";
+}
+
+TEST(RendererFallback, SoftwareRendererIsUsedWithOneLogLineAndDrawsTheSame) {
+    engine::Log log(false);
+    engine::ComponentRegistry registry;
+    render::registerDrawables(registry);
+    engine::Engine e(log, registry, "/nonexistent");
+    auto display = render::Display::open({64, 64, true, "test"});
+    ASSERT_TRUE(display);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    auto renderer = render::Renderer::create(e, *display);
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    ASSERT_TRUE(renderer);
+    EXPECT_FALSE(renderer->accelerated());
+    EXPECT_EQ(log.count("no accelerated renderer"), 1u);
+
+    engine::GameObject& ui = e.createObject("UI");
+    ui.addComponent<render::Canvas>();
+    engine::GameObject& box = e.createObject("Box", &ui);
+    box.localPosition = {32, 32, 0};
+    box.size = {20, 20};
+    box.addComponent<render::Image>().color = {253, 235, 229, 255};
+    e.frame(1.0 / 60);
+    engine::Texture t;
+    ASSERT_TRUE(renderer->readPixels(t));
+    EXPECT_EQ(t.width, 64);
+    EXPECT_TRUE(near(pixelOf(t, 32, 32), {253, 235, 229, 255}));
+    EXPECT_TRUE(near(pixelOf(t, 5, 5), kBlack));
+    EXPECT_EQ(log.count("no accelerated renderer"), 1u);
+}
+
+TEST(RendererLifetime, HooksOfAGoneRendererDoNothing) {
+    engine::Log log(false);
+    engine::ComponentRegistry registry;
+    render::registerDrawables(registry);
+    engine::Engine e(log, registry, "/nonexistent");
+    auto display = render::Display::open({64, 64, true, "test"});
+    ASSERT_TRUE(display);
+    auto renderer = render::Renderer::create(e, *display);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(e.service<render::Renderer>(), renderer.get());
+    EXPECT_EQ(e.settings().displayWidth, 64);
+    renderer.reset();
+    EXPECT_EQ(e.service<render::Renderer>(), nullptr);
+    e.frame(1.0 / 60);  // would draw through a dangling renderer otherwise
+}
+
+}  // namespace
