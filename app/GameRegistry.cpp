@@ -1,8 +1,17 @@
 #include "app/GameRegistry.h"
 
+#include "ads/AdManager.h"
+#include "editor/ActiveSelectionImage.h"
+#include "editor/GameManager.h"
+#include "editor/MoveSelection.h"
+#include "editor/SelectionImage.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/ScreenShotTake.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
+#include "screen/CanvasController.h"
+#include "sound/SoundController.h"
 
 namespace app {
 
@@ -10,6 +19,15 @@ void registerComponents(engine::ComponentRegistry& registry) {
     render::registerDrawables(registry);
     input::registerControls(registry);
     audio::registerAudio(registry);
+    registry.add<GameManager>();
+    registry.add<ActiveSelectionImage>();
+    registry.add<SelectionImage>();
+    registry.add<MoveSelection>();
+    registry.add<CanvasController>();
+    registry.add<SoundController>();
+    registry.add<AdManager>();
+    registry.add<ScreenShotTake>();
+    registry.add<LoadGallery>();
 }
 
 }  // namespace app

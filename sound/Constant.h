@@ -5,7 +5,7 @@ class Prefs;
 }
 
 // The two stored switches that gate music and sound effects. The stored value 0 (or no value)
-// means on.
+// means on: nothing in the game writes them, so a fresh installation plays everything.
 class Constant {
 public:
     static bool IsSoundOn(platform::Prefs& prefs);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/engine/TypeBuilder.h"
+
+class SoundController;
+
+// An option tile that the player taps: it moves the selection ring onto itself and applies its
+// option through the editor's Replacement.
+class ActiveSelectionImage : public engine::ComponentOf<ActiveSelectionImage> {
+public:
+    static constexpr const char* kTypeName = "ActiveSelectionImage";
+    static void describe(engine::TypeBuilder<ActiveSelectionImage>& t);
+
+    engine::GameObject* circle = nullptr;  // the selection ring
+    int myNumber = 0;                      // the option number of this tile
+
+    bool receivesPointer() const override { return true; }
+    void onPointerClick(const engine::PointerEvent& event) override;
+
+protected:
+    void start() override;
+
+private:
+    engine::GameObject* gameManager_ = nullptr;
+    SoundController* sc_ = nullptr;
+};

@@ -1,0 +1,525 @@
+#include "editor/GameManager.h"
+
+#include "ads/AdManager.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/ScreenShotTake.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
+#include "screen/CanvasController.h"
+#include "sound/SoundController.h"
+
+int GameManager::trackAd = 0;
+
+namespace {
+
+constexpr engine::Color kWhite{255, 255, 255, 255};
+constexpr engine::Color kPendingHomeYellow{241, 255, 0, 255};
+
+// Category numbers that have a layer here.
+enum Category {
+    kBottoms = 1,
+    kTops = 2,
+    kShoes = 3,
+    kHair = 4,
+    kEyes = 5,
+    kBackground = 6,
+    kMouth = 8,
+    kGlasses = 10,
+    kScarf = 11,
+};
+
+void setActive(engine::GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+template <class T>
+T* entry(const std::vector<T*>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : nullptr;
+}
+
+bool validIndex(std::size_t size, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+}  // namespace
+
+void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
+    t.field("bodyObject", &GameManager::bodyObject)
+        .field("shirtObject", &GameManager::shirtObject)
+        .field("pentObject", &GameManager::pentObject)
+        .field("hairObject", &GameManager::hairObject)
+        .field("shoesObject", &GameManager::shoesObject)
+        .field("eyeObject", &GameManager::eyeObject)
+        .field("lipsObject", &GameManager::lipsObject)
+        .field("glassesObject", &GameManager::glassesObject)
+        .field("necklessObject", &GameManager::necklessObject)
+        .field("shirtSprite", &GameManager::shirtSprite)
+        .field("pentSprite", &GameManager::pentSprite)
+        .field("hairSprite", &GameManager::hairSprite)
+        .field("shoesSprite", &GameManager::shoesSprite)
+        .field("eyeSprite", &GameManager::eyeSprite)
+        .field("lipsSprite", &GameManager::lipsSprite)
+        .field("glassesSprite", &GameManager::glassesSprite)
+        .field("necklessSprite", &GameManager::necklessSprite)
+        .field("gallerReLoad", &GameManager::gallerReLoad)
+        .field("mainReLoad", &GameManager::mainReLoad)
+        .field("Tatorial", &GameManager::Tatorial)
+        .field("panelHome", &GameManager::panelHome)
+        .field("Gallery", &GameManager::Gallery)
+        .field("MainPanel", &GameManager::MainPanel)
+        .field("BGs", &GameManager::BGs)
+        .field("editButton", &GameManager::editButton)
+        .field("ShareButton", &GameManager::ShareButton)
+        .field("SaveButton", &GameManager::SaveButton)
+        .field("can", &GameManager::can)
+        .field("ManuPanel", &GameManager::ManuPanel)
+        .field("OptionNum", &GameManager::OptionNum)
+        .field("OptionNumPent", &GameManager::OptionNumPent)
+        .field("OptionNumShirt", &GameManager::OptionNumShirt)
+        .field("OptionNumShoes", &GameManager::OptionNumShoes)
+        .field("OptionNumNose", &GameManager::OptionNumNose)
+        .field("OptionNumEyes", &GameManager::OptionNumEyes)
+        .field("OptionNumMouth", &GameManager::OptionNumMouth)
+        .field("OptionNumHairs", &GameManager::OptionNumHairs)
+        .field("OptionNumBody", &GameManager::OptionNumBody)
+        .field("OptionNumGlasses", &GameManager::OptionNumGlasses)
+        .field("OptionNumBrows", &GameManager::OptionNumBrows)
+        .field("OptionNumBack", &GameManager::OptionNumBack)
+        .field("OptionNumScarf", &GameManager::OptionNumScarf)
+        .field("OptionNumWings", &GameManager::OptionNumWings)
+        .field("OptionNumAccess", &GameManager::OptionNumAccess)
+        .field("OptionNumGloves", &GameManager::OptionNumGloves)
+        .field("OptionNumPentC", &GameManager::OptionNumPentC)
+        .field("OptionNumShirtC", &GameManager::OptionNumShirtC)
+        .field("OptionNumShoesC", &GameManager::OptionNumShoesC)
+        .field("OptionNumHairsC", &GameManager::OptionNumHairsC)
+        .field("OptionNumEyesC", &GameManager::OptionNumEyesC)
+        .field("OptionNumGlassesC", &GameManager::OptionNumGlassesC)
+        .field("OptionNumScarfC", &GameManager::OptionNumScarfC)
+        .field("OptionNumWingsC", &GameManager::OptionNumWingsC)
+        .field("OptionNumAccessC", &GameManager::OptionNumAccessC)
+        .field("OptionNumGlovesC", &GameManager::OptionNumGlovesC)
+        .field("BackGroundColor", &GameManager::BackGroundColor)
+        .field("BaseColor", &GameManager::BaseColor)
+        .staticField("trackAd", &GameManager::trackAd)
+        .method("Replacement", &GameManager::Replacement)
+        .method("RemovePent", &GameManager::RemovePent)
+        .method("RemoveShirt", &GameManager::RemoveShirt)
+        .method("RemoveHair", &GameManager::RemoveHair)
+        .method("RemoveShoes", &GameManager::RemoveShoes)
+        .method("RemoveMouth", &GameManager::RemoveMouth)
+        .method("RemoveEye", &GameManager::RemoveEye)
+        .method("RemoveEyeBrows", &GameManager::RemoveEyeBrows)
+        .method("RemoveNose", &GameManager::RemoveNose)
+        .method("Removeglass", &GameManager::Removeglass)
+        .method("RemoveScarf", &GameManager::RemoveScarf)
+        .method("RemoveWings", &GameManager::RemoveWings)
+        .method("RemoveAccess", &GameManager::RemoveAccess)
+        .method("RemoveGloves", &GameManager::RemoveGloves)
+        .method("Removepatern", &GameManager::Removepatern)
+        .method("ResetValue", &GameManager::ResetValue)
+        .method("ColorChangeHairs", &GameManager::ColorChangeHairs)
+        .method("BAseColorChange", &GameManager::BAseColorChange)
+        .method("StartNewGame", &GameManager::StartNewGame)
+        .method("NextChar", &GameManager::NextChar)
+        .method("startNextStage", &GameManager::startNextStage)
+        .method("edit", &GameManager::edit)
+        .method("SetBack", &GameManager::SetBack)
+        .method("ShowGallery", &GameManager::ShowGallery)
+        .method("HideGallery", &GameManager::HideGallery)
+        .method("Home", &GameManager::Home)
+        .method("HomePanelShow", &GameManager::HomePanelShow)
+        .method("HomePanelShowOff", &GameManager::HomePanelShowOff)
+        .method("PanelShowOff", &GameManager::PanelShowOff)
+        .method("NextStageOpen", &GameManager::NextStageOpen)
+        .method("checkerTotorial", &GameManager::checkerTotorial)
+        .method("DeactivateTot", &GameManager::DeactivateTot);
+}
+
+void GameManager::start() {
+    setStartValues();
+    engine::Engine& e = engine();
+    CanvasControler = e.findWithTag("CanvasController");
+    sc = e.findObjectOfType<SoundController>();
+    CAS = e.findObjectOfType<ScreenShotTake>();
+    SST = CAS;
+    LG = e.findObjectOfType<LoadGallery>();
+}
+
+void GameManager::setStartValues() {
+    for (int* option : {&OptionNumPent, &OptionNumShirt, &OptionNumShoes, &OptionNumNose, &OptionNumEyes,
+                        &OptionNumMouth, &OptionNumHairs, &OptionNumBody, &OptionNumGlasses, &OptionNumBrows,
+                        &OptionNumBack, &OptionNumScarf, &OptionNumWings, &OptionNumAccess, &OptionNumGloves})
+        *option = -1;
+    for (std::string* code : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC,
+                              &OptionNumEyesC, &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC,
+                              &OptionNumAccessC, &OptionNumGlovesC, &BackGroundColor})
+        *code = kUntinted;
+    BaseColor = kDefaultSkin;
+}
+
+// ---------------------------------------------------------------- outfit state and replacement
+
+void GameManager::Replacement() {
+    if (++trackAd > 5 && prefsInt("No_Ads") != 1) {
+        requestInterstitial();
+        trackAd = 1;
+    }
+    if (sc) sc->ButtonClickPlay();
+    setActive(Gallery, false);
+    if (SST) SST->checker = true;
+
+    const CanvasController* controller = canvasController();
+    if (!controller || controller->character != 1 || OptionNum == -1) return;
+    applyToCategory(controller->SelectButon, OptionNum);
+}
+
+// Applies the option to the category's layer and records it; an option outside the category's
+// list, or a layer the layout did not set, changes nothing.
+void GameManager::applyToCategory(int category, int option) {
+    switch (category) {
+    case kBottoms:
+        return record(applyPicture(pentObject, pentSprite, option, LayerShow::HideThenShow), OptionNumPent, option);
+    case kTops:
+        return record(applyPicture(shirtObject, shirtSprite, option, LayerShow::HideThenShow), OptionNumShirt,
+                      option);
+    case kShoes:
+        return record(applyPicture(shoesObject, shoesSprite, option, LayerShow::Keep), OptionNumShoes, option);
+    case kHair:
+        return record(applyPicture(hairObject, hairSprite, option, LayerShow::Keep), OptionNumHairs, option);
+    case kEyes:
+        return record(applyPicture(eyeObject, eyeSprite, option, LayerShow::Keep), OptionNumEyes, option);
+    case kBackground:
+        return record(showBackground(option), OptionNumBack, option);
+    case kMouth:
+        return record(applyPicture(lipsObject, lipsSprite, option, LayerShow::Keep), OptionNumMouth, option);
+    case kGlasses:
+        return record(applyPicture(glassesObject, glassesSprite, option, LayerShow::Show), OptionNumGlasses, option);
+    case kScarf:
+        return record(applyPicture(necklessObject, necklessSprite, option, LayerShow::Show), OptionNumScarf, option);
+    default:
+        return;  // body, eyebrows, nose, wings, accessories, gloves: no layer here
+    }
+}
+
+void GameManager::record(bool applied, int& optionField, int option) {
+    if (applied) optionField = option;
+}
+
+bool GameManager::applyPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures, int option,
+                               LayerShow show) {
+    if (!layer || !validIndex(pictures.size(), option)) return false;
+    auto* sprite = layer->getComponent<render::SpriteRenderer>();
+    if (!sprite) return false;
+    switch (show) {
+    case LayerShow::HideThenShow:
+        layer->setActive(false);
+        sprite->sprite = pictures[option];
+        layer->setActive(true);
+        break;
+    case LayerShow::Show:
+        layer->setActive(true);
+        sprite->sprite = pictures[option];
+        break;
+    case LayerShow::Keep:
+        sprite->sprite = pictures[option];
+        break;
+    }
+    return true;
+}
+
+bool GameManager::showBackground(int option) {
+    if (!validIndex(BGs.size(), option) || !BGs[option]) return false;
+    for (engine::GameObject* background : BGs) setActive(background, false);
+    BGs[option]->setActive(true);
+    return true;
+}
+
+void GameManager::RemovePent(int) {
+    setActive(pentObject, false);
+    OptionNumPent = -1;
+    OptionNumPentC = kUntinted;
+}
+
+void GameManager::RemoveShirt(int) {
+    setActive(shirtObject, false);
+    OptionNumShirt = -1;
+    OptionNumShirtC = kUntinted;
+}
+
+void GameManager::RemoveHair(int) {
+    setActive(hairObject, false);
+    OptionNumHairs = -1;
+    OptionNumHairsC = kUntinted;
+}
+
+void GameManager::RemoveShoes(int) {
+    setActive(shoesObject, false);
+    OptionNumShoes = -1;
+    OptionNumShoesC = kUntinted;
+}
+
+void GameManager::RemoveMouth(int) {
+    setActive(lipsObject, false);
+    OptionNumMouth = -1;
+}
+
+void GameManager::RemoveEye(int) {
+    OptionNumEyes = -1;
+    OptionNumEyesC = kUntinted;
+}
+
+void GameManager::RemoveEyeBrows(int) { OptionNumBrows = -1; }
+
+void GameManager::RemoveNose(int) { OptionNumNose = -1; }
+
+void GameManager::Removeglass(int) {
+    setActive(glassesObject, false);
+    OptionNumGlasses = -1;
+    OptionNumGlassesC = kUntinted;
+}
+
+// The scarf layer stays shown: only its recorded option and colour are cleared.
+void GameManager::RemoveScarf(int) {
+    OptionNumScarf = -1;
+    OptionNumScarfC = kUntinted;
+}
+
+void GameManager::RemoveWings(int) {
+    OptionNumWings = -1;
+    OptionNumWingsC = kUntinted;
+}
+
+void GameManager::RemoveAccess(int) {
+    OptionNumAccess = -1;
+    OptionNumAccessC = kUntinted;
+}
+
+void GameManager::RemoveGloves(int) {
+    OptionNumGloves = -1;
+    OptionNumGlovesC = kUntinted;
+}
+
+void GameManager::Removepatern(int) {
+    for (engine::GameObject* background : BGs) setActive(background, false);
+    OptionNumBack = -1;
+}
+
+void GameManager::ResetValue() {
+    setStartValues();
+    if (const CanvasController* controller = canvasController()) {
+        for (engine::GameObject* figure : controller->Chr) setActive(figure, false);
+        for (engine::GameObject* item : controller->CharItems) setActive(item, false);
+    }
+    // The recorded skin code is the default while the drawn body is untinted.
+    tintBodySprite(kWhite);
+    setActive(shirtObject, false);
+    setActive(pentObject, false);
+    setPicture(hairObject, hairSprite);
+    setActive(shoesObject, false);
+    setPicture(eyeObject, eyeSprite);
+    setPicture(lipsObject, lipsSprite);
+    setActive(glassesObject, false);
+    setActive(necklessObject, false);
+}
+
+// Puts the first picture of the list on the layer.
+void GameManager::setPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures) {
+    if (!layer || pictures.empty()) return;
+    if (auto* sprite = layer->getComponent<render::SpriteRenderer>()) sprite->sprite = pictures.front();
+}
+
+// ---------------------------------------------------------------- colour codes and tinting
+
+std::optional<engine::Color> GameManager::decodeColour(const std::string& code) {
+    if (code.size() < 9) return std::nullopt;
+    std::uint8_t channel[3];
+    for (int group = 0; group < 3; ++group) {
+        int value = 0;
+        for (int digit = 0; digit < 3; ++digit) {
+            const char c = code[group * 3 + digit];
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        channel[group] = static_cast<std::uint8_t>(value & 0xFF);
+    }
+    return engine::Color{channel[0], channel[1], channel[2], 255};
+}
+
+void GameManager::ColorChangeHairs(const std::string& color) {
+    const std::optional<engine::Color> tint = decodeColour(color);
+    if (!tint) return;
+    const CanvasController* controller = canvasController();
+    if (!controller || controller->SelectButon != kBackground) return;
+    tintBodySprite(*tint);
+    if (bodyObject)
+        if (auto* image = bodyObject->getComponent<render::Image>()) image->color = *tint;
+    BackGroundColor = color;
+}
+
+void GameManager::BAseColorChange(const std::string& color) {
+    if (SST) SST->checker = true;
+    const std::optional<engine::Color> tint = decodeColour(color);
+    if (!tint) return;
+    tintBodySprite(*tint);
+    BaseColor = color;
+}
+
+void GameManager::tintBodySprite(engine::Color colour) {
+    if (!bodyObject) return;
+    if (auto* sprite = bodyObject->getComponent<render::SpriteRenderer>()) sprite->color = colour;
+}
+
+// ---------------------------------------------------------------- editing flow
+
+void GameManager::StartNewGame(int chr) {
+    // A new game always asks for an interstitial, whatever the pacing and the "No_Ads" switch.
+    requestInterstitial();
+    if (CanvasController* controller = canvasController()) {
+        if (!controller->IsNet) setActive(controller->NetPanel, true);
+        controller->character = chr;
+        setActive(entry(controller->CharItems, 0), true);
+        setActive(entry(controller->Chr, 0), true);
+        controller->SelectedButton(0);
+    }
+    if (sc) {
+        sc->BackGround();
+        sc->ButtonClickPlay();
+        sc->ButtonClickPlay2();
+    }
+    setActive(Gallery, false);
+    invoke("PanelShowOff", 1.0);
+}
+
+void GameManager::NextChar() {
+    setActive(ShareButton, true);
+    setActive(editButton, true);
+    if (sc) {
+        sc->ButtonClickPlay();
+        sc->Hit();
+    }
+    setActive(ManuPanel, false);
+    setCanvasMode(false);
+    invoke("NextStageOpen", 5.0);
+}
+
+// A pending "NextStageOpen" still runs later and finds the canvas in overlay mode already.
+void GameManager::startNextStage() { leaveFinishedView(); }
+
+void GameManager::edit() {
+    leaveFinishedView();
+    cancelInvoke("NextStageOpen");
+}
+
+void GameManager::leaveFinishedView() {
+    setActive(ShareButton, false);
+    setActive(SaveButton, false);
+    setActive(editButton, false);
+    if (sc) {
+        sc->ButtonClickPlay();
+        sc->LevelComplete();
+    }
+    setCanvasMode(true);
+}
+
+void GameManager::SetBack() {
+    setActive(ManuPanel, true);
+    if (CanvasController* controller = canvasController()) {
+        controller->SetPlayGround();
+        controller->SelectedButton(0);
+    }
+}
+
+void GameManager::ShowGallery() {
+    const bool loadStep = loadOnce || gallerReLoad;
+    setActive(Gallery, true);
+    if (loadStep && LG) LG->MainCalling();
+    setActive(MainPanel, false);
+    if (loadStep) {
+        loadOnce = false;
+        gallerReLoad = false;
+    }
+}
+
+// The gallery stays shown under the main menu.
+void GameManager::HideGallery() { setActive(MainPanel, true); }
+
+void GameManager::Home() {
+    setActive(MainPanel, true);
+    setActive(Gallery, true);
+    setActive(panelHome, false);
+    turnSavedIntoGalleryReload();
+    ResetValue();
+    tintHomeButton(kWhite);
+}
+
+void GameManager::HomePanelShow() {
+    tintHomeButton(kPendingHomeYellow);
+    if (SST && SST->checker) {
+        setActive(panelHome, true);
+        return;
+    }
+    tintHomeButton(kWhite);
+    turnSavedIntoGalleryReload();
+    ResetValue();
+    setActive(panelHome, false);
+    setActive(MainPanel, true);
+    setActive(Gallery, true);
+}
+
+void GameManager::HomePanelShowOff() {
+    tintHomeButton(kWhite);
+    setActive(panelHome, false);
+}
+
+void GameManager::PanelShowOff() { setActive(MainPanel, false); }
+
+void GameManager::NextStageOpen() { setCanvasMode(true); }
+
+void GameManager::checkerTotorial() {
+    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    if (prefs && prefs->getInt("Tator") == 1) return;
+    setActive(Tatorial, true);
+    if (const CanvasController* controller = canvasController()) setActive(entry(controller->ShowBar, 0), true);
+    if (prefs) prefs->setInt("Tator", 1);
+}
+
+void GameManager::DeactivateTot() {
+    setActive(Tatorial, false);
+    if (const CanvasController* controller = canvasController()) setActive(entry(controller->ShowBar, 0), false);
+}
+
+// A save or restore since the last return home makes the next showing of the gallery load.
+void GameManager::turnSavedIntoGalleryReload() {
+    if (!mainReLoad) return;
+    gallerReLoad = true;
+    mainReLoad = false;
+}
+
+// ---------------------------------------------------------------- helpers
+
+CanvasController* GameManager::canvasController() const {
+    return CanvasControler ? CanvasControler->getComponent<CanvasController>() : nullptr;
+}
+
+int GameManager::prefsInt(const std::string& key) const {
+    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    return prefs ? prefs->getInt(key) : 0;
+}
+
+void GameManager::requestInterstitial() {
+    if (AdManager* ads = AdManager::Instance(engine())) ads->ShowInterstitialAd();
+}
+
+void GameManager::tintHomeButton(engine::Color colour) {
+    engine::GameObject* home = engine().find("Home");
+    if (!home) return;
+    if (auto* image = home->getComponent<render::Image>()) image->color = colour;
+}
+
+void GameManager::setCanvasMode(bool overlay) {
+    if (can) can->renderMode = overlay ? render::CanvasMode::Overlay : render::CanvasMode::Camera;
+}

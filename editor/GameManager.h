@@ -1,0 +1,184 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/Math.h"
+#include "platform/engine/TypeBuilder.h"
+
+namespace render {
+class Canvas;
+}
+class CanvasController;
+class LoadGallery;
+class ScreenShotTake;
+class SoundController;
+
+// The character editor: the outfit of the character being edited (an option number per
+// category, colour codes, the skin colour), the layers that draw it, and the moves between
+// menu, editor, finished view, gallery and home.
+//
+// Every option change goes through Replacement(): the caller writes OptionNum, makes sure the
+// screen controller's SelectButon holds the category, and calls it.
+class GameManager : public engine::ComponentOf<GameManager> {
+public:
+    static constexpr const char* kTypeName = "GameManager";
+    static void describe(engine::TypeBuilder<GameManager>& t);
+
+    // Layer objects, each drawing one layer with a sprite layer.
+    engine::GameObject* bodyObject = nullptr;
+    engine::GameObject* shirtObject = nullptr;
+    engine::GameObject* pentObject = nullptr;
+    engine::GameObject* hairObject = nullptr;
+    engine::GameObject* shoesObject = nullptr;
+    engine::GameObject* eyeObject = nullptr;
+    engine::GameObject* lipsObject = nullptr;
+    engine::GameObject* glassesObject = nullptr;
+    engine::GameObject* necklessObject = nullptr;
+
+    // Option pictures of the layers above; the option number is the index.
+    std::vector<engine::Sprite> shirtSprite;
+    std::vector<engine::Sprite> pentSprite;
+    std::vector<engine::Sprite> hairSprite;
+    std::vector<engine::Sprite> shoesSprite;
+    std::vector<engine::Sprite> eyeSprite;
+    std::vector<engine::Sprite> lipsSprite;
+    std::vector<engine::Sprite> glassesSprite;
+    std::vector<engine::Sprite> necklessSprite;
+
+private:
+    // The first showing of the gallery runs a loading step.
+    bool loadOnce = true;
+
+public:
+    // The gallery runs a loading step the next time it is shown.
+    bool gallerReLoad = false;
+    // A character was saved or restored since the last return home.
+    bool mainReLoad = false;
+
+    // Screen objects of the editing flow.
+    engine::GameObject* Tatorial = nullptr;
+    engine::GameObject* panelHome = nullptr;
+    engine::GameObject* Gallery = nullptr;
+    engine::GameObject* MainPanel = nullptr;
+    std::vector<engine::GameObject*> BGs;  // one background object per option of category 6
+    engine::GameObject* editButton = nullptr;
+    engine::GameObject* ShareButton = nullptr;
+    engine::GameObject* SaveButton = nullptr;
+    render::Canvas* can = nullptr;
+    engine::GameObject* ManuPanel = nullptr;
+
+    // The option that the next Replacement applies.
+    int OptionNum = 0;
+
+    // Option number per category; -1 when nothing is chosen.
+    int OptionNumPent = -1;
+    int OptionNumShirt = -1;
+    int OptionNumShoes = -1;
+    int OptionNumNose = -1;
+    int OptionNumEyes = -1;
+    int OptionNumMouth = -1;
+    int OptionNumHairs = -1;
+    int OptionNumBody = -1;
+    int OptionNumGlasses = -1;
+    int OptionNumBrows = -1;
+    int OptionNumBack = -1;
+    int OptionNumScarf = -1;
+    int OptionNumWings = -1;
+    int OptionNumAccess = -1;
+    int OptionNumGloves = -1;
+
+    // Colour codes: three groups of three decimal digits, red, green, blue.
+    std::string OptionNumPentC = kUntinted;
+    std::string OptionNumShirtC = kUntinted;
+    std::string OptionNumShoesC = kUntinted;
+    std::string OptionNumHairsC = kUntinted;
+    std::string OptionNumEyesC = kUntinted;
+    std::string OptionNumGlassesC = kUntinted;
+    std::string OptionNumScarfC = kUntinted;
+    std::string OptionNumWingsC = kUntinted;
+    std::string OptionNumAccessC = kUntinted;
+    std::string OptionNumGlovesC = kUntinted;
+    std::string BackGroundColor = kUntinted;
+    std::string BaseColor = kDefaultSkin;
+
+private:
+    // Taken when the component starts.
+    engine::GameObject* CanvasControler = nullptr;
+    SoundController* sc = nullptr;
+    ScreenShotTake* CAS = nullptr;
+    ScreenShotTake* SST = nullptr;
+    LoadGallery* LG = nullptr;
+
+public:
+    // Interstitial pacing of option changes; kept for the whole process, across reloads.
+    static int trackAd;
+
+    static constexpr const char* kUntinted = "255255255";
+    static constexpr const char* kDefaultSkin = "253235229";
+
+    // Outfit state and replacement.
+    void Replacement();
+    void RemovePent(int i);
+    void RemoveShirt(int i);
+    void RemoveHair(int i);
+    void RemoveShoes(int i);
+    void RemoveMouth(int i);
+    void RemoveEye(int i);
+    void RemoveEyeBrows(int i);
+    void RemoveNose(int i);
+    void Removeglass(int i);
+    void RemoveScarf(int i);
+    void RemoveWings(int i);
+    void RemoveAccess(int i);
+    void RemoveGloves(int i);
+    void Removepatern(int i);
+    void ResetValue();
+
+    // Colour codes and tinting.
+    void ColorChangeHairs(const std::string& color);
+    void BAseColorChange(const std::string& color);
+    // The tint of a colour code: the low eight bits of each group, alpha 255. Empty when the
+    // code is shorter than nine characters or a group is not three decimal digits.
+    static std::optional<engine::Color> decodeColour(const std::string& code);
+
+    // Editing flow.
+    void StartNewGame(int chr);
+    void NextChar();
+    void startNextStage();
+    void edit();
+    void SetBack();
+    void ShowGallery();
+    void HideGallery();
+    void Home();
+    void HomePanelShow();
+    void HomePanelShowOff();
+    void PanelShowOff();
+    void NextStageOpen();
+    void checkerTotorial();
+    void DeactivateTot();
+
+protected:
+    void start() override;
+
+private:
+    enum class LayerShow { HideThenShow, Keep, Show };
+
+    CanvasController* canvasController() const;
+    int prefsInt(const std::string& key) const;
+    void requestInterstitial();
+    void setStartValues();
+    void applyToCategory(int category, int option);
+    static void record(bool applied, int& optionField, int option);
+    bool applyPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures, int option,
+                      LayerShow show);
+    bool showBackground(int option);
+    void setPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures);
+    void tintBodySprite(engine::Color colour);
+    void tintHomeButton(engine::Color colour);
+    void turnSavedIntoGalleryReload();
+    void setCanvasMode(bool overlay);
+    void leaveFinishedView();
+};
