@@ -150,12 +150,57 @@ private:
     TypeInfo info_;
 };
 
+namespace detail {
+using PointerCallback = void (Component::*)(const PointerEvent&);
+
+// A public override changes the member pointer's class; a non-public one is not accessible from
+// here, which also means T declared it.
+template <class T>
+constexpr bool overridesPress() {
+    bool any = false;
+    if constexpr (requires { &T::onPointerDown; })
+        any = any || !std::is_same_v<decltype(&T::onPointerDown), PointerCallback>;
+    else
+        any = true;
+    if constexpr (requires { &T::onPointerUp; })
+        any = any || !std::is_same_v<decltype(&T::onPointerUp), PointerCallback>;
+    else
+        any = true;
+    if constexpr (requires { &T::onPointerClick; })
+        any = any || !std::is_same_v<decltype(&T::onPointerClick), PointerCallback>;
+    else
+        any = true;
+    return any;
+}
+
+template <class T>
+constexpr bool overridesDrag() {
+    bool any = false;
+    if constexpr (requires { &T::onBeginDrag; })
+        any = any || !std::is_same_v<decltype(&T::onBeginDrag), PointerCallback>;
+    else
+        any = true;
+    if constexpr (requires { &T::onDrag; })
+        any = any || !std::is_same_v<decltype(&T::onDrag), PointerCallback>;
+    else
+        any = true;
+    if constexpr (requires { &T::onEndDrag; })
+        any = any || !std::is_same_v<decltype(&T::onEndDrag), PointerCallback>;
+    else
+        any = true;
+    return any;
+}
+}  // namespace detail
+
 template <class T>
 const TypeInfo& ComponentOf<T>::staticType() {
     static const TypeInfo info = [] {
         TypeBuilder<T> b(T::kTypeName);
         T::describe(b);
-        return b.build();
+        TypeInfo built = b.build();
+        built.handlesPress = detail::overridesPress<T>();
+        built.handlesDrag = detail::overridesDrag<T>();
+        return built;
     }();
     return info;
 }

@@ -79,6 +79,10 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Which pointer callbacks the type overrides, so that a tap on a button inside a scroll view
+    // reaches the button while a drag starting on it scrolls the view.
+    bool handlesPress = true;  // onPointerDown / onPointerUp / onPointerClick
+    bool handlesDrag = true;   // onBeginDrag / onDrag / onEndDrag
 
     const FieldInfo* field(std::string_view n) const {
         for (const auto& f : fields)

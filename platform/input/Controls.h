@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/TypeBuilder.h"
@@ -47,7 +48,12 @@ protected:
 };
 
 // A scroll view: dragging moves its content inside the view's rectangle; the scroll bar's value
-// follows (0 at the start of the list, 1 at its end).
+// follows (0 at the start of the list, 1 at its end, exactly, once dragged against the end).
+// The content is a child of the view. It starts where the scroll bar's value says (at the start
+// without a bar) and scrolls along the axes that are switched on; content that grows or shrinks
+// keeps what the player sees as far as its range allows. Content that fits in the view reads 1
+// after a drag towards the end and 0 after one towards the start, so a list that loads more
+// when it reaches its end keeps growing while it is still short.
 class ScrollRect : public engine::ComponentOf<ScrollRect> {
 public:
     static constexpr const char* kTypeName = "ScrollRect";
@@ -55,6 +61,7 @@ public:
 
     engine::GameObject* content = nullptr;
     render::Scrollbar* verticalScrollbar = nullptr;
+    render::Scrollbar* horizontalScrollbar = nullptr;
     bool vertical = true;
     bool horizontal = false;
 
@@ -62,15 +69,40 @@ public:
     void onBeginDrag(const engine::PointerEvent& e) override;
     void onDrag(const engine::PointerEvent& e) override;
     void onEndDrag(const engine::PointerEvent& e) override;
-    // Scrolls to a position in 0..1 and moves the content to match.
+    // Scrolls the main axis (vertical when it is on) to a position in 0..1.
     void setNormalizedPosition(float value);
     float normalizedPosition() const;
+    // Puts the content where the scroll position says, after adopting a value that someone set
+    // on a scroll bar; the layout pass calls it after the grids, update() as well.
+    void layout();
 
 protected:
     void update() override;
+
+private:
+    // One scrolling direction: how far the content is scrolled from its start, in the view's
+    // units, the value reported while the content fits in the view, and the bar's value as last
+    // written (any other value was set from outside).
+    struct Axis {
+        float offset = 0;
+        float fitValue = 0;
+        float lastBarValue = 0;
+    };
+    void initialise();
+    void scrollBy(Axis& axis, bool isVertical, float amount);
+    void setValue(Axis& axis, bool isVertical, float value);
+    float value(const Axis& axis, bool isVertical) const;
+    float range(bool isVertical) const;
+    void place(Axis& axis, bool isVertical, render::Scrollbar* bar);
+
+    Axis vertical_;
+    Axis horizontal_;
+    bool initialised_ = false;
 };
 
-// A text entry field: tapping it starts keyboard entry into its text label.
+// A text entry field: tapping it focuses it and starts keyboard entry into its text label;
+// typed text is appended, backspace removes the last character, enter ends the entry. A tap
+// elsewhere also ends it. The character limit counts characters, not bytes.
 class InputField : public engine::ComponentOf<InputField> {
 public:
     static constexpr const char* kTypeName = "InputField";
@@ -81,16 +113,30 @@ public:
     engine::GameObject* placeholder = nullptr;
     int characterLimit = 0;  // 0: no limit
     bool focused = false;
+    std::vector<ButtonBinding> onEndEdit;
 
     bool receivesPointer() const override { return true; }
     void onPointerClick(const engine::PointerEvent&) override;
     // Sets the text as the keyboard would (clipped to the limit) and shows it.
     void setText(std::string value);
+    // Keyboard entry: takes the focus from any other field, appends typed text, removes the last
+    // character, ends the entry (running onEndEdit).
+    void focus();
+    void insertText(std::string_view typed);
+    void deleteBackward();
+    void endEdit();
 
 protected:
     void start() override;
+    void update() override;
+    void onDisable() override;
+
+private:
+    void show();
+    void stopTextInput();
 };
 
+// Registers Button, Toggle, ScrollRect, InputField and GridLayout.
 void registerControls(engine::ComponentRegistry& registry);
 
 }  // namespace input

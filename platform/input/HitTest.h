@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Math.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace input {
+
+// Which callbacks an event is for: a press (down, up, click) or a drag (begin, move, end).
+// Each kind bubbles on its own, so a drag that starts on a button inside a scroll view scrolls
+// the view while a tap on it still presses the button.
+enum class PointerKind { Press, Drag };
+
+// True when the point lies inside the object's world rectangle (size times lossy scale, centred
+// on its world position, turned by its world rotation).
+bool rectContains(const engine::GameObject& object, engine::Vec2 point);
+
+// True when the object stops the pointer: an enabled image that is a raycast target, or a
+// component that receives pointer events. Hidden objects take nothing.
+bool takesPointer(const engine::GameObject& object);
+
+// The object drawn topmost at the point among those that take the pointer, or nullptr. Draw
+// order: camera-mode canvases, then objects under no canvas, then overlay canvases; within each
+// group tree order, children over their parent, later siblings over earlier ones. Content of a
+// scroll view is clipped to the view's rectangle.
+engine::GameObject* topmostAt(const engine::Engine& engine, engine::Vec2 point);
+
+// The object, from `hit` up through its parents, whose components handle that kind of event.
+engine::GameObject* handlerFor(engine::GameObject* hit, PointerKind kind);
+
+// True when the component takes that kind of event now.
+bool handles(const engine::Component& component, PointerKind kind);
+
+}  // namespace input

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+class Engine;
+}
+
+namespace input {
+
+// Lays out every active grid and then every active scroll view in the engine's LateUpdate
+// phase, after routines and delayed calls have run, so that tiles copied during the frame are
+// placed, and the scroll range covers them, before the frame is drawn. Destroy it before the
+// engine.
+class LayoutPass {
+public:
+    explicit LayoutPass(engine::Engine& engine);
+    ~LayoutPass();
+    LayoutPass(const LayoutPass&) = delete;
+    LayoutPass& operator=(const LayoutPass&) = delete;
+
+    void run();
+
+private:
+    engine::Engine& engine_;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace input
