@@ -6,7 +6,9 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace input {
 
@@ -62,53 +64,65 @@ bool clipsChildren(const GameObject& object) {
 
 bool shown(const GameObject& object) { return object.activeSelf() && !object.destroyed(); }
 
-// The trees of the three draw groups, each in draw order.
-struct DrawGroups {
-    std::vector<GameObject*> cameraCanvases;
-    std::vector<GameObject*> freeRoots;  // searched with canvas subtrees skipped
-    std::vector<GameObject*> overlayCanvases;
-};
-
-void collectCanvases(GameObject& object, DrawGroups& groups) {
-    if (!shown(object)) return;
-    if (const render::Canvas* canvas = canvasOf(object)) {
-        // A disabled canvas draws nothing; a nested canvas is drawn with the outer one.
-        if (canvas->enabled())
-            (canvas->renderMode == render::CanvasMode::Camera ? groups.cameraCanvases : groups.overlayCanvases)
-                .push_back(&object);
-        return;
-    }
-    for (const auto& child : object.children()) collectCanvases(*child, groups);
-}
-
-// Searches a subtree from its topmost drawn object down to its bottom one: later children
+// Searches a canvas tree from its topmost drawn object down to its bottom one: later children
 // first, each child's own subtree before it, the object itself last.
-GameObject* searchTopDown(GameObject& object, Vec2 point, bool skipCanvases) {
+GameObject* searchTopDown(GameObject& object, Vec2 point) {
     if (!shown(object)) return nullptr;
-    if (skipCanvases && canvasOf(object)) return nullptr;
     if (clipsChildren(object) && !rectContains(object, point)) return nullptr;
     const auto& kids = object.children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-        if (GameObject* hit = searchTopDown(**it, point, skipCanvases)) return hit;
+        if (GameObject* hit = searchTopDown(**it, point)) return hit;
     if (takesPointer(object) && rectContains(object, point)) return &object;
     return nullptr;
 }
 
-GameObject* searchGroup(const std::vector<GameObject*>& trees, Vec2 point, bool skipCanvases) {
-    for (auto it = trees.rbegin(); it != trees.rend(); ++it)
-        if (GameObject* hit = searchTopDown(**it, point, skipCanvases)) return hit;
+GameObject* searchCanvases(const std::vector<GameObject*>& drawOrder, Vec2 point) {
+    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it)
+        if (GameObject* hit = searchTopDown(**it, point)) return hit;
     return nullptr;
+}
+
+// Outside canvases the renderer draws only sprite layers, by their sorting order and then in
+// tree order; images are not drawn there, so only components that receive the pointer count.
+bool receivesPointerNow(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (c->isActiveAndEnabled() && c->receivesPointer()) return true;
+    return false;
+}
+
+int layerOrder(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (const auto* layer = dynamic_cast<const render::SpriteRenderer*>(c.get()); layer && layer->enabled())
+            return layer->sortingOrder;
+    return 0;
+}
+
+struct FreeHit {
+    int order = 0;
+    GameObject* object = nullptr;
+};
+
+void searchFree(GameObject& object, Vec2 point, FreeHit& best) {
+    if (!shown(object) || canvasOf(object)) return;  // a canvas tree is drawn with its canvas
+    if (clipsChildren(object) && !rectContains(object, point)) return;
+    if (receivesPointerNow(object) && rectContains(object, point)) {
+        const int order = layerOrder(object);
+        // Visited in tree order, so among equal orders the later object wins.
+        if (!best.object || order >= best.order) best = {order, &object};
+    }
+    for (const auto& child : object.children()) searchFree(*child, point, best);
 }
 
 }  // namespace
 
 GameObject* topmostAt(const engine::Engine& engine, Vec2 point) {
-    DrawGroups groups;
-    groups.freeRoots = engine.roots();
-    for (GameObject* root : groups.freeRoots) collectCanvases(*root, groups);
-    if (GameObject* hit = searchGroup(groups.overlayCanvases, point, false)) return hit;
-    if (GameObject* hit = searchGroup(groups.freeRoots, point, true)) return hit;
-    return searchGroup(groups.cameraCanvases, point, false);
+    // The renderer's own order, so that what is seen on top is what takes the tap.
+    const render::DrawOrder order = render::DrawOrder::of(engine);
+    if (GameObject* hit = searchCanvases(order.overlayCanvases, point)) return hit;
+    FreeHit free;
+    for (GameObject* root : engine.roots()) searchFree(*root, point, free);
+    if (free.object) return free.object;
+    return searchCanvases(order.cameraCanvases, point);
 }
 
 }  // namespace input

@@ -22,10 +22,12 @@ bool rectContains(const engine::GameObject& object, engine::Vec2 point);
 // component that receives pointer events. Hidden objects take nothing.
 bool takesPointer(const engine::GameObject& object);
 
-// The object drawn topmost at the point among those that take the pointer, or nullptr. Draw
-// order: camera-mode canvases, then objects under no canvas, then overlay canvases; within each
-// group tree order, children over their parent, later siblings over earlier ones. Content of a
-// scroll view is clipped to the view's rectangle.
+// The object drawn topmost at the point among those that take the pointer, or nullptr. The
+// order is the renderer's (render::DrawOrder): camera-mode canvases, then objects under no
+// canvas, then overlay canvases; canvases by sorting order, then tree order; within a canvas
+// tree order, children over their parent, later siblings over earlier ones. Outside canvases,
+// where images are not drawn, only components that receive the pointer take it, in the sorting
+// order of the object's sprite layer. Content of a scroll view is clipped to the view.
 engine::GameObject* topmostAt(const engine::Engine& engine, engine::Vec2 point);
 
 // The object, from `hit` up through its parents, whose components handle that kind of event.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/HitTest.h"
+#include "platform/render/SpriteRenderer.h"
 #include "tests/platform/input/InputFixture.h"
 
 using namespace inputtest;
@@ -128,6 +129,32 @@ const HitCase kHitCases[] = {
          t.image("Second", &b, 540, 960, 200, 200);
      },
      {540, 960}, "Second"},
+    {"canvas with the higher sorting order over a later one",
+     [](InputTest& t) {
+         auto& a = t.canvas("C1", CanvasMode::Overlay);
+         a.getComponent<render::Canvas>()->sortingOrder = 5;
+         t.image("Raised", &a, 540, 960, 200, 200);
+         auto& b = t.canvas("C2", CanvasMode::Overlay);
+         t.image("Plain", &b, 540, 960, 200, 200);
+     },
+     {540, 960}, "Raised"},
+    {"sprite layer with the higher sorting order over a later one",
+     [](InputTest& t) {
+         auto& a = t.box("Front", nullptr, 540, 960, 200, 200);
+         a.addComponent<render::SpriteRenderer>().sortingOrder = 2;
+         a.addComponent<TapProbe>();
+         auto& b = t.box("Back", nullptr, 540, 960, 200, 200);
+         b.addComponent<render::SpriteRenderer>();
+         b.addComponent<TapProbe>();
+     },
+     {540, 960}, "Front"},
+    {"an image outside any canvas is not drawn and takes nothing",
+     [](InputTest& t) {
+         auto& c = t.canvas("Cam", CanvasMode::Camera);
+         t.image("Behind", &c, 540, 960, 200, 200);
+         t.image("Stray", nullptr, 540, 960, 200, 200);
+     },
+     {540, 960}, "Behind"},
     {"rectangle scaled by its parent",
      [](InputTest& t) {
          auto& c = t.canvas("C", CanvasMode::Overlay);
