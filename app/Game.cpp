@@ -1,14 +1,15 @@
 #include "app/Game.h"
 
-#include "app/GameRegistry.h"
-
 #include <cstdlib>
+
+#include "app/GameRegistry.h"
 
 namespace app {
 
 namespace {
-// The opening scene moves to "Main" by itself.
-constexpr const char* kOpeningScene = "Main";
+// The opening scene moves to "Main" by itself; until it has the component that does so, the
+// game starts at "Main".
+constexpr const char* kFirstScene = "Main";
 
 // DRESSUP_ASSETS points an installed (or tested) game at another assets folder.
 std::string assetsDir() {
@@ -39,14 +40,53 @@ Game::Game(const Options& options) : options_(options) {
 
 Game::~Game() { shutdown(); }
 
-bool Game::start() {
-    const std::string scene = options_.scene.empty() ? kOpeningScene : options_.scene;
+bool Game::openScreen(bool window) {
+    render::DisplayOptions d;
+    d.designWidth = options_.width;
+    d.designHeight = options_.height;
+    d.headless = !window;
+    std::string error;
+    display_ = render::Display::open(d, &error);
+    if (!display_) {
+        log_.write("no display: " + error);
+        return false;
+    }
+    display_->report(engine_->settings());
+    renderer_ = render::Renderer::create(*engine_, *display_, {}, &error);
+    if (!renderer_) {
+        log_.write("no renderer: " + error);
+        return false;
+    }
+    capture_ = std::make_unique<render::ScreenCapture>(*engine_, *renderer_, *storage_);
+    return true;
+}
+
+bool Game::start(bool window) {
+    if (!openScreen(window)) return false;
+    pointer_ = std::make_unique<input::PointerInput>(*engine_);
+    layout_ = std::make_unique<input::LayoutPass>(*engine_);
+    scripted_ = std::make_unique<input::ScriptedInput>(*pointer_);
+    if (window) {
+        render::Display* d = display_.get();
+        sdlInput_ = std::make_unique<input::SdlInput>(
+            *engine_, *pointer_, [d](engine::Vec2 w) { return d->letterbox().toDesign(w.x, w.y); },
+            input::SdlInput::sizeOf(d->window()));
+    }
+    const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     return engine_->loadScene(scene).empty();
 }
 
 void Game::shutdown() {
     if (!engine_) return;
+    if (capture_) capture_->waitForWrites();
+    sdlInput_.reset();
+    scripted_.reset();
+    layout_.reset();
+    pointer_.reset();
+    capture_.reset();
+    renderer_.reset();
     engine_.reset();
+    display_.reset();
     prefs_->endFrame();
     prefs_->flush();
 }

@@ -8,29 +8,40 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/input/LayoutPass.h"
+#include "platform/input/PointerInput.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInput.h"
 #include "platform/prefs/SqlitePrefs.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenCapture.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
 
-// The running game: the platform services, the engine with every component type, and the
-// scene it starts at. The loops (window or headless) drive its frames.
+// The running game: the platform services, the engine with every component type, drawing and
+// input, and the scene it starts at. The loops (window or headless) drive its frames.
 class Game {
 public:
     explicit Game(const Options& options);
     ~Game();
 
-    // Loads the first scene; false (with the reason logged) when its layout is refused.
-    bool start();
+    // Opens the display and loads the first scene; false (with the reason logged) on failure.
+    bool start(bool window);
     engine::Engine& engine() { return *engine_; }
     engine::Log& log() { return log_; }
-    platform::Prefs& prefs() { return *prefs_; }
-    platform::Storage& storage() { return *storage_; }
     const Options& options() const { return options_; }
-    // Hands the store's last batch to disk and waits for it.
+    render::Display* display() { return display_.get(); }
+    render::ScreenCapture* capture() { return capture_.get(); }
+    input::ScriptedInput* scripted() { return scripted_.get(); }
+    input::SdlInput* sdlInput() { return sdlInput_.get(); }
+    // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
 private:
+    bool openScreen(bool window);
+
     Options options_;
     engine::Log log_;
     engine::ComponentRegistry registry_;
@@ -38,7 +49,14 @@ private:
     std::unique_ptr<platform::SqlitePrefs> prefs_;
     // Outlives the engine: audio sources close their voices when the scene goes.
     std::unique_ptr<audio::MixerAudioDevice> audio_;
+    std::unique_ptr<render::Display> display_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<render::ScreenCapture> capture_;
+    std::unique_ptr<input::PointerInput> pointer_;
+    std::unique_ptr<input::LayoutPass> layout_;
+    std::unique_ptr<input::ScriptedInput> scripted_;
+    std::unique_ptr<input::SdlInput> sdlInput_;
 };
 
 }  // namespace app

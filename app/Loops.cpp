@@ -1,12 +1,17 @@
 #include "app/Loops.h"
 
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
+#include <fstream>
+#include <memory>
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/engine/Clock.h"
+#include "platform/input/Controls.h"
+#include "platform/render/Png.h"
 
 namespace app {
 
@@ -15,36 +20,108 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
-// Frames on the stepped clock, input from the script.
+// Frames on the stepped clock; taps, drags and typing from the script, delivered frame by frame.
 class HeadlessDriver final : public ScriptDriver {
 public:
     explicit HeadlessDriver(Game& game) : game_(game) {}
+
     void frame() override { game_.engine().frame(clock_.nextFrameDuration()); }
     double frameStep() const override { return clock_.step(); }
-    std::string tapPoint(engine::Vec2) override { return "tap is not available"; }
-    std::string tapObject(engine::GameObject&) override { return "tap is not available"; }
-    std::string drag(engine::GameObject&, engine::Vec2) override { return "drag is not available"; }
-    std::string type(engine::GameObject&, const std::string&) override { return "type is not available"; }
-    std::string shot(const std::string&) override { return "shot is not available"; }
+
+    std::string tapPoint(engine::Vec2 point) override {
+        game_.scripted()->tap(point);
+        return settle();
+    }
+    std::string tapObject(engine::GameObject& object) override {
+        if (!object.activeInHierarchy()) return object.path() + " is hidden";
+        game_.scripted()->tapObject(object);
+        return settle();
+    }
+    std::string drag(engine::GameObject& object, engine::Vec2 by) override {
+        if (!object.activeInHierarchy()) return object.path() + " is hidden";
+        game_.scripted()->drag(input::centreOf(object), by);
+        return settle();
+    }
+    std::string type(engine::GameObject& object, const std::string& text) override {
+        auto* field = object.getComponent<input::InputField>();
+        if (!field) return object.path() + " has no InputField";
+        game_.scripted()->type(*field, text);
+        return {};
+    }
+    // Runs one frame and writes what it drew; the file is complete when the command ends.
+    std::string shot(const std::string& file) override {
+        auto pixels = std::make_shared<engine::Texture>();
+        game_.capture()->readPixelsAtEndOfFrame(pixels);
+        frame();
+        if (pixels->empty()) return "shot: the frame could not be read";
+        std::string png, error;
+        if (!render::encodePng(*pixels, png, {}, &error)) return "shot: " + error;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.close();
+        if (!out) return "shot: cannot write " + file;
+        return {};
+    }
 
 private:
+    std::string settle() {
+        while (!game_.scripted()->idle()) frame();
+        return {};
+    }
     Game& game_;
     engine::SteppedClock clock_;
 };
 
+int runScript(Game& game, HeadlessDriver& driver) {
+    ScriptRunner runner(game.engine(), driver);
+    std::string message;
+    const int status = runner.runFile(game.options().script, message);
+    if (!message.empty()) std::fprintf(stderr, "dressup: %s\n", message.c_str());
+    for (const auto& s : runner.shots()) std::printf("wrote %s\n", s.c_str());
+    return status;
+}
+
+bool timeIsUp(Game& game) {
+    const double limit = game.options().seconds;
+    return limit >= 0 && game.engine().time() + 1e-9 >= limit;
+}
+
 int runHeadless(Game& game) {
     HeadlessDriver driver(game);
-    const Options& o = game.options();
-    if (!o.script.empty()) {
-        ScriptRunner runner(game.engine(), driver);
-        std::string message;
-        const int status = runner.runFile(o.script, message);
-        if (!message.empty()) std::fprintf(stderr, "dressup: %s\n", message.c_str());
-        for (const auto& s : runner.shots()) std::printf("wrote %s\n", s.c_str());
-        return status;
-    }
-    while (!stopRequested && (o.seconds < 0 || game.engine().time() + 1e-9 < o.seconds)) driver.frame();
+    if (!game.options().script.empty()) return runScript(game, driver);
+    while (!stopRequested && !timeIsUp(game)) driver.frame();
     return 0;
+}
+
+// Real time, at the target frame rate; the screen stays awake while the game asks for it.
+int runWindow(Game& game) {
+    engine::RealClock clock;
+    engine::Engine& e = game.engine();
+    int screenSaverFor = 0;
+    while (!stopRequested && !timeIsUp(game)) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        for (SDL_Event ev; SDL_PollEvent(&ev);) {
+            if (ev.type == SDL_QUIT) stopRequested = 1;
+            game.sdlInput()->handle(ev);
+        }
+        const int sleep = e.settings().sleepTimeout;
+        if (sleep != screenSaverFor) {
+            sleep == engine::AppSettings::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+            screenSaverFor = sleep;
+        }
+        e.frame(clock.nextFrameDuration());
+        const int fps = e.settings().targetFrameRate > 0 ? e.settings().targetFrameRate : 60;
+        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
+        const double left = 1.0 / fps - spent;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
+    }
+    return 0;
+}
+
+bool displayPresent() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
 }
 
 }  // namespace
@@ -52,12 +129,16 @@ int runHeadless(Game& game) {
 int run(const Options& options) {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    const bool window = !options.headless && displayPresent();
+    // Nobody listens to a headless run; the dummy driver keeps sound logic running without a
+    // sound card (and without ALSA's complaints).
+    if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);
     Game game(options);
-    if (!game.start()) {
-        std::fprintf(stderr, "dressup: the first scene could not be loaded (see the log)\n");
+    if (!game.start(window)) {
+        std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
         return 2;
     }
-    const int status = runHeadless(game);
+    const int status = window ? runWindow(game) : runHeadless(game);
     game.shutdown();
     return status;
 }

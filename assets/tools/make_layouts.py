@@ -34,6 +34,9 @@ LOCK_FIELD_ORDER = ["HairsLock", "EyesLock", "MouthLock", "TopsLock", "BottomsLo
 PANEL_FIELD_ORDER = ["InAppPanelHair", "InAppPanelEye", "InAppPanelMouth", "InAppPanelTops",
                      "InAppPanelBottoms", "InAppPanelNose", "InAppPanelEyeBrows", "InAppPanelShoes",
                      "InAppPanelShades"]
+# Categories whose buttons the girl's editor shows: her layers, skin, background and the two
+# lockable categories without a layer.
+GIRL_CATEGORIES = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}
 SKIN_CODES = ["253235229", "255224196", "241194125", "224172105", "198134066", "141085036",
               "255205148", "234192134"]
 BACKGROUND_CODES = ["255255255", "255200220", "200230255", "220255200"]
@@ -194,7 +197,7 @@ class MainScreen:
         girl = Node("Girl", fx, fy, 640, 1280, world, active=False, scale=FIGURE_SCALE)
         self.layers = {}
         body = Node("Body", fx, fy, 640, 1280, girl)
-        body.comp("SpriteRenderer", sprite="figure/girl.png")
+        body.comp("SpriteRenderer", sprite="figure/girl.png", color=[253, 235, 229, 255])
         self.layers["body"] = body
         defaults = {4: 0, 5: 0, 8: 0}  # hair, eyes and mouth show picture 0 from the start
         for cat in (3, 1, 2, 11, 5, 8, 4, 10):  # drawing order: later layers lie over earlier
@@ -397,8 +400,11 @@ class MainScreen:
         title = Node("Title", W / 2, 330, 900, 300, m)
         image(title, "ui/title.png", raycast=False)
         gm, cc = self.gm_path, self.cc_path
+        # The girl's editor has the categories that change her layers; a boy's game before may
+        # have hidden some of them.
+        girl_buttons = [show(self.ui_buttons[i], i in GIRL_CATEGORIES) for i in range(15)]
         girl = button("NewGirl", 300, 900, m, None, [
-            bind(gm, "GameManager", "StartNewGame", 1), bind(cc, "CanvasController", "CharacterButtonActive", 1),
+            bind(gm, "GameManager", "StartNewGame", 1)] + girl_buttons + [
             bind(gm, "GameManager", "checkerTotorial")], size=380, picture="ui/girl_button.png")
         boy = button("NewBoy", 780, 900, m, None, [
             bind(gm, "GameManager", "StartNewGame", 2), bind(cc, "CanvasController", "CharacterButtonActive", 3)],

@@ -4,11 +4,19 @@
 
 namespace input {
 
+bool isShowHide(const ButtonBinding& b) {
+    return b.component == kObjectComponent && b.method == kSetActive && std::holds_alternative<bool>(b.arg);
+}
+
 void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bindings) {
     // Copied: a call may destroy the control that holds the list.
     const std::vector<ButtonBinding> calls = bindings;
     for (const auto& b : calls) {
         if (!b.target || b.target->destroyed()) continue;
+        if (isShowHide(b)) {
+            b.target->setActive(std::get<bool>(b.arg));
+            continue;
+        }
         engine::Component* c = b.target->getComponent(b.component);
         if (!c) {
             engine.log().write(b.target->name() + " has no " + b.component + " for " + b.method);
@@ -58,6 +66,18 @@ std::string FieldTraits<input::ButtonBinding>::fromJson(input::ButtonBinding& ou
     if (!j.contains("method") || !j["method"].is_string()) return "a binding needs a method";
     out.component = j["component"].get<std::string>();
     out.method = j["method"].get<std::string>();
+    const std::string path = j["target"].get<std::string>();
+    if (out.component == input::kObjectComponent) {
+        // Shows or hides the target object itself.
+        if (out.method != input::kSetActive) return "a GameObject binding can only call SetActive";
+        if (!j.contains("arg") || !j["arg"].is_boolean()) return "GameObject.SetActive takes bool";
+        out.arg = j["arg"].get<bool>();
+        ctx.fixups.push_back([&out, path, &ctx]() -> std::string {
+            out.target = ctx.resolvePath(path);
+            return out.target ? std::string{} : "no object at path '" + path + "'";
+        });
+        return {};
+    }
     const TypeInfo* type = ctx.registry ? ctx.registry->find(out.component) : nullptr;
     if (!type) return "unknown component type '" + out.component + "'";
     const MethodInfo* m = type->method(out.method);
@@ -66,7 +86,6 @@ std::string FieldTraits<input::ButtonBinding>::fromJson(input::ButtonBinding& ou
         return out.component + "." + out.method + " needs an " + argKindName(m->arg) + " arg";
     if (j.contains("arg") && !argFromJson(j["arg"], m->arg, out.arg))
         return out.component + "." + out.method + " takes " + argKindName(m->arg);
-    const std::string path = j["target"].get<std::string>();
     const std::string component = out.component;
     ctx.fixups.push_back([&out, path, component, &ctx]() -> std::string {
         out.target = ctx.resolvePath(path);

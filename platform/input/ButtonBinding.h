@@ -20,6 +20,11 @@ struct ButtonBinding {
     engine::Arg arg;
 };
 
+// {"component": "GameObject", "method": "SetActive", "arg": true} shows or hides the target.
+inline constexpr const char* kObjectComponent = "GameObject";
+inline constexpr const char* kSetActive = "SetActive";
+bool isShowHide(const ButtonBinding& binding);
+
 // Runs every binding in order; a binding whose target lacks the component writes a log line.
 void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bindings);
 
