@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/AdManager.h"
+#include "editor/GameManager.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/ScreenShotTake.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/SqlitePrefs.h"
+#include "platform/render/Canvas.h"
+#include "screen/CanvasController.h"
+#include "sound/SoundController.h"
+#include "tests/game/TempFolder.h"
+#include "tests/support/RecordingAudioDevice.h"
+
+namespace gametest {
+
+// Sound clips of the mini scene's SoundController, by role.
+namespace clip {
+inline const std::string menu = "menu_music.wav", inGame = "in_game.wav", background2 = "background2.wav",
+                         click = "click.wav", click2 = "click2.wav", hit = "hit.wav",
+                         levelComplete = "level_complete.wav", menuStart = "menu_start.wav", jump = "jump.wav",
+                         gameOver = "game_over.wav", logo = "logo.wav", playButton = "play_button.wav";
+}
+
+class MiniMain;
+
+struct MiniMainSetup {
+    std::vector<std::pair<std::string, int>> prefs{};  // stored before the scene starts
+    int displayHeight = 1920;
+    bool withAdManager = true;
+    std::function<void(MiniMain&)> beforeStart{};  // runs once the scene is built, before its first frame
+};
+
+// A small "Main" built in code, started by one frame: the editor with its layers and pictures,
+// the screen controller with 16 category buttons, option bars, five figures and their items,
+// the sound player with its two sources on a recording device, the save flag, the gallery
+// loader and the ad manager, over a real store in a temporary folder. Static pacing counters
+// are put back to their values at program start.
+class MiniMain {
+public:
+    explicit MiniMain(const MiniMainSetup& setup = {});
+    ~MiniMain();
+
+    // Runs frames of 1/60 s until `seconds` of game time have passed.
+    void step(double seconds);
+    int requests() const { return ads ? ads->interstitialRequests : 0; }
+    std::vector<std::string> oneShotClips() const;
+    std::string musicClip() const;  // the clip last started on the music voice, "" if none
+    std::string layerPicture(engine::GameObject* layer) const;
+    engine::Color bodySpriteTint() const;
+    engine::Color bodyImageTint() const;
+    engine::Color imageTint(engine::GameObject* object) const;
+
+    TempFolder folder;
+    engine::Log log{false};
+    engine::ComponentRegistry registry;
+    testsupport::RecordingAudioDevice audio;  // outlives the engine: sources close their voices
+    std::unique_ptr<platform::SqlitePrefs> prefs;
+    std::unique_ptr<engine::Engine> engine;
+
+    GameManager* gm = nullptr;
+    CanvasController* cc = nullptr;
+    SoundController* sound = nullptr;
+    ScreenShotTake* shot = nullptr;
+    LoadGallery* gallery = nullptr;
+    AdManager* ads = nullptr;
+    audio::AudioSource* music = nullptr;
+    audio::AudioSource* effects = nullptr;
+    render::Canvas* canvas = nullptr;
+
+    engine::GameObject *body = nullptr, *tops = nullptr, *bottoms = nullptr, *hair = nullptr, *shoes = nullptr,
+                       *eyes = nullptr, *mouth = nullptr, *glasses = nullptr, *scarf = nullptr;
+    std::vector<engine::GameObject*> backgrounds, buttons, girlBars, boyBars, figures, charItems, hairLocks;
+    engine::GameObject *home = nullptr, *tutorial = nullptr, *homeQuestion = nullptr, *galleryPanel = nullptr,
+                       *mainPanel = nullptr, *manuPanel = nullptr, *editButton = nullptr, *shareButton = nullptr,
+                       *saveButton = nullptr, *netPanel = nullptr, *plus = nullptr, *plusHint = nullptr,
+                       *drawObjects = nullptr;
+
+private:
+    void buildWorld();
+    void buildEditor();
+    void buildCanvas();
+    void buildServices(bool withAdManager);
+};
+
+// The pictures of a layer list: "<stem>_0" ... "<stem>_<count-1>".
+std::vector<engine::Sprite> pictures(const std::string& stem, int count);
+
+}  // namespace gametest
