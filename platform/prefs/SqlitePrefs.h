@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Log.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefsBatch.h"
+#include "platform/prefs/PrefsWriter.h"
+
+namespace platform {
+
+// The store kept in one SQLite file, table `prefs(key TEXT PRIMARY KEY, value)` holding an
+// INTEGER or a TEXT per key, so that tools can read it.
+//
+// The whole table is loaded when the store opens and every value lives in memory: reads never
+// touch the disk, and after the open this class makes no SQLite call on the main thread.
+// Each frame's changes go to a PrefsWriter as one batch at endFrame().
+//
+// A file that is not a usable store (not a database, damaged, or a database whose `prefs`
+// table has other columns) is moved aside to `<file>.corrupt-<UTC time>` with its -wal and
+// -shm companions and reported in one log line; the game then starts with an empty store.
+// A file that cannot be opened for another reason (no permission, locked) is left alone; the
+// store then keeps its values in memory only, and says so in one log line.
+class SqlitePrefs final : public Prefs {
+public:
+    SqlitePrefs(std::string file, engine::Log& log);
+    // Hands on the last changes and waits until they are saved.
+    ~SqlitePrefs() override;
+
+    SqlitePrefs(const SqlitePrefs&) = delete;
+    SqlitePrefs& operator=(const SqlitePrefs&) = delete;
+
+    int getInt(const std::string& key, int def = 0) override;
+    std::string getString(const std::string& key, const std::string& def = "") override;
+    void setInt(const std::string& key, int value) override;
+    void setString(const std::string& key, const std::string& value) override;
+    bool hasKey(const std::string& key) override;
+    void deleteKey(const std::string& key) override;
+    void endFrame() override;
+    void flush() override;
+
+    // False when the file could not be opened and nothing will be saved this session.
+    bool persistent() const { return writer_ != nullptr; }
+
+private:
+    std::string file_;
+    engine::Log& log_;
+    std::unordered_map<std::string, PrefsValue> values_;
+    PrefsBatch frame_;
+    std::unique_ptr<PrefsWriter> writer_;
+};
+
+}  // namespace platform

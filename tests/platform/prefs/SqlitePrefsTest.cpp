@@ -1,0 +1,190 @@
+#include "platform/prefs/SqlitePrefs.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace {
+
+using platform::SqlitePrefs;
+using platform::fixtures::TempDir;
+
+class SqlitePrefsTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SqlitePrefs> open() { return std::make_unique<SqlitePrefs>(file, log); }
+
+    // Runs one query on the file with plain SQLite, the way a tool would see the store.
+    std::vector<std::string> query(const std::string& sql) {
+        sqlite3* db = nullptr;
+        std::vector<std::string> rows;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows.emplace_back(text ? text : "NULL");
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    TempDir dir;
+    std::string file = dir / "prefs.sqlite3";
+    engine::Log log{false};
+};
+
+TEST_F(SqlitePrefsTest, MissingKeysGiveTheDefaults) {
+    auto prefs = open();
+    EXPECT_EQ(prefs->getInt("GirlNum"), 0);
+    EXPECT_EQ(prefs->getInt("GirlNum", 7), 7);
+    EXPECT_EQ(prefs->getString("Path"), "");
+    EXPECT_EQ(prefs->getString("Path", "none"), "none");
+    EXPECT_FALSE(prefs->hasKey("GirlNum"));
+    EXPECT_EQ(log.size(), 0u);
+}
+
+TEST_F(SqlitePrefsTest, ReadsSeeWritesAtOnceAndAfterReopen) {
+    {
+        auto prefs = open();
+        prefs->setInt("max", INT_MAX);
+        prefs->setInt("min", INT_MIN);
+        prefs->setString("text", "253235229");
+        prefs->setString("empty", "");
+        // Before the frame ends nothing is saved yet, but reads already see the values.
+        EXPECT_EQ(prefs->getInt("max"), INT_MAX);
+        EXPECT_EQ(prefs->getInt("min"), INT_MIN);
+        EXPECT_EQ(prefs->getString("text"), "253235229");
+        EXPECT_TRUE(prefs->hasKey("empty"));
+        prefs->endFrame();
+        prefs->setInt("max", 5);  // a later frame wins, also on disk
+    }
+    auto prefs = open();
+    EXPECT_EQ(prefs->getInt("max"), 5);
+    EXPECT_EQ(prefs->getInt("min"), INT_MIN);
+    EXPECT_EQ(prefs->getString("text"), "253235229");
+    EXPECT_TRUE(prefs->hasKey("empty"));
+    EXPECT_EQ(prefs->getString("empty", "default"), "");
+    EXPECT_EQ(log.size(), 0u);
+}
+
+TEST_F(SqlitePrefsTest, DeletedKeysStayDeleted) {
+    {
+        auto prefs = open();
+        prefs->setInt("earlier", 1);
+        prefs->setInt("same frame", 2);
+        prefs->setInt("kept", 3);
+        prefs->endFrame();
+        prefs->deleteKey("earlier");
+        prefs->setInt("same frame", 4);
+        prefs->deleteKey("same frame");
+        prefs->deleteKey("never written");
+        EXPECT_FALSE(prefs->hasKey("earlier"));
+        EXPECT_FALSE(prefs->hasKey("same frame"));
+        EXPECT_EQ(prefs->getInt("earlier", -1), -1);
+    }
+    auto prefs = open();
+    EXPECT_FALSE(prefs->hasKey("earlier"));
+    EXPECT_FALSE(prefs->hasKey("same frame"));
+    EXPECT_EQ(prefs->getInt("kept"), 3);
+    EXPECT_EQ(query("SELECT count(*) FROM prefs"), std::vector<std::string>{"1"});
+}
+
+// A key holds one kind at a time; the getter of the other kind gives its default.
+TEST_F(SqlitePrefsTest, KeyChangesKind) {
+    {
+        auto prefs = open();
+        prefs->setString("k", "12");
+        EXPECT_EQ(prefs->getInt("k", -1), -1);
+        prefs->setInt("k", 3);
+        EXPECT_EQ(prefs->getString("k", "default"), "default");
+        EXPECT_EQ(prefs->getInt("k"), 3);
+        prefs->flush();
+        EXPECT_EQ(query("SELECT typeof(value) FROM prefs WHERE key = 'k'"),
+                  std::vector<std::string>{"integer"});
+        prefs->setString("k", "back to text");
+    }
+    auto prefs = open();
+    EXPECT_EQ(prefs->getString("k"), "back to text");
+    EXPECT_EQ(prefs->getInt("k", -1), -1);
+}
+
+TEST_F(SqlitePrefsTest, AnyKeyRoundTripsAsData) {
+    const std::vector<std::string> keys = {
+        "DressUpGirl3?Anna",
+        "it's",
+        "\"quoted\"",
+        "?",
+        "?1",
+        ":name",
+        "'; DROP TABLE prefs; --",
+        "key' OR '1'='1",
+        "",
+        " ",
+        std::string("nul\0inside", 10),
+        "Ünïcødé 👗",
+        std::string(2000, 'k'),
+    };
+    {
+        auto prefs = open();
+        for (const auto& key : keys) prefs->setString(key, "value of " + key);
+    }
+    auto prefs = open();
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(prefs->getString(key), "value of " + key);
+    }
+    EXPECT_EQ(query("SELECT count(*) FROM prefs"),
+              std::vector<std::string>{std::to_string(keys.size())});
+}
+
+TEST_F(SqlitePrefsTest, FileHasTheDocumentedSchema) {
+    auto prefs = open();
+    prefs->setInt("number", 42);
+    prefs->setString("text", "42");
+    prefs->flush();
+    EXPECT_EQ(query("SELECT sql FROM sqlite_schema WHERE type = 'table'"),
+              std::vector<std::string>{"CREATE TABLE prefs(key TEXT PRIMARY KEY, value)"});
+    EXPECT_EQ(query("SELECT key || '=' || typeof(value) FROM prefs ORDER BY key"),
+              (std::vector<std::string>{"number=integer", "text=text"}));
+    EXPECT_EQ(query("PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
+TEST_F(SqlitePrefsTest, ZeroLengthFileIsAnEmptyStore) {
+    platform::fixtures::writeFile(file, "");
+    {
+        auto prefs = open();
+        EXPECT_TRUE(prefs->persistent());
+        EXPECT_FALSE(prefs->hasKey("x"));
+        prefs->setInt("x", 1);
+    }
+    EXPECT_EQ(open()->getInt("x"), 1);
+    EXPECT_EQ(log.size(), 0u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos);
+}
+
+// A file that cannot be opened at all is left where it is; the game goes on in memory.
+TEST_F(SqlitePrefsTest, UnopenableFileKeepsValuesInMemoryOnly) {
+    std::filesystem::create_directory(file);
+    auto prefs = open();
+    EXPECT_FALSE(prefs->persistent());
+    prefs->setInt("x", 1);
+    prefs->endFrame();
+    prefs->flush();
+    EXPECT_EQ(prefs->getInt("x"), 1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.lines()[0].find("cannot open " + file), std::string::npos) << log.lines()[0];
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+
+}  // namespace
