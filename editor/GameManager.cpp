@@ -186,16 +186,18 @@ void GameManager::applyToCategory(int category, int option) {
     case kTops:
         return record(applyPicture(shirtObject, shirtSprite, option, LayerShow::HideThenShow), OptionNumShirt,
                       option);
+    // Shoes, hair and mouth are shown again by a choice: once cleared (or hidden by a reset)
+    // nothing else would bring them back.
     case kShoes:
-        return record(applyPicture(shoesObject, shoesSprite, option, LayerShow::Keep), OptionNumShoes, option);
+        return record(applyPicture(shoesObject, shoesSprite, option, LayerShow::Show), OptionNumShoes, option);
     case kHair:
-        return record(applyPicture(hairObject, hairSprite, option, LayerShow::Keep), OptionNumHairs, option);
+        return record(applyPicture(hairObject, hairSprite, option, LayerShow::Show), OptionNumHairs, option);
     case kEyes:
         return record(applyPicture(eyeObject, eyeSprite, option, LayerShow::Keep), OptionNumEyes, option);
     case kBackground:
         return record(showBackground(option), OptionNumBack, option);
     case kMouth:
-        return record(applyPicture(lipsObject, lipsSprite, option, LayerShow::Keep), OptionNumMouth, option);
+        return record(applyPicture(lipsObject, lipsSprite, option, LayerShow::Show), OptionNumMouth, option);
     case kGlasses:
         return record(applyPicture(glassesObject, glassesSprite, option, LayerShow::Show), OptionNumGlasses, option);
     case kScarf:

@@ -98,10 +98,10 @@ struct LayerCase {
 const LayerCase kLayerCases[] = {
     {1, &MiniMain::bottoms, "bottoms", 4, &GameManager::OptionNumPent, true},
     {2, &MiniMain::tops, "tops", 4, &GameManager::OptionNumShirt, true},
-    {3, &MiniMain::shoes, "shoes", 3, &GameManager::OptionNumShoes, false},
-    {4, &MiniMain::hair, "hair", 3, &GameManager::OptionNumHairs, false},
+    {3, &MiniMain::shoes, "shoes", 3, &GameManager::OptionNumShoes, true},
+    {4, &MiniMain::hair, "hair", 3, &GameManager::OptionNumHairs, true},
     {5, &MiniMain::eyes, "eyes", 3, &GameManager::OptionNumEyes, false},
-    {8, &MiniMain::mouth, "mouth", 3, &GameManager::OptionNumMouth, false},
+    {8, &MiniMain::mouth, "mouth", 3, &GameManager::OptionNumMouth, true},
     {10, &MiniMain::glasses, "glasses", 3, &GameManager::OptionNumGlasses, true},
     {11, &MiniMain::scarf, "scarf", 3, &GameManager::OptionNumScarf, true},
 };
