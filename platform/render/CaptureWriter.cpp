@@ -63,9 +63,9 @@ CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
     Outcome outcome;
     outcome.id = job.id;
     std::string png;
-    if (!encodePng(job.rgba.data(), job.width, job.height, png, options_, &outcome.error))
+    if (!encodePng(job.rgba.get(), job.width, job.height, png, options_, &outcome.error))
         return outcome;
-    job.rgba = {};  // the frame is no longer needed while the file is written
+    job.rgba.reset();  // the frame is no longer needed while the file is written
     if (!storage_.write(job.name, png, &outcome.error)) return outcome;
     outcome.ok = true;
     outcome.bytes = png.size();

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -26,7 +27,8 @@ public:
         std::string name;
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> rgba;
+        std::shared_ptr<const std::uint8_t[]> rgba;  // width * height * 4, shared by the
+                                                     // captures of one frame
     };
     struct Outcome {
         std::uint64_t id = 0;

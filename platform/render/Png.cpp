@@ -55,6 +55,8 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out
     spng_set_ihdr(ctx.get(), &ihdr);
     spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.zlibLevel);
+    if (options.filter == PngRowFilter::None)
+        spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
 
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> packed;

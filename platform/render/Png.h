@@ -8,18 +8,24 @@
 
 namespace render {
 
-// zlib level for pictures the game writes while it runs (captures). Level 2 encodes a full
-// 1080x1920 frame about three times faster than zlib's default for a few percent more bytes
-// (bench_render measures both), and the encode runs on a worker thread anyway.
+// zlib level for pictures the game writes while it runs (captures). Together with unfiltered
+// rows (below), level 2 encodes a full 1080x1920 frame of the game several times faster than
+// libpng's defaults for a few percent more bytes; bench_render measures both side by side.
 inline constexpr int kFastPngLevel = 2;
 
 // Which channels the file keeps. A captured frame is opaque, so it can drop alpha: a quarter
 // less data to filter and compress.
 enum class PngChannels { Rgba, Rgb };
 
+// Row filters. Trying every filter on every row (the usual default) costs most of the encode
+// time, and on the game's flat-coloured frames it buys almost nothing: unfiltered rows give
+// files within a few percent of the adaptive ones. Photographs would be another matter.
+enum class PngRowFilter { Adaptive, None };
+
 struct PngEncodeOptions {
     int zlibLevel = kFastPngLevel;  // 0..9
     PngChannels channels = PngChannels::Rgba;
+    PngRowFilter filter = PngRowFilter::Adaptive;
 };
 
 // Encodes tightly packed RGBA8 pixels (top row first) as a PNG file. False (with the reason

@@ -39,6 +39,23 @@ struct Renderer::Placement {
     }
 };
 
+// One queued draw of a texture part.
+struct Renderer::DrawCommand {
+    SDL_Texture* texture;
+    SDL_Rect src;
+    SDL_FRect dst;
+    float angle;
+    SDL_FPoint centre;
+    SDL_RendererFlip flip;
+    engine::Color color;
+    bool blend;
+
+    bool covers(int width, int height) const {
+        return !blend && angle == 0 && dst.x <= 0 && dst.y <= 0 &&
+               dst.x + dst.w >= static_cast<float>(width) && dst.y + dst.h >= static_cast<float>(height);
+    }
+};
+
 namespace {
 
 // The sprite's rectangle in texture pixels, clipped to the texture (empty: the whole of it).
@@ -168,20 +185,49 @@ void Renderer::placeScrollbars() {
 }
 
 void Renderer::drawFrame() {
-    SDL_SetRenderTarget(renderer_, frame_);
-    const engine::Color& c = options_.clearColor;
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
-
+    commands_.clear();
     const DrawOrder order = DrawOrder::of(engine_);
     for (engine::GameObject* canvas : order.cameraCanvases) drawTree(*canvas);
     for (SpriteRenderer* layer : order.spriteLayers)
         drawSpriteLayer(*layer, Placement::of(layer->gameObject()));
     for (engine::GameObject* canvas : order.overlayCanvases) drawTree(*canvas);
 
+    submit();
     present();
     texts_->endFrame();
     textures_->dropOrphans();
+}
+
+// Draws the queued commands into the frame, starting at the last one that covers the whole
+// frame with opaque pixels: nothing before it could show.
+void Renderer::submit() {
+    SDL_SetRenderTarget(renderer_, frame_);
+    std::size_t first = commands_.size();
+    while (first > 0 && !commands_[first - 1].covers(width_, height_)) --first;
+    if (first == 0) {
+        const engine::Color& c = options_.clearColor;
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    } else {
+        --first;
+    }
+    for (std::size_t i = first; i < commands_.size(); ++i) {
+        const DrawCommand& d = commands_[i];
+        SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(d.texture, d.color.a);
+        SDL_SetTextureBlendMode(d.texture, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        // A picture drawn at its own size on whole pixels reads one texel per pixel: filtering
+        // would only cost time.
+        const bool exact = d.angle == 0 && d.dst.w == static_cast<float>(d.src.w) &&
+                           d.dst.h == static_cast<float>(d.src.h) && d.dst.x == std::floor(d.dst.x) &&
+                           d.dst.y == std::floor(d.dst.y);
+        SDL_SetTextureScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (d.angle == 0 && d.flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, d.texture, &d.src, &d.dst);
+        else
+            SDL_RenderCopyExF(renderer_, d.texture, &d.src, &d.dst, d.angle, &d.centre, d.flip);
+    }
+    commands_.clear();
 }
 
 void Renderer::present() {
@@ -231,7 +277,7 @@ void Renderer::drawImage(const Image& image, const Placement& at) {
     if (image.sprite.empty()) {
         const TextureView white = textures_->white();
         tint(white, image.color);
-        drawQuad(white, {0, 0, 1, 1}, at, -at.w / 2, -at.h / 2, at.w, at.h);
+        drawPart(white, {0, 0, 1, 1}, at, -at.w / 2, -at.h / 2, at.w, at.h);
         return;
     }
     const TextureView view = textures_->of(image.sprite);
@@ -245,7 +291,7 @@ void Renderer::drawImage(const Image& image, const Placement& at) {
         h = static_cast<float>(src.h) * fit;
     }
     tint(view, image.color);
-    drawQuad(view, src, at, -w / 2, -h / 2, w, h);
+    drawPart(view, src, at, -w / 2, -h / 2, w, h);
 }
 
 void Renderer::drawSpriteLayer(const SpriteRenderer& layer, const Placement& placement) {
@@ -291,7 +337,7 @@ void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Pla
     };
     for (const Span& y : spans(splitY == src.h ? 0 : splitY, src.h, h))
         for (const Span& x : spans(splitX == src.w ? 0 : splitX, src.w, w))
-            drawQuad(view, {src.x + x.from, src.y + y.from, x.length, y.length}, at,
+            drawPart(view, {src.x + x.from, src.y + y.from, x.length, y.length}, at,
                      -w / 2 + x.at, -h / 2 + y.at, x.size, y.size);
 }
 
@@ -308,14 +354,29 @@ void Renderer::drawText(const Text& text, const Placement& at) {
     const float x = align == TextAlign::Left    ? -at.w / 2
                     : align == TextAlign::Right ? at.w / 2 - w
                                                 : -w / 2;
-    SDL_SetTextureColorMod(view.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(view.texture, text.color.a);
+    tint_ = {255, 255, 255, text.color.a};
+    blend_ = true;
     drawQuad(view, {0, 0, view.width, view.height}, at, x, -h / 2, w, h);
 }
 
 void Renderer::tint(const TextureView& view, engine::Color color) {
-    SDL_SetTextureColorMod(view.texture, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(view.texture, color.a);
+    tint_ = color;
+    // Blending an opaque picture changes nothing but costs most of the fill.
+    blend_ = !(view.coverage.opaque && color.a == 255);
+}
+
+// Draws the part of `src` that holds visible pixels into the matching part of the rectangle
+// (x, y, w, h); see drawQuad for the coordinates.
+void Renderer::drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
+                        float y, float w, float h) {
+    const PictureCoverage& c = view.coverage;
+    const int x0 = std::max(src.x, c.x), y0 = std::max(src.y, c.y);
+    const int x1 = std::min(src.x + src.w, c.x + c.w), y1 = std::min(src.y + src.h, c.y + c.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const float kx = w / static_cast<float>(src.w), ky = h / static_cast<float>(src.h);
+    drawQuad(view, {x0, y0, x1 - x0, y1 - y0}, at, x + static_cast<float>(x0 - src.x) * kx,
+             y + static_cast<float>(y0 - src.y) * ky, static_cast<float>(x1 - x0) * kx,
+             static_cast<float>(y1 - y0) * ky);
 }
 
 // Draws `src` into the rectangle (x, y, w, h) given relative to the object's centre before it
@@ -325,27 +386,25 @@ void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Plac
     int flip = SDL_FLIP_NONE;
     if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
     if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
-    const SDL_FRect dst{at.cx + x, at.cy + y, w, h};
-    if (at.angle == 0 && flip == SDL_FLIP_NONE) {
-        SDL_RenderCopyF(renderer_, view.texture, &src, &dst);
-        return;
-    }
-    const SDL_FPoint centre{-x, -y};
-    SDL_RenderCopyExF(renderer_, view.texture, &src, &dst, at.angle, &centre,
-                      static_cast<SDL_RendererFlip>(flip));
+    commands_.push_back({view.texture, src, {at.cx + x, at.cy + y, w, h}, at.angle, {-x, -y},
+                         static_cast<SDL_RendererFlip>(flip), tint_, blend_});
 }
 
 // ---------------------------------------------------------------- pixels and assets
 
-bool Renderer::readPixels(std::vector<std::uint8_t>& rgba) {
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
+bool Renderer::readPixels(std::uint8_t* rgba) {
     SDL_SetRenderTarget(renderer_, frame_);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                             width_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
         engine_.log().write(std::string("render: cannot read the frame's pixels: ") +
                             SDL_GetError());
         return false;
     }
+    return true;
+}
+
+bool Renderer::readPixels(std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
+    if (!readPixels(pixels.data())) return false;
     rgba = std::move(pixels);
     return true;
 }

@@ -50,6 +50,8 @@ public:
     // (and the texture untouched) when the pixels cannot be read back.
     bool readPixels(engine::Texture& into);
     bool readPixels(std::vector<std::uint8_t>& rgba);
+    // Into width() * height() * 4 bytes that the caller provides.
+    bool readPixels(std::uint8_t* rgba);
 
     // Frees the textures of pictures and run-time pixels that no screen object's sprite refers
     // to (shown or hidden); they are loaded again when something draws them. Returns how many.
@@ -65,6 +67,7 @@ public:
 
 private:
     struct Placement;
+    struct DrawCommand;
 
     Renderer(engine::Engine& engine, Display& display, const RendererOptions& options);
     bool init(std::string* error);
@@ -78,9 +81,12 @@ private:
     void drawText(const Text& text, const Placement& at);
     void drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
                    float w, float h, float offsetX, float offsetY);
+    void drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
+                  float y, float w, float h);
     void drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at,
                   float x, float y, float w, float h);
     void tint(const TextureView& view, engine::Color color);
+    void submit();
     void present();
 
     engine::Engine& engine_;
@@ -95,6 +101,11 @@ private:
     std::string backend_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
+    // A frame's draws are queued first, so that what an opaque full-frame picture hides is
+    // never drawn. The tint applies to the draws queued after it is set.
+    std::vector<DrawCommand> commands_;
+    engine::Color tint_;
+    bool blend_ = true;
     // The engine keeps hooks for its whole life; they reach the renderer only through this.
     std::shared_ptr<Renderer*> self_;
 };

@@ -6,7 +6,10 @@ namespace render {
 
 ScreenCapture::ScreenCapture(engine::Engine& engine, Renderer& renderer,
                              const platform::Storage& storage, PngEncodeOptions encoding)
-    : engine_(engine), renderer_(renderer), writer_(storage, encoding) {
+    : engine_(engine),
+      renderer_(renderer),
+      buffers_(static_cast<std::size_t>(renderer.width()) * renderer.height() * 4),
+      writer_(storage, encoding) {
     installHooks();
 }
 
@@ -50,10 +53,9 @@ void ScreenCapture::takeFrame() {
     toRead_.clear();
     if (toCapture_.empty()) return;
 
-    std::vector<std::uint8_t> frame;
-    const bool read = renderer_.readPixels(frame);
-    for (std::size_t i = 0; i < toCapture_.size(); ++i) {
-        auto& [id, name] = toCapture_[i];
+    std::shared_ptr<std::uint8_t[]> frame = buffers_.acquire();
+    const bool read = renderer_.readPixels(frame.get());
+    for (auto& [id, name] : toCapture_) {
         if (!read) {
             writer_.report({id, false, "the frame's pixels could not be read", 0});
             continue;
@@ -63,8 +65,7 @@ void ScreenCapture::takeFrame() {
         job.name = std::move(name);
         job.width = renderer_.width();
         job.height = renderer_.height();
-        // The last request takes the frame itself; earlier ones in the same frame get copies.
-        job.rgba = i + 1 == toCapture_.size() ? std::move(frame) : frame;
+        job.rgba = frame;
         writer_.submit(std::move(job));
     }
     toCapture_.clear();

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/render/CaptureWriter.h"
+#include "platform/render/FrameBufferPool.h"
 #include "platform/render/Png.h"
 
 namespace platform {
@@ -48,7 +49,8 @@ private:
 class ScreenCapture {
 public:
     using Callback = std::function<void(const CaptureRequest&)>;
-    static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb};
+    static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb,
+                                                       PngRowFilter::None};
 
     ScreenCapture(engine::Engine& engine, Renderer& renderer, const platform::Storage& storage,
                   PngEncodeOptions encoding = kCaptureEncoding);
@@ -85,6 +87,7 @@ private:
 
     engine::Engine& engine_;
     Renderer& renderer_;
+    FrameBufferPool buffers_;
     CaptureWriter writer_;
     std::uint64_t nextId_ = 1;
     std::vector<std::pair<std::uint64_t, std::string>> toCapture_;

@@ -72,7 +72,8 @@ TextureView TextCache::label(const std::string& text, int pixelSize, engine::Col
     Entry entry;
     entry.lastUsed = frame_;
     if (surface) {
-        entry.view = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+        entry.view = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
+                      {0, 0, surface->w, surface->h, false}};
         SDL_FreeSurface(surface);
         if (entry.view.texture) {
             SDL_SetTextureBlendMode(entry.view.texture, SDL_BLENDMODE_BLEND);

@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstddef>
+
 namespace render {
 
 namespace {
@@ -14,6 +17,31 @@ void prepare(SDL_Texture* texture) {
 
 }  // namespace
 
+PictureCoverage PictureCoverage::of(const std::uint8_t* rgba, int width, int height, int pitch) {
+    int x0 = width, y0 = height, x1 = -1, y1 = -1;
+    bool opaque = true;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = rgba + static_cast<std::ptrdiff_t>(y) * pitch;
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t alpha = row[x * 4 + 3];
+            if (alpha != 255) opaque = false;
+            if (alpha == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        if (y0 == height) y0 = y;
+        y1 = y;
+    }
+    PictureCoverage c;
+    c.opaque = opaque && width > 0 && height > 0;
+    if (x1 >= 0) c = {x0, y0, x1 - x0 + 1, y1 - y0 + 1, c.opaque};
+    return c;
+}
+
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log)
     : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log) {
     const std::uint32_t pixel = 0xffffffffu;
@@ -23,6 +51,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engi
         SDL_UpdateTexture(white_.texture, nullptr, &pixel, 4);
         prepare(white_.texture);
         white_.width = white_.height = 1;
+        white_.coverage = {0, 0, 1, 1, true};
     }
 }
 
@@ -47,12 +76,20 @@ TextureView TextureCache::picture(const std::string& name) {
 
 TextureView TextureCache::load(const std::string& name) {
     const std::string path = picturesDir_ + "/" + name;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
         log_.write("render: cannot load picture " + name + ": " + IMG_GetError());
         return {};
     }
-    TextureView view{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) {
+        log_.write("render: cannot convert picture " + name + ": " + SDL_GetError());
+        return {};
+    }
+    TextureView view{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
+                     PictureCoverage::of(static_cast<const std::uint8_t*>(surface->pixels),
+                                         surface->w, surface->h, surface->pitch)};
     SDL_FreeSurface(surface);
     if (!view.texture) {
         log_.write("render: cannot make a texture of picture " + name + ": " + SDL_GetError());
@@ -90,7 +127,7 @@ bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
         if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
         entry.view = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                         pixels.width, pixels.height),
-                      pixels.width, pixels.height};
+                      pixels.width, pixels.height, {}};
         if (!entry.view.texture) {
             log_.write(std::string("render: cannot make a texture of ") +
                        std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
@@ -99,6 +136,8 @@ bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
         }
         prepare(entry.view.texture);
     }
+    entry.view.coverage = PictureCoverage::of(pixels.rgba.data(), pixels.width, pixels.height,
+                                              pixels.width * 4);
     return SDL_UpdateTexture(entry.view.texture, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
 }
 

@@ -14,11 +14,24 @@ struct SDL_Texture;
 
 namespace render {
 
+// The part of a picture that holds any visible pixel, and whether all of it is opaque.
+struct PictureCoverage {
+    int x = 0, y = 0, w = 0, h = 0;  // bounding box of the pixels with alpha > 0
+    bool opaque = false;             // every pixel has alpha 255
+
+    // Of tightly packed RGBA8 pixels.
+    static PictureCoverage of(const std::uint8_t* rgba, int width, int height, int pitch);
+};
+
 // A texture on the GPU and its size in pixels; texture null when there is nothing to draw.
+// Drawing skips what lies outside `coverage` (most of a clothing layer is transparent) and
+// draws opaque pictures without blending, which is what keeps a frame cheap on a renderer that
+// rasterises on the CPU.
 struct TextureView {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    PictureCoverage coverage;
 };
 
 // The renderer's textures: picture files under <assets>/pictures (decoded once, by name) and

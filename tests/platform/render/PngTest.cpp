@@ -19,21 +19,23 @@ std::shared_ptr<engine::Texture> noise(int w, int h, bool opaque, unsigned seed)
 }
 
 TEST(Png, RoundTripKeepsEveryPixelAndTheSize) {
+    using enum render::PngChannels;
+    using enum render::PngRowFilter;
     struct Case {
         int w, h, level;
         render::PngChannels channels;
+        render::PngRowFilter filter;
     };
     const Case cases[] = {
-        {1, 1, 2, render::PngChannels::Rgba},   {7, 3, 0, render::PngChannels::Rgba},
-        {64, 48, 9, render::PngChannels::Rgba}, {33, 65, 2, render::PngChannels::Rgb},
-        {1, 200, 1, render::PngChannels::Rgb},
+        {1, 1, 2, Rgba, Adaptive},  {7, 3, 0, Rgba, None},   {64, 48, 9, Rgba, Adaptive},
+        {33, 65, 2, Rgb, None},     {1, 200, 1, Rgb, Adaptive},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " level " << c.level);
         const bool rgb = c.channels == render::PngChannels::Rgb;
         auto original = noise(c.w, c.h, rgb, static_cast<unsigned>(c.w * 31 + c.h));
         std::string png, error;
-        ASSERT_TRUE(render::encodePng(*original, png, {c.level, c.channels}, &error)) << error;
+        ASSERT_TRUE(render::encodePng(*original, png, {c.level, c.channels, c.filter}, &error)) << error;
         ASSERT_GT(png.size(), 8u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
 
