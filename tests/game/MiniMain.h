@@ -16,7 +16,7 @@
 #include "platform/render/Canvas.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
-#include "tests/game/TempFolder.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/RecordingAudioDevice.h"
 
 namespace gametest {
@@ -58,7 +58,7 @@ public:
     engine::Color bodyImageTint() const;
     engine::Color imageTint(engine::GameObject* object) const;
 
-    TempFolder folder;
+    testsupport::TempDir folder;
     engine::Log log{false};
     engine::ComponentRegistry registry;
     testsupport::RecordingAudioDevice audio;  // outlives the engine: sources close their voices

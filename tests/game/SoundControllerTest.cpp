@@ -125,7 +125,7 @@ protected:
         return n;
     }
 
-    TempFolder assets;
+    testsupport::TempDir assets;
     engine::Log log{false};
     engine::ComponentRegistry registry;
     testsupport::RecordingAudioDevice audio;

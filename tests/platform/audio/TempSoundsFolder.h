@@ -8,32 +8,19 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/TempDir.h"
+
 namespace audiotest {
 
 // A sounds folder of the test's own making, removed at the end, so the device tests do not
 // depend on the game's assets.
-class TempSoundsFolder {
+class TempSoundsFolder : public testsupport::TempDir {
 public:
-    TempSoundsFolder() {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/dressup-sounds-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempSoundsFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempSoundsFolder(const TempSoundsFolder&) = delete;
-    TempSoundsFolder& operator=(const TempSoundsFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-
     // A 16-bit mono PCM WAV of a sine tone, long enough to be still sounding when checked.
     void writeTone(const std::string& name, double seconds = 5.0) const {
         constexpr std::uint32_t kRate = 22050;
         const auto samples = static_cast<std::uint32_t>(seconds * kRate);
-        std::ofstream out(path_ + "/" + name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(path() + "/" + name, std::ios::binary | std::ios::trunc);
         auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
         out.write("RIFF", 4);
@@ -54,11 +41,8 @@ public:
     }
 
     void writeBytes(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
+        std::ofstream(path() + "/" + name, std::ios::binary | std::ios::trunc) << bytes;
     }
-
-private:
-    std::string path_;
 };
 
 }  // namespace audiotest

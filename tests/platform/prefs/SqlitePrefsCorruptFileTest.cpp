@@ -12,14 +12,14 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqlitePrefs.h"
-#include "tests/platform/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using platform::SqlitePrefs;
-using platform::fixtures::readFile;
-using platform::fixtures::TempDir;
-using platform::fixtures::writeFile;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 std::string randomBytes(std::size_t count, unsigned seed) {
     std::mt19937 rng(seed);

@@ -16,12 +16,12 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqlitePrefs.h"
-#include "tests/platform/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using platform::SqlitePrefs;
-using platform::fixtures::TempDir;
+using testsupport::TempDir;
 
 constexpr int kKeysPerFrame = 28;
 

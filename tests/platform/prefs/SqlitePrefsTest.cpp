@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
-#include "tests/platform/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 using platform::SqlitePrefs;
-using platform::fixtures::TempDir;
+using testsupport::TempDir;
 
 class SqlitePrefsTest : public ::testing::Test {
 protected:
@@ -160,7 +160,7 @@ TEST_F(SqlitePrefsTest, FileHasTheDocumentedSchema) {
 }
 
 TEST_F(SqlitePrefsTest, ZeroLengthFileIsAnEmptyStore) {
-    platform::fixtures::writeFile(file, "");
+    testsupport::writeFile(file, "");
     {
         auto prefs = open();
         EXPECT_TRUE(prefs->persistent());

@@ -13,7 +13,7 @@
 #include "platform/render/Drawables.h"
 #include "platform/render/Png.h"
 #include "platform/render/Renderer.h"
-#include "tests/platform/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace rendertest {
 
@@ -86,7 +86,7 @@ protected:
     void writePicture(const std::string& name, const engine::Texture& pixels) {
         std::string png;
         ASSERT_TRUE(render::encodePng(pixels, png));
-        platform::fixtures::writeFile(assets.path() + "/pictures/" + name, png);
+        testsupport::writeFile(assets.path() + "/pictures/" + name, png);
     }
 
     engine::GameObject& object(const std::string& name, engine::GameObject* parent, float x, float y,
@@ -128,7 +128,7 @@ protected:
         return t;
     }
 
-    platform::fixtures::TempDir assets;
+    testsupport::TempDir assets;
     engine::Log log{false};
     engine::ComponentRegistry registry;
     std::unique_ptr<engine::Engine> engine;

@@ -69,7 +69,7 @@ protected:
         return t;
     }
 
-    platform::fixtures::TempDir folder;
+    testsupport::TempDir folder;
     std::unique_ptr<platform::Storage> storage;
     std::unique_ptr<render::ScreenCapture> capture;
 };

@@ -17,15 +17,15 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/storage/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::Storage;
-using platform::fixtures::readFile;
-using platform::fixtures::TempDir;
-using platform::fixtures::writeFile;
+using testsupport::readFile;
+using testsupport::TempDir;
+using testsupport::writeFile;
 
 class StorageTest : public ::testing::Test {
 protected:

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform::fixtures {
+namespace testsupport {
 
 // A fresh folder per test, removed with everything in it at the end.
 class TempDir {
@@ -27,6 +27,12 @@ public:
 
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file below the folder, making the folders on its way.
+    void write(const std::string& relative, const std::string& bytes) const {
+        const std::filesystem::path file = std::filesystem::path(path_) / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
 
 private:
     std::string path_;
@@ -41,4 +47,4 @@ inline void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-}  // namespace platform::fixtures
+}  // namespace testsupport
