@@ -133,6 +133,79 @@ TEST_F(RendererDraw, RotationScaleMirrorAndSubRectangles) {
     EXPECT_TRUE(near(pixelOf(t, 60, 132), kBlue));
 }
 
+TEST_F(RendererDraw, TransparentBordersAreSkippedWithoutMovingTheContent) {
+    // 20 x 20, transparent but for a red 5 x 5 square at (2, 3) and a blue 2 x 2 one at (15, 16).
+    auto sparse = makeTexture(20, 20, [](int x, int y) {
+        if (x >= 2 && x < 7 && y >= 3 && y < 8) return kRed;
+        if ((x == 15 || x == 16) && (y == 16 || y == 17)) return kBlue;
+        return engine::Color{0, 0, 0, 0};
+    });
+    struct Case {
+        const char* what;
+        float scaleX, rotation;
+        engine::RectF rect;
+        int redX, redY;        // a frame pixel inside the red square
+        int emptyX, emptyY;    // a frame pixel of the transparent part
+    };
+    // The object is 40 x 40 at (60, 80): one texel is 2 x 2 pixels, its top-left is (40, 60).
+    const Case cases[] = {
+        {"plain", 1, 0, {}, 40 + 9, 60 + 11, 40 + 20, 60 + 20},
+        {"mirrored", -1, 0, {}, 80 - 9, 60 + 11, 40 + 9, 60 + 11},
+        {"turned half round", 1, 180, {}, 80 - 9, 100 - 11, 40 + 9, 60 + 11},
+        // The right half only: the red square is cut off, the blue one starts at x 5 of 10.
+        {"sub-rectangle", 1, 0, {10, 0, 10, 20}, -1, -1, 40 + 9, 60 + 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
+        engine::GameObject& ui = canvas("UI");
+        image("Paper", &ui, 60, 80, 40, 40, kWhite);
+        render::Image& picture = image("Sparse", &ui, 60, 80, 40, 40, kWhite);
+        picture.sprite = render::spriteFromTexture(sparse, c.rect, {});
+        picture.gameObject().localScale = {c.scaleX, 1, 1};
+        picture.gameObject().localRotation = c.rotation;
+        const engine::Texture t = frame();
+        if (c.redX >= 0) {
+            EXPECT_TRUE(near(pixelOf(t, c.redX, c.redY), kRed));
+        }
+        EXPECT_TRUE(near(pixelOf(t, c.emptyX, c.emptyY), kWhite));
+        if (c.rect.w > 0) {
+            // A texel is 4 x 2 pixels here: the blue square spans x 60..68, y 92..96.
+            EXPECT_TRUE(near(pixelOf(t, 63, 93), kBlue));
+            EXPECT_TRUE(near(pixelOf(t, 56, 93), kWhite));
+        }
+    }
+}
+
+TEST_F(RendererDraw, OnlyAnOpaqueFullFramePictureHidesWhatIsUnderIt) {
+    auto holed = makeTexture(4, 4, [](int x, int y) { return x == 0 && y == 0 ? engine::Color{0, 0, 0, 0} : kGreen; });
+    struct Case {
+        const char* what;
+        std::function<void(render::Image&)> cover;
+        engine::Color under;  // what the box under the cover shows through it
+    };
+    const Case cases[] = {
+        {"opaque colour", [](render::Image&) {}, kGreen},
+        {"nearly opaque tint", [](render::Image& i) { i.color.a = 254; }, {1, 254, 0, 255}},
+        {"picture with a hole", [&](render::Image& i) { i.sprite = render::spriteFromTexture(holed, {}, {}); },
+         kRed},
+        {"smaller than the frame", [](render::Image& i) { i.gameObject().size.x -= 2; }, kGreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
+        engine::GameObject& ui = canvas("UI");
+        image("Box", &ui, 10, 10, 20, 20, kRed);
+        render::Image& cover = image("Cover", &ui, kWidth / 2.0f, kHeight / 2.0f, kWidth, kHeight, kGreen);
+        c.cover(cover);
+        image("Over", &ui, 100, 140, 10, 10, kBlue);
+        const engine::Texture t = frame();
+        EXPECT_TRUE(near(pixelOf(t, 5, 5), c.under, 3));
+        EXPECT_TRUE(near(pixelOf(t, 100, 140), kBlue)) << "what comes after the cover is drawn";
+        EXPECT_TRUE(near(pixelOf(t, 60, 80), kGreen, 3));
+    }
+}
+
 TEST_F(RendererDraw, TextureOffsetScrollsARepeatingPicture) {
     auto columns = makeTexture(16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
     auto rows = makeTexture(16, 16, [](int, int y) { return y < 8 ? kRed : kBlue; });
