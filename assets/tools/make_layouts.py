@@ -336,6 +336,7 @@ class MainScreen:
         image(title, "ui/icon_gallery.png", raycast=False)
         view = Node("Scroll", 520, 1040, 960, 1640, g)
         image(view, None, [255, 255, 255, 90])
+        view.comp("RectMask")
         content_h = 2 * 450 + 40
         content = Node("Container", 520, 220 + content_h / 2, 960, content_h, view)
         content.comp("GridLayout", cellSize=[300, 430], spacing=[20, 20], columns=3, padding=10)

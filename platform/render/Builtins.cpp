@@ -46,6 +46,7 @@ void registerDrawables(engine::ComponentRegistry& registry) {
     registry.add<Text>();
     registry.add<Canvas>();
     registry.add<Scrollbar>();
+    registry.add<RectMask>();
 }
 
 }  // namespace render

@@ -3,12 +3,13 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 
 namespace render {
 
-// Registers the drawable built-ins: SpriteRenderer, Image, Text, Canvas, Scrollbar.
+// Registers the drawable built-ins: SpriteRenderer, Image, Text, Canvas, Scrollbar, RectMask.
 void registerDrawables(engine::ComponentRegistry& registry);
 
 }  // namespace render

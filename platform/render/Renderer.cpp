@@ -11,6 +11,7 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/render/Image.h"
 #include "platform/render/Letterbox.h"
+#include "platform/render/RectMask.h"
 #include "platform/render/ScrollbarLayout.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
@@ -49,9 +50,11 @@ struct Renderer::DrawCommand {
     SDL_RendererFlip flip;
     engine::Color color;
     bool blend;
+    bool clipped;
+    SDL_Rect clip;
 
     bool covers(int width, int height) const {
-        return !blend && angle == 0 && dst.x <= 0 && dst.y <= 0 &&
+        return !blend && !clipped && angle == 0 && dst.x <= 0 && dst.y <= 0 &&
                dst.x + dst.w >= static_cast<float>(width) && dst.y + dst.h >= static_cast<float>(height);
     }
 };
@@ -211,8 +214,16 @@ void Renderer::submit() {
     } else {
         --first;
     }
+    bool clipping = false;
+    SDL_Rect clip{};
     for (std::size_t i = first; i < commands_.size(); ++i) {
         const DrawCommand& d = commands_[i];
+        if (d.clipped != clipping || (d.clipped && !SDL_RectEquals(&d.clip, &clip))) {
+            clipping = d.clipped;
+            clip = d.clip;
+            if (!clipping || clip.w > 0) SDL_RenderSetClipRect(renderer_, clipping ? &clip : nullptr);
+        }
+        if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // clipped away entirely
         SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
         SDL_SetTextureAlphaMod(d.texture, d.color.a);
         SDL_SetTextureBlendMode(d.texture, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -227,6 +238,7 @@ void Renderer::submit() {
         else
             SDL_RenderCopyExF(renderer_, d.texture, &d.src, &d.dst, d.angle, &d.centre, d.flip);
     }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
     commands_.clear();
 }
 
@@ -251,7 +263,29 @@ void Renderer::present() {
 void Renderer::drawTree(engine::GameObject& object) {
     if (object.destroyed() || !object.activeSelf()) return;
     drawObject(object);
+    const bool masks = object.getComponent<RectMask>() != nullptr;
+    const bool wasClipped = clipped_;
+    const Clip outer = clip_;
+    if (masks) clipTo(object);
     for (auto& child : object.children()) drawTree(*child);
+    if (masks) clipped_ = wasClipped, clip_ = outer;
+}
+
+// Narrows the clip to the object's rectangle (unturned), inside any clip already in force.
+void Renderer::clipTo(const engine::GameObject& object) {
+    const engine::Vec3 c = object.position();
+    const engine::Vec3 s = object.lossyScale();
+    const float w = std::fabs(object.size.x * s.x), h = std::fabs(object.size.y * s.y);
+    SDL_Rect r{static_cast<int>(std::lround(c.x - w / 2)), static_cast<int>(std::lround(c.y - h / 2)),
+               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    if (clipped_) {
+        const SDL_Rect outer{clip_.x, clip_.y, clip_.w, clip_.h};
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&r, &outer, &both)) both = {r.x, r.y, 0, 0};
+        r = both;
+    }
+    clip_ = {r.x, r.y, r.w, r.h};
+    clipped_ = true;
 }
 
 void Renderer::drawObject(engine::GameObject& object) {
@@ -387,7 +421,7 @@ void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Plac
     if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
     if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
     commands_.push_back({view.texture, src, {at.cx + x, at.cy + y, w, h}, at.angle, {-x, -y},
-                         static_cast<SDL_RendererFlip>(flip), tint_, blend_});
+                         static_cast<SDL_RendererFlip>(flip), tint_, blend_, clipped_, {clip_.x, clip_.y, clip_.w, clip_.h}});
 }
 
 // ---------------------------------------------------------------- pixels and assets

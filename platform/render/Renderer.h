@@ -76,6 +76,7 @@ private:
 
     void drawTree(engine::GameObject& object);
     void drawObject(engine::GameObject& object);
+    void clipTo(const engine::GameObject& object);
     void drawImage(const Image& image, const Placement& at);
     void drawSpriteLayer(const SpriteRenderer& layer, const Placement& at);
     void drawText(const Text& text, const Placement& at);
@@ -106,6 +107,12 @@ private:
     std::vector<DrawCommand> commands_;
     engine::Color tint_;
     bool blend_ = true;
+    // The clip of the drawables queued now: the rectangle of the innermost RectMask around them.
+    struct Clip {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    bool clipped_ = false;
+    Clip clip_;
     // The engine keeps hooks for its whole life; they reach the renderer only through this.
     std::shared_ptr<Renderer*> self_;
 };

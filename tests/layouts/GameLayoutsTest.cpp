@@ -34,9 +34,11 @@ TEST_F(GameLayouts, EveryLayoutLoadsWithEveryReferenceResolved) {
 
 // Every reference field of the component points at an object of the scene.
 void expectResolved(const engine::Component& c) {
-    for (const auto& f : c.type().fields)
-        if ((f.kind == "object" || f.kind == "component") && f.toText)
+    for (const auto& f : c.type().fields) {
+        if ((f.kind == "object" || f.kind == "component") && f.toText) {
             EXPECT_NE(f.toText(&c), "null") << c.gameObject().path() << ": " << c.type().name << "." << f.name;
+        }
+    }
 }
 
 TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
@@ -101,8 +103,11 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
     auto* sound = eng.findObjectOfType<SoundController>();
     ASSERT_NE(sound, nullptr);
     expectResolved(*sound);
-    for (const auto& f : sound->type().fields)
-        if (f.kind == "sound") EXPECT_NE(f.toText(sound), "null") << f.name;
+    for (const auto& f : sound->type().fields) {
+        if (f.kind == "sound") {
+            EXPECT_NE(f.toText(sound), "null") << f.name;
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/render/RectMask.h"
 #include "platform/render/SpriteFromTexture.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -39,6 +40,24 @@ TEST_F(RendererDraw, ChildrenOverParentsAndLaterSiblingsOverEarlierOnes) {
     EXPECT_TRUE(near(pixelOf(t, 43, 80), kGreen)) << "child over its parent";
     EXPECT_TRUE(near(pixelOf(t, 58, 80), kBlue)) << "later sibling over the earlier one's child";
     EXPECT_TRUE(near(pixelOf(t, 66, 80), kBlue)) << "later sibling over its parent";
+}
+
+TEST_F(RendererDraw, ARectMaskClipsItsChildrenToItsRectangle) {
+    engine::GameObject& ui = canvas("UI");
+    engine::GameObject& view = object("View", &ui, 60, 80, 40, 40);  // 40..80 x 60..100
+    view.addComponent<render::RectMask>();
+    image("List", &view, 0, 30, 30, 100, kRed);                      // 45..75 x 60..160
+    engine::GameObject& inner = object("Inner", &view, 0, 0, 10, 10);
+    inner.addComponent<render::RectMask>();
+    image("Wide", &inner, 0, 0, 40, 4, kGreen);                      // clipped to 55..65
+    image("After", &ui, 60, 130, 10, 10, kBlue);                     // outside the mask: drawn
+
+    const engine::Texture t = frame();
+    EXPECT_TRUE(near(pixelOf(t, 50, 95), kRed)) << "inside the view";
+    EXPECT_FALSE(near(pixelOf(t, 50, 110), kRed)) << "below the view: clipped";
+    EXPECT_TRUE(near(pixelOf(t, 60, 80), kGreen)) << "inside both masks";
+    EXPECT_TRUE(near(pixelOf(t, 52, 80), kRed)) << "outside the inner mask";
+    EXPECT_TRUE(near(pixelOf(t, 60, 130), kBlue)) << "a sibling after the mask is not clipped";
 }
 
 TEST_F(RendererDraw, SortingOrderSortsCanvasesAndSpriteLayers) {
