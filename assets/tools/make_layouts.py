@@ -385,13 +385,13 @@ class MainScreen:
             image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
             button("Yes", W / 2 - 180, 1050, box, "ui/icon_yes.png", [show(delete_panel, False)], size=170)
             button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(delete_panel, False)], size=170)
-            button("Delete", 110, -170, tile, "ui/icon_delete.png", [show(delete_panel)], size=126)
+            button("Delete", 100, -140, tile, "ui/icon_delete.png", [show(delete_panel)], size=126)
             # Positions inside the container are set by its grid; keep the children relative.
             self.sample_tiles.append((tile, delete_panel))
 
     def gallery_tile(self, parent):
         t, picture = self.picture_tile("TileTemplate", parent, active=False)
-        button("Delete", 110, -170, t, "ui/icon_delete.png", [show("Canvas/Gallery/DeletePanel")], size=126)
+        button("Delete", 100, -140, t, "ui/icon_delete.png", [show("Canvas/Gallery/DeletePanel")], size=126)
         return t
 
     def main_menu(self):
