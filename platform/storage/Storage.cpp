@@ -91,7 +91,7 @@ Storage::Storage(std::string dir) : dir_(dir.empty() ? std::string(".") : std::m
 }
 
 std::string Storage::defaultDir() {
-    // The base directory specification says to ignore a relative value.
+    // XDG says a relative XDG_DATA_HOME is to be ignored.
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
         return std::string(data) + "/dressup";
     return homeDir() + "/.local/share/dressup";
