@@ -151,11 +151,10 @@ std::string LayoutLoader::addComponent(GameObject& o, const nlohmann::json& j, c
         }
         const FieldInfo* f = type->field(key);
         if (!f || !f->fromJson) return where + ": unknown field";
-        const std::size_t before = ctx_.fixups.size();
         std::string err = f->fromJson(c.get(), it.value(), ctx_);
         if (!err.empty()) return where + ": " + err;
+        // References resolve once the whole scene exists; remember whose they are.
         while (fixupWhere_.size() < ctx_.fixups.size()) fixupWhere_.push_back(where);
-        (void)before;
     }
     o.components_.push_back(std::move(c));
     return {};

@@ -39,7 +39,8 @@ TEST_F(Layouts, EveryFieldKindLoads) {
          {"name": "Q", "components": [{"type": "Probe", "enabled": false}]},
          {"name": "B", "components": [{"type": "Button", "onClick": [
             {"target": "Canvas/P", "component": "Probe", "method": "Add", "arg": 2},
-            {"target": "Canvas/P", "component": "Probe", "method": "Bump"}]}]}
+            {"target": "Canvas/P", "component": "Probe", "method": "Bump"},
+            {"target": "Canvas/Dot", "component": "GameObject", "method": "SetActive", "arg": true}]}]}
        ]}]})");
     ASSERT_EQ(eng.loadScene("Good"), "");
     auto* canvas = eng.findWithTag("Root");
@@ -61,6 +62,7 @@ TEST_F(Layouts, EveryFieldKindLoads) {
 
     eng.findPath("Canvas/B")->getComponent<input::Button>()->press();
     EXPECT_EQ(p->count, 0);
+    EXPECT_TRUE(dot->activeSelf());
 }
 
 struct Broken {
@@ -122,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"binding target lacks component", R"({"objects": [{"name": "A", "components": [
             {"type": "Button", "onClick": [{"target": "A", "component": "Probe", "method": "Bump"}]}]}]})",
                "object 'A' has no Probe"},
+        Broken{"show-hide without a bool", R"({"objects": [{"name": "A", "components": [{"type": "Button",
+            "onClick": [{"target": "A", "component": "GameObject", "method": "SetActive", "arg": 1}]}]}]})",
+               "GameObject.SetActive takes bool"},
+        Broken{"object method other than SetActive", R"({"objects": [{"name": "A", "components": [{"type": "Button",
+            "onClick": [{"target": "A", "component": "GameObject", "method": "Destroy"}]}]}]})",
+               "can only call SetActive"},
         Broken{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown object key"},
         Broken{"nameless object", R"({"objects": [{"components": []}]})", "needs a \"name\""},
         Broken{"bad vec3", R"({"objects": [{"name": "A", "position": [1]}]})", "A: position"}),
