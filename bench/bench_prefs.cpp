@@ -12,7 +12,7 @@
 // (paused) before each frame, as a game waiting for the display does, so that the I/O thread
 // and its core have gone idle and the hand-off pays for waking them.
 //
-// Files go to $DRESSUP_BENCH_DIR, else $TMPDIR, else /tmp: put them on the disk to measure.
+// Files go to $TMPDIR, else /tmp: put them on the disk to measure.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -29,24 +29,13 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqlitePrefs.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-class BenchDir {
-public:
-    BenchDir() {
-        const char* base = std::getenv("DRESSUP_BENCH_DIR");
-        if (!base || !*base) base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/bench-prefs-XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp " + pattern);
-        path_ = pattern;
-    }
-    ~BenchDir() { std::filesystem::remove_all(path_); }
-    std::string file() const { return path_ + "/prefs.sqlite3"; }
-
-private:
-    std::string path_;
-};
+// Benchmarks run in a fresh folder under $TMPDIR (set it to measure another disk).
+using BenchDir = testsupport::TempDir;
+std::string storeFile(const BenchDir& dir) { return dir / "prefs.sqlite3"; }
 
 // The record fields and whether each holds a colour code (text) or an option number.
 struct Field {
@@ -91,7 +80,7 @@ void preload(platform::Prefs& prefs, int count) {
 void saveFrames(benchmark::State& state, int flushEvery, bool idleBetweenFrames = false) {
     BenchDir dir;
     engine::Log log(false);
-    platform::SqlitePrefs prefs(dir.file(), log);
+    platform::SqlitePrefs prefs(storeFile(dir), log);
     preload(prefs, static_cast<int>(state.range(0)));
     const RecordSave save;
     int round = 0;
@@ -125,7 +114,7 @@ BENCHMARK(BM_PrefsSaveFrameAfterIdle)->ArgName("stored")->Arg(1000)->Iterations(
 void BM_PrefsSaveFrameUntilCommitted(benchmark::State& state) {
     BenchDir dir;
     engine::Log log(false);
-    platform::SqlitePrefs prefs(dir.file(), log);
+    platform::SqlitePrefs prefs(storeFile(dir), log);
     preload(prefs, static_cast<int>(state.range(0)));
     const RecordSave save;
     int round = 0;
@@ -141,7 +130,7 @@ BENCHMARK(BM_PrefsSaveFrameUntilCommitted)->ArgName("stored")->Arg(1000)->UseRea
 void BM_SqliteAutocommit28(benchmark::State& state) {
     BenchDir dir;
     sqlite3* db = nullptr;
-    sqlite3_open(dir.file().c_str(), &db);
+    sqlite3_open(storeFile(dir).c_str(), &db);
     sqlite3_exec(db,
                  "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)",

@@ -31,6 +31,7 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/SpriteFromTexture.h"
 #include "platform/storage/Storage.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -46,21 +47,7 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "dressup-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempFolder = testsupport::TempDir;
 
 // A stand-in for the editing scene when its layout does not load, shaped like the game's
 // pictures: a 1080x1920 background on a camera canvas, a figure of nine tinted 640x1280 layers
