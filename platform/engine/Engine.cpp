@@ -297,13 +297,36 @@ Component* Engine::findObjectOfType(std::string_view typeName) const {
 
 // ---------------------------------------------------------------- frames
 
-void Engine::addHook(FramePhase phase, std::function<void()> hook) {
-    hooks_.emplace_back(phase, std::move(hook));
+Engine::HookId Engine::addHook(FramePhase phase, std::function<void()> hook) {
+    hooks_.push_back({nextHook_, phase, std::move(hook)});
+    return nextHook_++;
+}
+
+// A hook may remove hooks (its own layer going away): the entry is emptied now and erased once
+// no hook is running.
+void Engine::removeHook(HookId id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.run = nullptr;
+    if (runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
 }
 
 void Engine::runHooks(FramePhase phase) {
-    for (auto& [p, hook] : hooks_)
-        if (p == phase) hook();
+    ++runningHooks_;
+    const std::size_t count = hooks_.size();  // hooks added now run from the next frame
+    for (std::size_t i = 0; i < count; ++i)
+        if (hooks_[i].phase == phase && hooks_[i].run) {
+            auto run = hooks_[i].run;  // the vector may grow while it runs
+            run();
+        }
+    if (--runningHooks_ == 0) std::erase_if(hooks_, [](const Hook& h) { return !h.run; });
+}
+
+FrameHooks::~FrameHooks() {
+    for (auto id : ids_) engine_.removeHook(id);
+}
+
+void FrameHooks::add(FramePhase phase, std::function<void()> hook) {
+    ids_.push_back(engine_.addHook(phase, std::move(hook)));
 }
 
 void Engine::frame(double dt) {

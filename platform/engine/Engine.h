@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,20 @@ struct AppSettings {
 
 // The phases of a frame that platform layers hook into.
 enum class FramePhase { Input, LateUpdate, Draw, EndOfFrame };
+
+// The frame hooks of one platform layer, removed when the layer goes (before the engine).
+class FrameHooks {
+public:
+    explicit FrameHooks(Engine& engine) : engine_(engine) {}
+    ~FrameHooks();
+    FrameHooks(const FrameHooks&) = delete;
+    FrameHooks& operator=(const FrameHooks&) = delete;
+    void add(FramePhase phase, std::function<void()> hook);
+
+private:
+    Engine& engine_;
+    std::vector<std::uint64_t> ids_;
+};
 
 // Owns the screen tree and runs frames: starts, input, updates, routines, delayed calls, late
 // hooks (tweens), drawing, end-of-frame routines and hooks (captures, the store's hand-off).
@@ -101,7 +116,10 @@ public:
     double time() const { return clock_.time; }
     double deltaTime() const { return delta_; }
     std::uint64_t frameCount() const { return clock_.frame; }
-    void addHook(FramePhase phase, std::function<void()> hook);
+    // A hook runs in its phase of every frame until removed (its owner goes before the engine).
+    using HookId = std::uint64_t;
+    HookId addHook(FramePhase phase, std::function<void()> hook);
+    void removeHook(HookId id);
 
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
@@ -157,7 +175,14 @@ private:
     bool inFrame_ = false;
     Scheduler scheduler_;
     RoutineRunner routines_;
-    std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> run;  // empty once removed
+    };
+    std::vector<Hook> hooks_;
+    HookId nextHook_ = 1;
+    int runningHooks_ = 0;
 };
 
 }  // namespace engine

@@ -6,15 +6,11 @@
 
 namespace input {
 
-LayoutPass::LayoutPass(engine::Engine& engine) : engine_(engine), alive_(std::make_shared<bool>(true)) {
-    // The engine keeps its hooks for good; the flag makes this one harmless once we are gone.
-    std::shared_ptr<bool> alive = alive_;
-    engine_.addHook(engine::FramePhase::LateUpdate, [this, alive] {
-        if (*alive) run();
-    });
+LayoutPass::LayoutPass(engine::Engine& engine) : engine_(engine) {
+    hooks_.add(engine::FramePhase::LateUpdate, [this] { run(); });
 }
 
-LayoutPass::~LayoutPass() { *alive_ = false; }
+LayoutPass::~LayoutPass() = default;
 
 void LayoutPass::run() {
     // Grids first: a scroll view's range depends on the size its grid grows to.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/engine/Engine.h"
+
 namespace engine {
 class Engine;
 }
@@ -23,7 +25,7 @@ public:
 
 private:
     engine::Engine& engine_;
-    std::shared_ptr<bool> alive_;
+    engine::FrameHooks hooks_{engine_};
 };
 
 }  // namespace input

@@ -15,20 +15,13 @@ namespace {
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 }  // namespace
 
-PointerInput::PointerInput(engine::Engine& engine) : engine_(engine), alive_(std::make_shared<bool>(true)) {
+PointerInput::PointerInput(engine::Engine& engine) : engine_(engine) {
     engine_.provide<PointerInput>(this);
-    // The engine keeps its hooks for good; the flag makes them harmless once this is gone.
-    std::shared_ptr<bool> alive = alive_;
-    engine_.addHook(engine::FramePhase::Input, [this, alive] {
-        if (*alive) dispatch();
-    });
-    engine_.addHook(engine::FramePhase::EndOfFrame, [this, alive] {
-        if (*alive) forgetDestroyed();
-    });
+    hooks_.add(engine::FramePhase::Input, [this] { dispatch(); });
+    hooks_.add(engine::FramePhase::EndOfFrame, [this] { forgetDestroyed(); });
 }
 
 PointerInput::~PointerInput() {
-    *alive_ = false;
     if (engine_.service<PointerInput>() == this) engine_.provide<PointerInput>(nullptr);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Math.h"
 #include "platform/input/HitTest.h"
 
@@ -97,7 +98,7 @@ private:
               const engine::PointerEvent& event);
 
     engine::Engine& engine_;
-    std::shared_ptr<bool> alive_;
+    engine::FrameHooks hooks_{engine_};
     std::vector<PointerAction> queue_;
     std::deque<std::vector<PointerAction>> scheduled_;
     std::vector<Gesture> gestures_;

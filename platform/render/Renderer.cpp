@@ -158,20 +158,15 @@ bool Renderer::init(std::string* error) {
 }
 
 void Renderer::installHooks() {
-    self_ = std::make_shared<Renderer*>(this);
-    std::weak_ptr<Renderer*> weak = self_;
-    engine_.addHook(engine::FramePhase::LateUpdate, [weak] {
-        if (auto self = weak.lock()) (*self)->placeScrollbars();
-    });
-    engine_.addHook(engine::FramePhase::Draw, [weak] {
-        if (auto self = weak.lock()) (*self)->drawFrame();
-    });
+    hooks_ = std::make_unique<engine::FrameHooks>(engine_);
+    hooks_->add(engine::FramePhase::LateUpdate, [this] { placeScrollbars(); });
+    hooks_->add(engine::FramePhase::Draw, [this] { drawFrame(); });
     engine_.provide<Renderer>(this);
     display_.report(engine_.settings());
 }
 
 Renderer::~Renderer() {
-    self_.reset();
+    hooks_.reset();
     if (engine_.service<Renderer>() == this) engine_.provide<Renderer>(nullptr);
     // Textures belong to the SDL renderer: free them while it still exists.
     texts_.reset();

@@ -33,7 +33,7 @@ struct RendererOptions {
 //
 // It hooks itself into the engine's frames: LateUpdate places scroll bar handles, Draw draws.
 // It also provides itself as the engine service render::Renderer. Create it after the Display
-// and the Engine, destroy it before them; once it is gone its hooks do nothing.
+// and the Engine, destroy it before them; its hooks go with it.
 class Renderer {
 public:
     static std::unique_ptr<Renderer> create(engine::Engine& engine, Display& display,
@@ -114,7 +114,7 @@ private:
     bool clipped_ = false;
     Clip clip_;
     // The engine keeps hooks for its whole life; they reach the renderer only through this.
-    std::shared_ptr<Renderer*> self_;
+    std::unique_ptr<engine::FrameHooks> hooks_;
 };
 
 }  // namespace render

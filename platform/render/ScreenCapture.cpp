@@ -14,19 +14,12 @@ ScreenCapture::ScreenCapture(engine::Engine& engine, Renderer& renderer,
 }
 
 ScreenCapture::~ScreenCapture() {
-    self_.reset();
     if (engine_.service<ScreenCapture>() == this) engine_.provide<ScreenCapture>(nullptr);
 }
 
 void ScreenCapture::installHooks() {
-    self_ = std::make_shared<ScreenCapture*>(this);
-    std::weak_ptr<ScreenCapture*> weak = self_;
-    engine_.addHook(engine::FramePhase::Input, [weak] {
-        if (auto self = weak.lock()) (*self)->deliverResults();
-    });
-    engine_.addHook(engine::FramePhase::EndOfFrame, [weak] {
-        if (auto self = weak.lock()) (*self)->takeFrame();
-    });
+    hooks_.add(engine::FramePhase::Input, [this] { deliverResults(); });
+    hooks_.add(engine::FramePhase::EndOfFrame, [this] { takeFrame(); });
     engine_.provide<ScreenCapture>(this);
 }
 

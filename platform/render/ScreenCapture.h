@@ -93,7 +93,7 @@ private:
     std::vector<std::pair<std::uint64_t, std::string>> toCapture_;
     std::vector<std::shared_ptr<engine::Texture>> toRead_;
     std::unordered_map<std::uint64_t, Waiting> waiting_;
-    std::shared_ptr<ScreenCapture*> self_;
+    engine::FrameHooks hooks_{engine_};
 };
 
 }  // namespace render

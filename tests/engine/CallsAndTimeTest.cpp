@@ -176,6 +176,23 @@ TEST_F(CallsAndTime, NothingRunsAfterItsObjectIsDestroyedOrDeactivated) {
     EXPECT_EQ(tb.blinks, 1);
 }
 
+TEST_F(CallsAndTime, FrameHooksGoWithTheirOwnerEvenFromInsideAHook) {
+    int draws = 0, late = 0;
+    auto owner = std::make_unique<engine::FrameHooks>(eng);
+    owner->add(engine::FramePhase::Draw, [&] { ++draws; });
+    engine::FrameHooks other(eng);
+    other.add(engine::FramePhase::LateUpdate, [&] {
+        ++late;
+        owner.reset();  // removes the Draw hook of this very frame
+        other.add(engine::FramePhase::LateUpdate, [&] { late += 100; });  // runs from the next frame
+    });
+    eng.frame(kStep);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(late, 1);
+    eng.frame(kStep);
+    EXPECT_EQ(late, 102);
+}
+
 TEST_F(CallsAndTime, SceneReplacementDropsCallsAndRoutines) {
     std::string dir = "/tmp/dressup-scene-XXXXXX";
     dir = mkdtemp(dir.data());
