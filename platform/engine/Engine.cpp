@@ -29,6 +29,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 }
 
 void Engine::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    checkMainThread("Engine::attach");
     std::vector<std::unique_ptr<GameObject>> one;
     one.push_back(std::move(object));
     attachAll(std::move(one), parent);
@@ -116,6 +117,7 @@ std::unique_ptr<GameObject> Engine::take(GameObject& object) {
 }
 
 void Engine::destroy(GameObject& object) {
+    checkMainThread("Engine::destroy");
     if (object.destroyed_) return;
     if (object.live_) retire(object);
     object.destroyed_ = true;
@@ -124,6 +126,7 @@ void Engine::destroy(GameObject& object) {
 }
 
 void Engine::destroy(Component& component) {
+    checkMainThread("Engine::destroy");
     if (component.destroyed_) return;
     retire(component);
     auto& list = component.object_->components_;
@@ -161,6 +164,7 @@ void Engine::unregister(Component& c) {
 }
 
 GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    checkMainThread("Engine::instantiate");
     CloneMap map;
     auto copy = cloneTree(original, map);
     for (auto& [src, dst] : map.components)
@@ -217,6 +221,7 @@ std::string Engine::layoutPath(const std::string& name) const {
 }
 
 std::string Engine::loadScene(const std::string& name) {
+    checkMainThread("Engine::loadScene");
     std::vector<std::unique_ptr<GameObject>> built;
     LayoutLoader loader(*this);
     std::string error = loader.build(layoutPath(name), built);
@@ -242,6 +247,7 @@ void Engine::commitSceneLoad() {
 // ---------------------------------------------------------------- finds
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
+    checkMainThread("Engine::findWithTag");
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return nullptr;
     for (GameObject* o : it->second)
@@ -250,6 +256,7 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    checkMainThread("Engine::findAllWithTag");
     std::vector<GameObject*> out;
     auto it = byTag_.find(std::string(tag));
     if (it != byTag_.end())
@@ -269,12 +276,14 @@ GameObject* findActiveByName(GameObject& o, std::string_view name) {
 }  // namespace
 
 GameObject* Engine::find(std::string_view name) const {
+    checkMainThread("Engine::find");
     for (auto& r : roots_)
         if (auto* hit = findActiveByName(*r, name)) return hit;
     return nullptr;
 }
 
 GameObject* Engine::findPath(std::string_view path) const {
+    checkMainThread("Engine::findPath");
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (auto& r : roots_) {
@@ -286,6 +295,7 @@ GameObject* Engine::findPath(std::string_view path) const {
 }
 
 Component* Engine::findObjectOfType(const std::type_index& type) const {
+    checkMainThread("Engine::findObjectOfType");
     auto it = byType_.find(type);
     if (it == byType_.end()) return nullptr;
     for (Component* c : it->second)
@@ -301,6 +311,7 @@ Component* Engine::findObjectOfType(std::string_view typeName) const {
 // ---------------------------------------------------------------- frames
 
 Engine::HookId Engine::addHook(FramePhase phase, std::function<void()> hook) {
+    checkMainThread("Engine::addHook");
     hooks_.push_back({nextHook_, phase, std::move(hook)});
     return nextHook_++;
 }
@@ -333,6 +344,7 @@ void FrameHooks::add(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::frame(double dt) {
+    checkMainThread("Engine::frame");
     inFrame_ = true;
     delta_ = dt;
     clock_.time += dt;

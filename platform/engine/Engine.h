@@ -13,6 +13,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadCheck.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/Scheduler.h"
 
@@ -61,6 +62,8 @@ public:
     const ComponentRegistry& registry() const { return registry_; }
     const std::string& assetsDir() const { return assetsDir_; }
     AppSettings& settings() { return settings_; }
+    // Debug builds: aborts unless called on the thread that made the engine.
+    void checkMainThread(const char* path) const { mainThread_(path); }
 
     // Platform services, provided by the application (or a test) and found by type.
     template <class T>
@@ -102,6 +105,7 @@ public:
     Component* findObjectOfType(std::string_view typeName) const;
     template <class T>
     std::vector<T*> findObjectsOfType() const {
+        checkMainThread("Engine::findObjectsOfType");
         std::vector<T*> out;
         auto it = byType_.find(typeid(T));
         if (it != byType_.end())
@@ -167,6 +171,7 @@ private:
     std::unique_ptr<GameObject> take(GameObject& object);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
 
+    MainThreadCheck mainThread_;
     Log& log_;
     const ComponentRegistry& registry_;
     std::string assetsDir_;

@@ -27,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::setActive(bool active) {
+    engine_->checkMainThread("GameObject::setActive");
     if (active == active_) return;
     const bool was = activeInHierarchy();
     active_ = active;
@@ -34,6 +35,7 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    engine_->checkMainThread("GameObject::setParent");
     if (parent == this || (parent && parent->isChildOf(*this))) return;
     const Vec3 worldPos = position();
     const float worldRot = rotation();
@@ -136,6 +138,7 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 }
 
 Component& GameObject::addComponent(const TypeInfo& type) {
+    engine_->checkMainThread("GameObject::addComponent");
     std::unique_ptr<Component> c = type.create();
     c->object_ = this;
     Component& ref = *c;
