@@ -68,7 +68,7 @@ TEST(EndToEnd, TheDemoScriptRuns) {
     const std::string dir = scratch();
     std::string out;
     EXPECT_EQ(play(std::string(DRESSUP_ASSETS_DIR) + "/demo.script", dir, out), 0) << out;
-    for (const char* f : {"demo-menu.png", "demo-editor.png", "demo-finished.png"})
+    for (const char* f : {"demo-menu.png", "demo-ad.png", "demo-editor.png", "demo-finished.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
     std::filesystem::remove_all(dir);
 }
