@@ -18,6 +18,14 @@ auto handler(A& adapter, const char* name, void (A::*method)(Args...)) {
     };
 }
 
+// The same, for a method that also learns which ad sent the notification: `sender`.
+template <class A, class Sender, class... Args>
+auto handler(A& adapter, const char* name, void (A::*method)(const Sender&, Args...), Sender sender) {
+    return [ref = engine::Ref<A>(&adapter), name, method, sender](Args... args) {
+        if (A* a = ref) a->engine().guarded(*a, name, [&] { (a->*method)(sender, args...); });
+    };
+}
+
 // The manager's identifiers of one network (entry 0 AdMob, entry 1 Audience Network), or null
 // when there is no manager or it has too few entries: the adapter then does nothing.
 inline const AdManager::Ids* ids(AdManager* manager, std::size_t entry) {

@@ -41,8 +41,9 @@ void InterstitialAdScene::LoadInterstitial() {
         adapter::handler(*this, "HandleInterstitialAdWillLogImpression", &I::HandleInterstitialAdWillLogImpression);
     interstitialAd->interstitialAdDidClick +=
         adapter::handler(*this, "HandleInterstitialAdDidClick", &I::HandleInterstitialAdDidClick);
-    interstitialAd->interstitialAdDidClose +=
-        adapter::handler(*this, "HandleInterstitialAdDidClose", &I::HandleInterstitialAdDidClose);
+    interstitialAd->interstitialAdDidClose += adapter::handler(
+        *this, "HandleInterstitialAdDidClose", &I::HandleInterstitialAdDidClose,
+        std::weak_ptr<ads::AudienceInterstitialAd>(interstitialAd));
     interstitialAd->interstitialAdActivityDestroyed +=
         adapter::handler(*this, "HandleInterstitialAdActivityDestroyed", &I::HandleInterstitialAdActivityDestroyed);
     interstitialAd->loadAd();
@@ -67,10 +68,10 @@ void InterstitialAdScene::HandleInterstitialAdWillLogImpression() {
 
 void InterstitialAdScene::HandleInterstitialAdDidClick() { engine().log().write("Interstitial ad clicked."); }
 
-void InterstitialAdScene::HandleInterstitialAdDidClose() {
+void InterstitialAdScene::HandleInterstitialAdDidClose(const std::weak_ptr<ads::AudienceInterstitialAd>& closed) {
     engine().log().write("Interstitial ad did close.");
     didClose = true;
-    if (interstitialAd) interstitialAd->dispose();
+    if (auto ad = closed.lock()) ad->dispose();
 }
 
 void InterstitialAdScene::HandleInterstitialAdActivityDestroyed() {

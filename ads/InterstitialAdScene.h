@@ -8,6 +8,8 @@
 
 // The Audience Network interstitial: idle, requested, loaded; showing clears the loaded flags,
 // and the close disposes of the ad so that the manager's poll loads the next into a new one.
+// The poll may have started that next one while the shown one was up: the close disposes of the
+// ad that closed, never of the one loading.
 class InterstitialAdScene : public engine::ComponentOf<InterstitialAdScene> {
 public:
     static constexpr const char* kTypeName = "InterstitialAdScene";
@@ -26,7 +28,7 @@ public:
     void HandleInterstitialAdDidFailWithError(const std::string& error);
     void HandleInterstitialAdWillLogImpression();
     void HandleInterstitialAdDidClick();
-    void HandleInterstitialAdDidClose();
+    void HandleInterstitialAdDidClose(const std::weak_ptr<ads::AudienceInterstitialAd>& closed);
     void HandleInterstitialAdActivityDestroyed();
 
 protected:

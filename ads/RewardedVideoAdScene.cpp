@@ -47,7 +47,8 @@ void RewardedVideoAdScene::LoadRewardedVideo() {
     rewardedVideoAd->rewardedVideoAdDidSucceed += [] {};
     rewardedVideoAd->rewardedVideoAdDidFail += [] {};
     rewardedVideoAd->rewardedVideoAdDidClose +=
-        adapter::handler(*this, "HandleRewardedVideoAdDidClose", &R::HandleRewardedVideoAdDidClose);
+        adapter::handler(*this, "HandleRewardedVideoAdDidClose", &R::HandleRewardedVideoAdDidClose,
+                         std::weak_ptr<ads::AudienceRewardedVideoAd>(rewardedVideoAd));
     rewardedVideoAd->rewardedVideoAdActivityDestroyed +=
         adapter::handler(*this, "HandleRewardedVideoAdActivityDestroyed", &R::HandleRewardedVideoAdActivityDestroyed);
     rewardedVideoAd->loadAd();
@@ -73,10 +74,10 @@ void RewardedVideoAdScene::HandleRewardedVideoAdWillLogImpression() {
 
 void RewardedVideoAdScene::HandleRewardedVideoAdDidClick() { engine().log().write("RewardedVideo ad clicked."); }
 
-void RewardedVideoAdScene::HandleRewardedVideoAdDidClose() {
+void RewardedVideoAdScene::HandleRewardedVideoAdDidClose(const std::weak_ptr<ads::AudienceRewardedVideoAd>& closed) {
     didClose = true;
     isFbRewardAdColose = true;
-    if (rewardedVideoAd) rewardedVideoAd->dispose();
+    if (auto ad = closed.lock()) ad->dispose();
 }
 
 void RewardedVideoAdScene::HandleRewardedVideoAdActivityDestroyed() {

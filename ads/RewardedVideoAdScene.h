@@ -8,7 +8,8 @@
 
 // The Audience Network rewarded video. On this network the reward is earned when the video
 // starts to show (its impression), whether or not it is watched to the end; only the manager's
-// ReportRewardIsGiven lowers the flag.
+// ReportRewardIsGiven lowers the flag. A close disposes of the video that closed, not of the next
+// one the manager's poll may already be loading.
 class RewardedVideoAdScene : public engine::ComponentOf<RewardedVideoAdScene> {
 public:
     static constexpr const char* kTypeName = "RewardedVideoAdScene";
@@ -28,7 +29,7 @@ public:
     void HandleRewardedVideoAdDidFailWithError(const std::string& error);
     void HandleRewardedVideoAdWillLogImpression();
     void HandleRewardedVideoAdDidClick();
-    void HandleRewardedVideoAdDidClose();
+    void HandleRewardedVideoAdDidClose(const std::weak_ptr<ads::AudienceRewardedVideoAd>& closed);
     void HandleRewardedVideoAdActivityDestroyed();
 
 protected:

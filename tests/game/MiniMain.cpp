@@ -251,7 +251,7 @@ void MiniMain::buildCanvas() {
     gm->ManuPanel = manuPanel;
 }
 
-// Three tiles of the bar whose options are 5, 6 and 7, each under a lock overlay ("Lock") that
+// Three tiles of the bar whose options are 0, 1 and 2, each under a lock overlay ("Lock") that
 // lies over the tile.
 void MiniMain::buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::GameObject*>& tiles,
                                 std::vector<engine::GameObject*>& locks) {
@@ -259,7 +259,7 @@ void MiniMain::buildLockedTiles(engine::GameObject& bar, const std::string& stem
         engine::GameObject& tile = uiObject(*engine, stem + "Tile" + std::to_string(i), &bar);
         auto& picker = tile.addComponent<ActiveSelectionImage>();
         picker.circle = ring;
-        picker.myNumber = 5 + i;
+        picker.myNumber = i;
         tiles.push_back(&tile);
         locks.push_back(&uiObject(*engine, "Lock", &tile));
     }

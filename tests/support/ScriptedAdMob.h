@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -29,8 +30,12 @@ public:
         int loads = 0;
         int shows = 0;
         bool destroyed = false;
+        std::function<void()> onShow;  // lets a test see what had happened when it was shown
         void loadAd(const ads::AdRequest&) override { ++loads; }
-        void show() override { ++shows; }
+        void show() override {
+            ++shows;
+            if (onShow) onShow();
+        }
         void destroy() override { destroyed = true; }
     };
     struct Interstitial final : ads::AdMobInterstitial {
