@@ -64,6 +64,27 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     std::filesystem::remove_all(dir);
 }
 
+// The hair option under a lock, unlocked by a rewarded video watched to its end on the
+// simulated AdMob network: the script checks the overlay, the reward line and the option.
+TEST(EndToEnd, ARewardedVideoUnlocksALockedHairOption) {
+    const std::string dir = scratch();
+    std::string out;
+    ASSERT_EQ(play(std::string(DRESSUP_TEST_DATA) + "/scripts/unlock_hair.script", dir, out), 0) << out;
+    EXPECT_NE(out.find("reward is given"), std::string::npos) << out;
+    std::ifstream in(dir + "/unlock-video.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    engine::Texture shot;
+    ASSERT_TRUE(render::decodePng(bytes.str(), shot));
+    // The video covers the editing screen: its card wears AdMob's blue, the margins are dark.
+    const engine::Color card = pixel(shot, 540, 1100);
+    EXPECT_LT(card.r, 90);
+    EXPECT_GT(card.b, 200);
+    const engine::Color margin = pixel(shot, 540, 1850);
+    EXPECT_LT(margin.r + margin.g + margin.b, 120);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(EndToEnd, TheDemoScriptRuns) {
     const std::string dir = scratch();
     std::string out;
