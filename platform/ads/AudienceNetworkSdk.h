@@ -76,7 +76,6 @@ public:
     virtual ~AudienceNetworkSdk() = default;
     // Initialises the SDK unless it already is; safe to call any number of times.
     virtual void initializeIfNeeded() = 0;
-    virtual bool isInitialized() const = 0;
     // Global configuration: every request is marked as coming from a child-directed app.
     virtual void setChildDirected(bool childDirected) = 0;
     virtual std::shared_ptr<AudienceAdView> createAdView(const std::string& placementId, AudienceAdSize size) = 0;

@@ -23,7 +23,7 @@ public:
     SimulatedAudienceNetwork(engine::Engine& engine, AdDisplay& display, NetworkSettings settings, bool waitEachFrame);
 
     void initializeIfNeeded() override;
-    bool isInitialized() const override { return initialized_; }
+    bool isInitialized() const { return initialized_; }
     void setChildDirected(bool childDirected) override { network_.setChildDirected(childDirected); }
     std::shared_ptr<AudienceAdView> createAdView(const std::string& placementId, AudienceAdSize size) override;
     std::shared_ptr<AudienceInterstitialAd> createInterstitialAd(const std::string& placementId) override;

@@ -55,7 +55,6 @@ public:
     ~ScriptedAudienceNetwork() override;
 
     void initializeIfNeeded() override;
-    bool isInitialized() const override { return initialized; }
     void setChildDirected(bool value) override { childDirected = value; }
     std::shared_ptr<ads::AudienceAdView> createAdView(const std::string& placementId, ads::AudienceAdSize size) override;
     std::shared_ptr<ads::AudienceInterstitialAd> createInterstitialAd(const std::string& placementId) override;
