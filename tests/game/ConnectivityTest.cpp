@@ -154,7 +154,9 @@ TEST_F(Connectivity, TheLastProbeToFinishDecides) {
 }
 
 TEST_F(Connectivity, AHeldConnectionIsEndedByThePlatformsTimeLimit) {
-    open(Reply::Answer, {.timeoutSeconds = 0.3});
+    web::WebSettings quick;
+    quick.timeoutSeconds = 0.3;
+    open(Reply::Answer, quick);
     finished(1);
     ASSERT_TRUE(m->cc->IsNet);
     server.setReply(Reply::Hold);

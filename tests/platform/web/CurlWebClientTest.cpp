@@ -93,7 +93,9 @@ TEST_F(Web, ARoutineResumesOnlyOnceItsRequestHasFinished) {
 
 TEST_F(Web, AHeldRequestEndsWithAnErrorAtTheTimeLimit) {
     EXPECT_EQ(client->settings().timeoutSeconds, 30);
-    makeClient({.timeoutSeconds = 0.3});
+    web::WebSettings quick;
+    quick.timeoutSeconds = 0.3;
+    makeClient(quick);
     LocalHttpServer server;
     server.setReply(Reply::Hold);
     web::WebRequest request = client->get(server.url());
@@ -102,6 +104,20 @@ TEST_F(Web, AHeldRequestEndsWithAnErrorAtTheTimeLimit) {
     EXPECT_NE(request.error().find("timed out"), std::string::npos) << request.error();
     EXPECT_EQ(server.held(), 1) << "the client gave up, not the server";
     EXPECT_EQ(client->inFlight(), 0u);
+}
+
+TEST_F(Web, AResponseLargerThanTheLimitEndsWithAnError) {
+    LocalHttpServer server;  // its body is "ok\n"
+    for (std::size_t limit : {3u, 2u}) {
+        SCOPED_TRACE(limit);
+        web::WebSettings small;
+        small.maxBodyBytes = limit;
+        makeClient(small);
+        web::WebRequest request = client->get(server.url());
+        finish(request);
+        EXPECT_EQ(request.hasError(), limit < 3) << request.error();
+        EXPECT_EQ(request.text(), limit < 3 ? "" : "ok\n");
+    }
 }
 
 TEST_F(Web, HttpsChecksTheCertificateAndTheHostItWasIssuedFor) {
@@ -122,7 +138,9 @@ TEST_F(Web, HttpsChecksTheCertificateAndTheHostItWasIssuedFor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LocalHttpServer server(c.certificate, c.key);
-        makeClient({.caFile = c.trusted});
+        web::WebSettings trusting;
+        trusting.caFile = c.trusted;
+        makeClient(trusting);
         web::WebRequest request = client->get(server.url());
         finish(request);
         EXPECT_EQ(request.hasError(), c.error) << request.error();
