@@ -16,7 +16,8 @@ class AdDisplay;
 // its end, and can only be closed then. Unit identifiers must have AdMob's form
 // ("ca-app-pub-" 16 digits "/" 10 digits), or the load fails.
 //
-// Its ad objects stay safe to call after it has gone: they do nothing then.
+// A banner leaves the screen when it is destroyed or when nothing holds it any more. Its ad
+// objects stay safe to call after it has gone: they do nothing then.
 class SimulatedAdMob final : public AdMobSdk, public std::enable_shared_from_this<SimulatedAdMob> {
 public:
     SimulatedAdMob(engine::Engine& engine, AdDisplay& display, NetworkSettings settings, bool waitEachFrame);
