@@ -1,6 +1,5 @@
 #include "platform/ads/SimulatedAudienceNetwork.h"
 
-#include <atomic>
 
 #include "platform/ads/AdDisplay.h"
 #include "platform/engine/GameObject.h"
