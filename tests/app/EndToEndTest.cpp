@@ -34,6 +34,14 @@ int play(const std::string& script, const std::string& dir, std::string& output,
     return run("--script " + script + " --probe-url " + probeUrl, dir, output);
 }
 
+// The same with the tests' own ad network settings, so that retuning the game's networks does
+// not move the ads that a test script expects and closes.
+int playWithTestAds(const std::string& script, const std::string& dir, std::string& output, const std::string& probeUrl) {
+    return run("--script " + script + " --probe-url " + probeUrl + " --ad-settings " + DRESSUP_TEST_DATA +
+                   "/ads/networks.json",
+               dir, output);
+}
+
 std::string closedPage() { return "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"; }
 
 std::string scratch() {
@@ -50,7 +58,8 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     const std::string dir = scratch();
     std::string out;
     testsupport::LocalHttpServer probePage;
-    const int status = play(std::string(DRESSUP_TEST_DATA) + "/scripts/girl_game.script", dir, out, probePage.url());
+    const int status =
+        playWithTestAds(std::string(DRESSUP_TEST_DATA) + "/scripts/girl_game.script", dir, out, probePage.url());
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("wrote girl-editor.png"), std::string::npos) << out;
 
@@ -80,7 +89,9 @@ TEST(EndToEnd, ARewardedVideoUnlocksALockedHairOption) {
     const std::string dir = scratch();
     std::string out;
     testsupport::LocalHttpServer probePage;
-    ASSERT_EQ(play(std::string(DRESSUP_TEST_DATA) + "/scripts/unlock_hair.script", dir, out, probePage.url()), 0)
+    ASSERT_EQ(playWithTestAds(std::string(DRESSUP_TEST_DATA) + "/scripts/unlock_hair.script", dir, out,
+                              probePage.url()),
+              0)
         << out;
     EXPECT_NE(out.find("reward is given"), std::string::npos) << out;
     std::ifstream in(dir + "/unlock-video.png", std::ios::binary);
