@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/FlowLayout.h"
 #include "platform/input/GridLayout.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/SdlInput.h"
@@ -262,6 +263,7 @@ void registerControls(engine::ComponentRegistry& registry) {
     registry.add<ScrollRect>();
     registry.add<InputField>();
     registry.add<GridLayout>();
+    registry.add<FlowLayout>();
 }
 
 }  // namespace input

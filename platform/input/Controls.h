@@ -136,7 +136,7 @@ private:
     void stopTextInput();
 };
 
-// Registers Button, Toggle, ScrollRect, InputField and GridLayout.
+// Registers Button, Toggle, ScrollRect, InputField, GridLayout and FlowLayout.
 void registerControls(engine::ComponentRegistry& registry);
 
 }  // namespace input
