@@ -59,6 +59,9 @@ public:
     engine::ObjectRef InAppPanelShades;
     int numberUnlock = 0;
     engine::ObjectRef InappPremium;
+    // The local scale of the first two figures on displays exactly 1792 pixels high, in this
+    // engine's units (the layout's figures are drawn at about 0.8).
+    float tallDisplayFigureScale = 0.9f;
 
     // Category and character selection.
     void SelectedButton(int buton);
@@ -88,6 +91,7 @@ private:
     int prefsInt(const std::string& key, int def = 0) const;
     void tintCategoryButtons(int selected);
     void showOnly(const std::vector<engine::ObjectRef>& bars, int index);
+    static void hideAll(const std::vector<engine::ObjectRef>& bars);
     void setButtonActive(int index, bool active);
     void playClick();
 };
