@@ -12,6 +12,7 @@
 #include "platform/render/Drawables.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
+#include "ui/OverlayQueue.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<AdManager>();
     registry.add<ScreenShotTake>();
     registry.add<LoadGallery>();
+    registry.add<OverlayQueue>();
 }
 
 }  // namespace app
