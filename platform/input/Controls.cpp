@@ -8,6 +8,7 @@
 #include "platform/input/FlowLayout.h"
 #include "platform/input/GridLayout.h"
 #include "platform/input/PointerInput.h"
+#include "platform/input/ScrollbarDrag.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/Utf8.h"
 #include "platform/render/Canvas.h"
@@ -264,6 +265,7 @@ void registerControls(engine::ComponentRegistry& registry) {
     registry.add<InputField>();
     registry.add<GridLayout>();
     registry.add<FlowLayout>();
+    registry.add<ScrollbarDrag>();
 }
 
 }  // namespace input

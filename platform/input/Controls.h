@@ -136,7 +136,7 @@ private:
     void stopTextInput();
 };
 
-// Registers Button, Toggle, ScrollRect, InputField, GridLayout and FlowLayout.
+// Registers Button, Toggle, ScrollRect, InputField, GridLayout, FlowLayout and ScrollbarDrag.
 void registerControls(engine::ComponentRegistry& registry);
 
 }  // namespace input

@@ -56,8 +56,8 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     EXPECT_NEAR(skin.r, 225, 12);
     EXPECT_NEAR(skin.g, 85, 12);
     EXPECT_NEAR(skin.b, 25, 12);
-    // The selected category button is yellow.
-    const engine::Color button = pixel(shot, 75 + 6 * 133 - 50, 1330);
+    // The selected category button (background: the last of the first row) is yellow.
+    const engine::Color button = pixel(shot, 990 - 56, 1305);
     EXPECT_GT(button.r, 200);
     EXPECT_GT(button.g, 200);
     EXPECT_LT(button.b, 80);

@@ -53,10 +53,9 @@ TEST_F(ReloadedMain, MusicButtonsOfTheReloadedScreenReachTheSurvivingSoundContro
 
     tap("Canvas/MainPanel/NewGirl");
     frames(70);
-    for (const char* overlay : {"Canvas/Tutorial", "Canvas/NetPanel"}) {
-        engine::GameObject* o = game->engine().findPath(overlay);
-        if (o && o->activeInHierarchy()) o->setActive(false);
-    }
+    // The two overlays of a first game, one after the other.
+    tap("Canvas/NetPanel/Box/Retry");
+    tap("Canvas/Tutorial");
     ASSERT_TRUE(first->audioLoop);
     EXPECT_TRUE(first->audioLoop->isPlaying());
 
