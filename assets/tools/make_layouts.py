@@ -3,7 +3,10 @@
 
 The screens are described here in code, so that the hundred-odd option tiles, the bars of both
 characters and their lock overlays stay consistent. Positions are given as absolute centres in
-design pixels (1080x1920, y down) and written as positions relative to the parent.
+design pixels (1080x1920, y down) and written as positions relative to the parent; every root is
+then fitted to the screen's shape and its objects anchored to the edges (fit_to_screen). The
+boy's figure and the face layers are drawn as the layout says: their tiles show one picture of a
+layer and hide the others.
 Run: python3 assets/tools/make_layouts.py
 """
 import json
