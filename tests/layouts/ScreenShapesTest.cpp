@@ -121,6 +121,14 @@ TEST_F(ScreenShapes, TheEditingScreenFillsEveryShape) {
         EXPECT_NEAR(strip.bottom, H, 0.5);
         EXPECT_NEAR(strip.width(), W, 0.5);
         EXPECT_NEAR(at("World/Girl").position().x, W / 2, 0.5);
+        // Displays 1792 high draw the figures a little larger, still clear of the buttons.
+        const float figureScale = at("World/Girl").localScale.x;
+        if (size.h == 1792)
+            EXPECT_GT(figureScale, at("World/Friend3").localScale.x);
+        else
+            EXPECT_FLOAT_EQ(figureScale, at("World/Friend3").localScale.x);
+        EXPECT_LT(rectOf(at("World/Girl")).bottom, row.top);
+        EXPECT_GT(rectOf(at("World/Girl")).top, home.bottom - 40 * s);
         EXPECT_NEAR(at("World/Boy").position().x, W / 2, 0.5);
         controlsUnder("Canvas/ManuPanel", [&](engine::GameObject& o) {
             const Rect r = rectOf(o);
