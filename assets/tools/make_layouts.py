@@ -7,8 +7,9 @@ design pixels (1080x1920, y down) and written as positions relative to the paren
 then fitted to the screen's shape and its objects anchored to the edges (fit_to_screen). The
 boy's figure and the face layers are drawn as the layout says: their tiles show one picture of a
 layer and hide the others.
-Run: python3 assets/tools/make_layouts.py
+Run: python3 assets/tools/make_layouts.py [--out DIR]   (default: assets/layouts/)
 """
+import argparse
 import json
 import os
 
@@ -779,13 +780,16 @@ def opening():
     return {"objects": [root.to_json()]}
 
 
-def write(name, doc):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
+def write(out, name, doc):
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
-    write("Main", MainScreen().to_json())
-    write("Opening", opening())
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--out", default=OUT, help="folder to write the layouts into")
+    args = parser.parse_args()
+    write(args.out, "Main", MainScreen().to_json())
+    write(args.out, "Opening", opening())
