@@ -21,6 +21,7 @@
 #include "ui/TransitionMove.h"
 #include "ui/rotateImage.h"
 #include "ui/scoremanager.h"
+#include "ui/OverlayQueue.h"
 
 namespace app {
 
@@ -46,6 +47,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<HomePanel>();
     registry.add<ToggleButton>();
     registry.add<scoremanager>();
+    registry.add<OverlayQueue>();
 }
 
 }  // namespace app
