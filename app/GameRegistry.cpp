@@ -29,6 +29,7 @@
 #include "ui/TransitionMove.h"
 #include "ui/rotateImage.h"
 #include "ui/scoremanager.h"
+#include "ui/OverlayQueue.h"
 
 namespace app {
 
@@ -62,6 +63,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<HomePanel>();
     registry.add<ToggleButton>();
     registry.add<scoremanager>();
+    registry.add<OverlayQueue>();
 }
 
 }  // namespace app
