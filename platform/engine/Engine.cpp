@@ -49,7 +49,7 @@ void Engine::attachAll(std::vector<std::unique_ptr<GameObject>> objects, GameObj
     for (Component* c : created)
         if (!c->destroyed_) {
             c->awoken_ = true;
-            c->awake();
+            guarded(*c, "awake", [c] { c->awake(); });
         }
     for (Component* c : created) enable(*c);
 }
@@ -67,7 +67,7 @@ void Engine::goLive(GameObject& object, std::vector<Component*>& created) {
 void Engine::onComponentAdded(Component& c) {
     byType_[typeid(c)].push_back(&c);
     c.awoken_ = true;
-    c.awake();
+    guarded(c, "awake", [&c] { c.awake(); });
     enable(c);
 }
 
@@ -77,14 +77,14 @@ void Engine::enable(Component& c) {
         return;
     c.enableNotified_ = true;
     if (!c.started_) pendingStart_.push_back(&c);
-    c.onEnable();
+    guarded(c, "onEnable", [&c] { c.onEnable(); });
 }
 
 void Engine::disable(Component& c) {
     if (!c.enableNotified_) return;
     c.enableNotified_ = false;
     routines_.stopAll(&c);
-    c.onDisable();
+    guarded(c, "onDisable", [&c] { c.onDisable(); });
 }
 
 void Engine::onActiveChanged(GameObject& object, bool wasActive) {
@@ -121,6 +121,7 @@ void Engine::destroy(GameObject& object) {
     if (object.destroyed_) return;
     if (object.live_) retire(object);
     object.destroyed_ = true;
+    object.anchor_->object = nullptr;
     if (auto owned = take(object)) destroyedObjects_.push_back(std::move(owned));
 }
 
@@ -138,6 +139,7 @@ void Engine::destroy(Component& component) {
 
 void Engine::retire(GameObject& object) {
     object.destroyed_ = true;
+    object.anchor_->object = nullptr;
     object.live_ = false;
     if (!object.tag_.empty()) std::erase(byTag_[object.tag_], &object);
     for (auto& c : object.components_) retire(*c);
@@ -147,8 +149,9 @@ void Engine::retire(GameObject& object) {
 void Engine::retire(Component& c) {
     if (c.destroyed_) return;
     disable(c);
-    if (c.awoken_) c.onDestroy();
+    if (c.awoken_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
     c.destroyed_ = true;
+    c.anchor_->component = nullptr;
     scheduler_.cancelAll(&c);
     routines_.stopAll(&c);
     unregister(c);
@@ -385,7 +388,7 @@ void Engine::runStarts() {
             if (c->destroyed_ || c->started_) continue;
             if (!c->isActiveAndEnabled()) continue;  // starts when next enabled
             c->started_ = true;
-            c->start();
+            guarded(*c, "start", [c] { c->start(); });
         }
     }
 }
@@ -394,7 +397,7 @@ void Engine::runUpdates() {
     updateList_.clear();
     for (auto& r : roots_) collectUpdates(*r, updateList_);
     for (Component* c : updateList_)
-        if (!c->destroyed_ && c->enableNotified_ && c->started_) c->update();
+        if (!c->destroyed_ && c->enableNotified_ && c->started_) guarded(*c, "update", [c] { c->update(); });
 }
 
 void Engine::collectUpdates(GameObject& object, std::vector<Component*>& out) {
@@ -420,13 +423,7 @@ bool Engine::callMethod(Component& component, std::string_view method, const Arg
         log_.write(type.name + "." + std::string(method) + " takes " + argKindName(m->arg));
         return false;
     }
-    try {
-        m->call(component, value);
-    } catch (const std::exception& e) {
-        log_.write(type.name + "." + std::string(method) + " failed: " + e.what());
-        return false;
-    }
-    return true;
+    return guarded(component, method, [&] { m->call(component, value); });
 }
 
 }  // namespace engine

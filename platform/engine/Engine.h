@@ -134,6 +134,21 @@ public:
     // writes one log line) when the method is unknown or the argument does not fit.
     bool callMethod(Component& component, std::string_view method, const Arg& arg);
 
+    // Every call into game code goes through here: an exception is logged as
+    // "Type.method: what" and the frame goes on. Returns false when the call threw.
+    template <class F>
+    bool guarded(const Component& component, std::string_view method, F&& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            log_.write(failureLine(component, method, e.what()));
+        } catch (...) {
+            log_.write(failureLine(component, method, "unknown error"));
+        }
+        return false;
+    }
+
     // A screen object outside the tree (the layout loader builds scenes from these).
     std::unique_ptr<GameObject> makeDetached(std::string name);
     void attach(std::unique_ptr<GameObject> object, GameObject* parent);

@@ -4,9 +4,14 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+namespace detail {
+const std::shared_ptr<RefAnchor>& anchorOf(const GameObject& o) { return o.anchor_; }
+}  // namespace detail
 
-GameObject::~GameObject() = default;
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), anchor_(std::make_shared<RefAnchor>(RefAnchor{this, nullptr})) {}
+
+GameObject::~GameObject() { anchor_->object = nullptr; }
 
 void GameObject::setTag(std::string tag) {
     if (tag == tag_) return;

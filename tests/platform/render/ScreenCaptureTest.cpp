@@ -18,8 +18,8 @@ public:
     static constexpr const char* kTypeName = "Saver";
     static void describe(engine::TypeBuilder<Saver>&) {}
 
-    engine::GameObject* panel = nullptr;
-    engine::GameObject* cam = nullptr;
+    engine::ObjectRef panel;
+    engine::ObjectRef cam;
     std::string name;
     bool armed = false;
     bool restore = false;
