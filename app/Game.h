@@ -17,6 +17,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/storage/Storage.h"
+#include "platform/tween/Tweener.h"
+#include "platform/web/CurlWebClient.h"
 
 namespace app {
 
@@ -36,6 +38,7 @@ public:
     render::ScreenCapture* capture() { return capture_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
+    web::CurlWebClient* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
@@ -51,6 +54,8 @@ private:
     std::unique_ptr<audio::MixerAudioDevice> audio_;
     std::unique_ptr<render::Display> display_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<web::CurlWebClient> web_;
+    std::unique_ptr<tween::Tweener> tweens_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::ScreenCapture> capture_;
     std::unique_ptr<input::PointerInput> pointer_;

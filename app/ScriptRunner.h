@@ -19,13 +19,16 @@ public:
     virtual std::string drag(engine::GameObject& object, engine::Vec2 by) = 0;
     virtual std::string type(engine::GameObject& object, const std::string& text) = 0;
     virtual std::string shot(const std::string& file) = 0;
+    // Waits in real time, with game time standing still, until every web request in flight
+    // has finished (the script then runs one frame, in which their results reach the game).
+    virtual void finishWebRequests() = 0;
 };
 
 // Runs a headless script, one command a line:
 //   wait S | frames N | call PATH COMPONENT METHOD [ARG] | call PATH GameObject SetActive BOOL |
 //   set PATH COMPONENT FIELD VALUE | expect PATH COMPONENT FIELD VALUE |
 //   expect-active PATH true|false | expect-log TEXT |
-//   tap PATH | tap X Y | drag PATH DX DY | type PATH TEXT | shot FILE | quit
+//   tap PATH | tap X Y | drag PATH DX DY | type PATH TEXT | shot FILE | wait-web | quit
 // PATH is "Root/Child", "@Tag" or "*" (the object of the single active COMPONENT; several are
 // an error). The first frame runs before the first command, and the driver delivers a tap,
 // drag or typing whole before the next command, so no command meets a half-started scene.
