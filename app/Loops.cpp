@@ -46,7 +46,7 @@ public:
         auto* field = object.getComponent<input::InputField>();
         if (!field) return object.path() + " has no InputField";
         game_.scripted()->type(*field, text);
-        return {};
+        return settle();
     }
     // Runs one frame and writes what it drew; the file is complete when the command ends.
     std::string shot(const std::string& file) override {
@@ -67,8 +67,11 @@ public:
     }
 
 private:
+    // Runs frames until the gesture is delivered, then one more: whatever it enabled starts
+    // there, so the next command meets the screen the gesture led to.
     std::string settle() {
         while (!game_.scripted()->idle()) frame();
+        frame();
         return {};
     }
     Game& game_;

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/engine/FieldTraits.h"
+#include "platform/input/ButtonBinding.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace app {
 
@@ -47,6 +49,24 @@ bool pixels(const std::string& s, float& out) {
     return true;
 }
 
+// Whether script text can be a value of a field of that kind at all, so that an expectation
+// written wrongly is a script error rather than a failed expectation.
+bool valueFits(const std::string& kind, std::string_view value) {
+    if (kind == engine::FieldTraits<int>::kind) {
+        int v;
+        return engine::detail::parseInt(value, v);
+    }
+    if (kind == engine::FieldTraits<float>::kind) {
+        float v;
+        return engine::detail::parseFloat(value, v);
+    }
+    if (kind == engine::FieldTraits<bool>::kind) {
+        bool v;
+        return engine::FieldTraits<bool>::fromText(v, value);
+    }
+    return true;
+}
+
 }  // namespace
 
 int ScriptRunner::runFile(const std::string& file, std::string& message) {
@@ -61,6 +81,8 @@ int ScriptRunner::runFile(const std::string& file, std::string& message) {
 }
 
 int ScriptRunner::runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message) {
+    // The first frame runs the scene's starts, so the first command meets a running scene.
+    driver_.frame();
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -133,13 +155,16 @@ engine::GameObject* ScriptRunner::resolve(const std::string& path, const std::st
                                           std::string& error) const {
     engine::GameObject* o = nullptr;
     if (path == "*") {
-        if (component.empty()) {
+        if (component.empty() || component == input::kObjectComponent) {
             error = "'*' needs a component";
             return nullptr;
         }
-        engine::Component* c = engine_.findObjectOfType(component);
-        o = c ? &c->gameObject() : nullptr;
-        if (!o) error = "no active " + component;
+        const std::vector<engine::Component*> found = engine_.findObjectsOfType(component);
+        if (found.size() == 1) return &found.front()->gameObject();
+        error = found.empty() ? "no active " + component
+                              : "'*' matches " + std::to_string(found.size()) + " active " +
+                                    component + "; name the object by its path or tag";
+        return nullptr;
     } else if (!path.empty() && path[0] == '@') {
         o = engine_.findWithTag(path.substr(1));
         if (!o) error = "no active object tagged " + path.substr(1);
@@ -166,6 +191,7 @@ ScriptRunner::Outcome ScriptRunner::call(const std::string& rest) {
     if (path.empty() || type.empty() || method.empty())
         return {kScriptError, "call needs PATH COMPONENT METHOD [ARG]"};
     std::string err;
+    if (type == input::kObjectComponent) return setActive(path, method, arg);
     engine::Component* c = component(path, type, err);
     if (!c) return {kScriptError, err};
     const engine::MethodInfo* m = c->type().method(method);
@@ -177,6 +203,21 @@ ScriptRunner::Outcome ScriptRunner::call(const std::string& rest) {
         return {kScriptError, type + "." + method + " takes " + engine::argKindName(m->arg) + ", got '" + arg + "'"};
     }
     if (!engine_.callMethod(*c, method, value)) return {kScriptError, type + "." + method + " failed"};
+    return {};
+}
+
+// Shows or hides the object itself, as a layout's GameObject binding does.
+ScriptRunner::Outcome ScriptRunner::setActive(const std::string& path, const std::string& method,
+                                              const std::string& arg) {
+    if (method != input::kSetActive)
+        return {kScriptError, std::string("GameObject has only the method ") + input::kSetActive};
+    if (arg != "true" && arg != "false")
+        return {kScriptError, "GameObject.SetActive takes true or false, got '" + arg + "'"};
+    const bool active = arg == "true";
+    std::string err;
+    engine::GameObject* o = resolve(path, "", err);
+    if (!o) return {kScriptError, err};
+    o->setActive(active);
     return {};
 }
 
@@ -193,6 +234,9 @@ ScriptRunner::Outcome ScriptRunner::setOrExpect(const std::string& rest, bool ex
     const engine::FieldInfo* f = c->type().field(field);
     if (!f) return {kScriptError, type + " has no field " + field};
     if (expect) {
+        if (!valueFits(f->kind, value))
+            return {kScriptError, type + "." + field + " holds " + (f->kind == "int" ? "an " : "a ") +
+                                      f->kind + ", and '" + value + "' is not one"};
         if (f->matches(c, value)) return {};
         return {kExpectationFailed, type + "." + field + ": expected " + value + ", saw " + f->toText(c)};
     }
@@ -218,6 +262,7 @@ ScriptRunner::Outcome ScriptRunner::tap(const std::string& rest) {
     auto w = words(rest);
     engine::Vec2 point;
     if (w.size() == 2 && pixels(w[0], point.x) && pixels(w[1], point.y)) {
+        if (!onScreen(point)) return {kScriptError, "tap " + rest + " is outside the screen " + screenText()};
         std::string err = driver_.tapPoint(point);
         return err.empty() ? Outcome{} : Outcome{kScriptError, err};
     }
@@ -225,6 +270,11 @@ ScriptRunner::Outcome ScriptRunner::tap(const std::string& rest) {
     std::string err;
     engine::GameObject* o = resolve(w[0], "", err);
     if (!o) return {kScriptError, err};
+    const engine::Vec2 centre = input::centreOf(*o);
+    if (!onScreen(centre))
+        return {kScriptError, "tap " + w[0] + ": its centre (" + std::to_string(std::lround(centre.x)) +
+                                  ", " + std::to_string(std::lround(centre.y)) +
+                                  ") is outside the screen " + screenText()};
     err = driver_.tapObject(*o);
     return err.empty() ? Outcome{} : Outcome{kScriptError, err};
 }
@@ -250,6 +300,17 @@ ScriptRunner::Outcome ScriptRunner::type(const std::string& rest) {
     if (!o) return {kScriptError, err};
     err = driver_.type(*o, text);
     return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+}
+
+bool ScriptRunner::onScreen(engine::Vec2 point) const {
+    const engine::AppSettings& screen = engine_.settings();
+    return point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(screen.displayWidth) &&
+           point.y < static_cast<float>(screen.displayHeight);
+}
+
+std::string ScriptRunner::screenText() const {
+    const engine::AppSettings& screen = engine_.settings();
+    return std::to_string(screen.displayWidth) + "x" + std::to_string(screen.displayHeight);
 }
 
 }  // namespace app

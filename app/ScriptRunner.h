@@ -25,10 +25,13 @@ public:
 };
 
 // Runs a headless script, one command a line:
-//   wait S | frames N | call PATH COMPONENT METHOD [ARG] | set PATH COMPONENT FIELD VALUE |
-//   expect PATH COMPONENT FIELD VALUE | expect-active PATH true|false | expect-log TEXT |
+//   wait S | frames N | call PATH COMPONENT METHOD [ARG] | call PATH GameObject SetActive BOOL |
+//   set PATH COMPONENT FIELD VALUE | expect PATH COMPONENT FIELD VALUE |
+//   expect-active PATH true|false | expect-log TEXT |
 //   tap PATH | tap X Y | drag PATH DX DY | type PATH TEXT | shot FILE | wait-web | quit
-// PATH is "Root/Child", "@Tag" or "*" (the object of the single active COMPONENT).
+// PATH is "Root/Child", "@Tag" or "*" (the object of the single active COMPONENT; several are
+// an error). The first frame runs before the first command, and the driver delivers a tap,
+// drag or typing whole before the next command, so no command meets a half-started scene.
 class ScriptRunner {
 public:
     static constexpr int kDone = 0;
@@ -52,6 +55,7 @@ private:
     };
     Outcome run(const std::string& command, const std::string& rest);
     Outcome call(const std::string& rest);
+    Outcome setActive(const std::string& path, const std::string& method, const std::string& arg);
     Outcome setOrExpect(const std::string& rest, bool expect);
     Outcome expectActive(const std::string& rest);
     Outcome tap(const std::string& rest);
@@ -61,6 +65,8 @@ private:
 
     engine::GameObject* resolve(const std::string& path, const std::string& component, std::string& error) const;
     engine::Component* component(const std::string& path, const std::string& type, std::string& error) const;
+    bool onScreen(engine::Vec2 point) const;
+    std::string screenText() const;
 
     engine::Engine& engine_;
     ScriptDriver& driver_;

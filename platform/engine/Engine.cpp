@@ -326,6 +326,17 @@ Component* Engine::findObjectOfType(std::string_view typeName) const {
     return info ? findObjectOfType(info->type) : nullptr;
 }
 
+std::vector<Component*> Engine::findObjectsOfType(std::string_view typeName) const {
+    checkMainThread("Engine::findObjectsOfType");
+    std::vector<Component*> out;
+    const TypeInfo* info = registry_.find(typeName);
+    auto it = info ? byType_.find(info->type) : byType_.end();
+    if (it != byType_.end())
+        for (Component* c : it->second)
+            if (c->isActiveAndEnabled()) out.push_back(c);
+    return out;
+}
+
 // ---------------------------------------------------------------- frames
 
 Engine::HookId Engine::addHook(FramePhase phase, std::function<void()> hook) {

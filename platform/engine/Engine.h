@@ -109,6 +109,8 @@ public:
     }
     Component* findObjectOfType(const std::type_index& type) const;
     Component* findObjectOfType(std::string_view typeName) const;
+    // Every active and enabled instance of the type named so, in creation order.
+    std::vector<Component*> findObjectsOfType(std::string_view typeName) const;
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         checkMainThread("Engine::findObjectsOfType");

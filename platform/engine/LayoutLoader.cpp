@@ -1,5 +1,6 @@
 #include "platform/engine/LayoutLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,18 @@ bool isFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
+// The line (from 1) of the byte at `position` (from 1, as the JSON parser counts).
+std::size_t lineOf(const std::string& text, std::size_t position) {
+    const std::size_t end = std::min(text.size(), position > 0 ? position - 1 : 0);
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
+// The parser's reason without its own prefix and position: ": syntax error while ...".
+std::string jsonReason(const std::string& what) {
+    const auto colon = what.find(": ");
+    return colon == std::string::npos ? std::string() : what.substr(colon);
+}
+
 // Asset names stay inside their folder.
 bool safeAssetName(const std::string& name) {
     return !name.empty() && name.front() != '/' && name.find("..") == std::string::npos;
@@ -27,10 +40,16 @@ std::string LayoutLoader::build(const std::string& file, std::vector<std::unique
     roots_ = &roots;
     std::ifstream in(file);
     if (!in) return file + ": cannot read the layout";
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) return file + ": invalid JSON";
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string text = buffer.str();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return file + ":" + std::to_string(lineOf(text, e.byte)) + ": invalid JSON" +
+               jsonReason(e.what());
+    }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         return file + ": the layout needs an \"objects\" array";
 

@@ -4,14 +4,14 @@
 
 namespace engine {
 
-Log::Log(bool echoToStdout) : echo_(echoToStdout) {}
+Log::Log(bool echoToStderr) : echo_(echoToStderr) {}
 
 void Log::write(std::string_view line) {
     std::lock_guard lock(mutex_);
     if (echo_) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
     }
     if (file_.is_open()) {
         file_ << line << '\n';
@@ -27,9 +27,9 @@ bool Log::openFile(const std::string& path) {
     return file_.is_open();
 }
 
-void Log::setEcho(bool echoToStdout) {
+void Log::setEcho(bool echoToStderr) {
     std::lock_guard lock(mutex_);
-    echo_ = echoToStdout;
+    echo_ = echoToStderr;
 }
 
 std::vector<std::string> Log::lines() const {

@@ -10,16 +10,17 @@
 
 namespace engine {
 
-// One sink of plain text lines, without levels. Lines go to stdout (unless muted), to an
-// optional file, and stay in memory so that tests and scripts can read them back.
+// One sink of plain text lines, without levels. Lines go to standard error (unless muted),
+// which keeps standard output for what the user asked for, to an optional file, and stay in
+// memory so that tests and scripts can read them back.
 // Safe to call from worker threads: platform backends report their failures here too.
 class Log {
 public:
-    explicit Log(bool echoToStdout = true);
+    explicit Log(bool echoToStderr = true);
 
     void write(std::string_view line);
     bool openFile(const std::string& path);
-    void setEcho(bool echoToStdout);
+    void setEcho(bool echoToStderr);
 
     // Lines written so far (the oldest are dropped past a fixed bound).
     std::vector<std::string> lines() const;

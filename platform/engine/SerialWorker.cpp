@@ -16,7 +16,7 @@ SerialWorker::SerialWorker(std::string threadName)
 SerialWorker::SerialWorker(std::string threadName, Engine& engine)
     : SerialWorker(std::move(threadName)) {
     hooks_ = std::make_unique<FrameHooks>(engine);
-    hooks_->add(FramePhase::Input, [this] { deliverResults(); });
+    hooks_->add(FramePhase::Input, [this, &engine] { deliverLogged(engine); });
 }
 
 SerialWorker::~SerialWorker() {
@@ -52,6 +52,20 @@ std::size_t SerialWorker::deliverResults() {
         if (delivery) delivery();
     }
     return ready;
+}
+
+void SerialWorker::deliverLogged(Engine& engine) {
+    // Each failure ends only its own delivery; the others of this frame still arrive.
+    for (;;) {
+        try {
+            deliverResults();
+            return;
+        } catch (const std::exception& e) {
+            engine.log().write(name_ + ": " + e.what());
+        } catch (...) {
+            engine.log().write(name_ + ": unknown error");
+        }
+    }
 }
 
 void SerialWorker::waitIdle() {

@@ -22,7 +22,9 @@ class FrameHooks;
 // A job runs on the worker and may return a delivery: a function that runs later on the main
 // thread, so that results reach the game only where the game runs. Deliveries run in the order
 // their jobs were posted, when the owner calls deliverResults(), or, for a worker tied to an
-// engine, at the start of each of its frames (before any update).
+// engine, at the start of each of its frames (before any update). A job that throws hands its
+// exception on: its delivery raises it. A worker tied to an engine logs what a delivery raises
+// ("<thread name>: <what>") and goes on with the next, so the frame goes on too.
 //
 // stop() refuses new jobs, finishes every job already posted and ends the thread; deliveries
 // of the finished jobs stay waiting for deliverResults(). The destructor stops.
@@ -51,6 +53,7 @@ public:
 
 private:
     void run();
+    void deliverLogged(Engine& engine);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -14,23 +14,44 @@ namespace {
 
 struct RunResult {
     int status;
-    std::string out;
+    std::string out;  // standard output: only what the user asked for
+    std::string err;  // standard error: log lines and messages
+    std::string file;
 };
 
-// Runs the game binary headless against the test assets, with its output and errors joined.
-RunResult dressup(const std::string& args) {
+std::string slurp(FILE* f) {
+    std::string text;
+    std::array<char, 4096> buf;
+    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), f)) > 0;) text.append(buf.data(), n);
+    return text;
+}
+
+// Runs the game binary headless against the test assets from a scratch folder, which holds its
+// storage and whatever it writes; `env` goes before the command, and `readBack` names a file
+// of the scratch folder to return.
+RunResult dressup(const std::string& args, const std::string& env = "",
+                  const std::string& readBack = "") {
     char tmpl[] = "/tmp/dressup-run-XXXXXX";
-    const std::string storage = mkdtemp(tmpl);
-    const std::string cmd = std::string("DRESSUP_ASSETS=") + DRESSUP_TEST_DATA + "/assets " +
-                            DRESSUP_BINARY + " --storage " + storage + " " + args + " 2>&1";
-    RunResult r{-1, {}};
+    const std::string dir = mkdtemp(tmpl);
+    const std::string cmd = "cd " + dir + " && DRESSUP_ASSETS=" + DRESSUP_TEST_DATA + "/assets " +
+                            env + " " + DRESSUP_BINARY + " --storage " + dir + " " + args + " 2>" +
+                            dir + "/stderr.txt";
+    RunResult r{-1, {}, {}, {}};
     if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.out.append(buf.data(), n);
+        r.out = slurp(p);
         const int raw = pclose(p);
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     }
-    std::filesystem::remove_all(storage);
+    if (FILE* e = fopen((dir + "/stderr.txt").c_str(), "r")) {
+        r.err = slurp(e);
+        fclose(e);
+    }
+    if (!readBack.empty())
+        if (FILE* f = fopen((dir + "/" + readBack).c_str(), "r")) {
+            r.file = slurp(f);
+            fclose(f);
+        }
+    std::filesystem::remove_all(dir);
     return r;
 }
 
@@ -54,11 +75,12 @@ class Scripts : public ::testing::TestWithParam<Case> {};
 TEST_P(Scripts, ExitWithTheRightStatusAndMessage) {
     const std::string file = script(GetParam().script);
     const RunResult r = dressup("--scene ScriptStage --script " + file);
-    EXPECT_EQ(r.status, GetParam().status) << r.out;
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
     std::string want = GetParam().output;
     const auto at = want.find("FILE");
     if (at != std::string::npos) want.replace(at, 4, file);
-    EXPECT_NE(r.out.find(want), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find(want), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "messages go to standard error";
     std::remove(file.c_str());
 }
 
@@ -96,7 +118,34 @@ INSTANTIATE_TEST_SUITE_P(
              "FILE:1: Text.fontSize cannot be set to '4294967299'"},
         Case{"set colour from inf", "set Canvas/Switch Image color inf,0,0\n", 2, "FILE:1: Image.color cannot be set"},
         Case{"set colour beyond int", "set Canvas/Switch Image color 1e30,0,0\n", 2, "FILE:1: Image.color cannot be set"},
-        Case{"tap beyond float", "tap 1e300 5\n", 2, "FILE:1: tap needs PATH or X Y"}),
+        Case{"tap beyond float", "tap 1e300 5\n", 2, "FILE:1: tap needs PATH or X Y"},
+        // The runner says what it did not do.
+        Case{"several instances for star", "expect * Image color 1,2,3\n", 2,
+             "FILE:1: '*' matches 4 active Image; name the object by its path or tag"},
+        Case{"no instance for star", "call * ScrollRect layout\n", 2, "FILE:1: no active ScrollRect"},
+        Case{"show and hide an object", "call Canvas/Switch/Check GameObject SetActive true\n"
+                                        "expect-active Canvas/Switch/Check true\n"
+                                        "call Canvas/Switch/Check GameObject SetActive false\n"
+                                        "expect-active Canvas/Switch/Check false\n", 0, ""},
+        Case{"object method other than SetActive", "call Canvas/Switch GameObject Destroy\n", 2,
+             "FILE:1: GameObject has only the method SetActive"},
+        Case{"show-hide without a bool", "call Canvas/Switch GameObject SetActive 1\n", 2,
+             "FILE:1: GameObject.SetActive takes true or false, got '1'"},
+        // Line 1 meets a started scene: the toggle's start() has set its mark already.
+        Case{"first command after the first frame", "call Canvas/Switch/Check GameObject SetActive true\n"
+                                                    "frames 1\nexpect-active Canvas/Switch/Check true\n", 0, ""},
+        // The tap shows the panel; its toggle has started before the next command hides the mark.
+        Case{"command after a tap", "tap Canvas/Opener\nexpect-active Canvas/Panel true\n"
+                                    "call Canvas/Panel/Mark GameObject SetActive false\n"
+                                    "frames 1\nexpect-active Canvas/Panel/Mark false\n", 0, ""},
+        Case{"tap outside the screen", "tap 1080 100\n", 2, "FILE:1: tap 1080 100 is outside the screen 1080x1920"},
+        Case{"tap above the screen", "frames 1\ntap 10 -1\n", 2, "FILE:2: tap 10 -1 is outside the screen"},
+        Case{"tap an object outside the screen", "tap Canvas/Away\n", 2,
+             "FILE:1: tap Canvas/Away: its centre (540, 2460) is outside the screen 1080x1920"},
+        Case{"expect a word for an int", "expect Canvas/Name InputField characterLimit twelve\n", 2,
+             "FILE:1: InputField.characterLimit holds an int, and 'twelve' is not one"},
+        Case{"expect a word for a bool", "expect Canvas/Switch Toggle isOn maybe\n", 2,
+             "FILE:1: Toggle.isOn holds a bool, and 'maybe' is not one"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)
@@ -107,8 +156,44 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Flags, UnknownFlagPrintsUsageAndExits2) {
     const RunResult r = dressup("--fly");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("unknown option --fly"), std::string::npos);
-    EXPECT_NE(r.out.find("usage: dressup"), std::string::npos);
+    EXPECT_NE(r.err.find("unknown option --fly"), std::string::npos);
+    EXPECT_NE(r.err.find("usage: dressup"), std::string::npos);
+}
+
+TEST(Output, LogLinesGoToStandardErrorAndTheLogFileAndStandardOutputHoldsWhatWasAsked) {
+    const std::string file = script("tap Canvas/Switch\nshot picture.png\n");
+    const RunResult r = dressup("--scene ScriptStage --script " + file);
+    std::remove(file.c_str());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "wrote picture.png\n");
+
+    const RunResult refused = dressup("--headless --scene NoSuchScene --log game.log", "", "game.log");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("scene NoSuchScene refused: "), std::string::npos) << refused.err;
+    EXPECT_NE(refused.file.find("scene NoSuchScene refused: "), std::string::npos) << refused.file;
+}
+
+TEST(Output, ABrokenLayoutIsNamedWithItsLineOnStandardError) {
+    char tmpl[] = "/tmp/dressup-assets-XXXXXX";
+    const std::string assets = mkdtemp(tmpl);
+    std::filesystem::create_directories(assets + "/layouts");
+    std::ofstream(assets + "/layouts/Broken.json") << "{\"objects\": [\n  {\"name\": \"A\",\n   \"size\": [1, }\n]}\n";
+    const RunResult r = dressup("--headless --scene Broken --seconds 1", "DRESSUP_ASSETS=" + assets);
+    std::filesystem::remove_all(assets);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(assets + "/layouts/Broken.json:3: invalid JSON: syntax error"), std::string::npos)
+        << r.err;
+}
+
+TEST(Output, NoSoundDeviceGivesOneLineAndNoDriverNoise) {
+    // ALSA with a device that does not exist fails the way a machine without a sound card does.
+    const RunResult r = dressup("--headless --scene ScriptStage --seconds 0.1",
+                                "SDL_AUDIODRIVER=alsa AUDIODEV=nosuchdevice");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("the game runs silent"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("ALSA lib"), std::string::npos) << r.err;
 }
 
 TEST(Flags, MissingScriptAndBrokenSceneAreErrors) {

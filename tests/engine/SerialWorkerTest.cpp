@@ -90,7 +90,7 @@ TEST(SerialWorker, JobFailureIsRaisedOnTheMainThreadAndLaterResultsStillCome) {
     EXPECT_EQ(later, 1);
 }
 
-TEST(SerialWorker, WorkerOfAnEngineDeliversAtTheStartOfTheNextFrame) {
+TEST(SerialWorker, WorkerOfAnEngineDeliversAtTheStartOfTheNextFrameAndLogsFailures) {
     engine::Log log(false);
     engine::Engine engine(log, enginetest::testRegistry(), "");
     std::vector<std::string> journal;
@@ -100,11 +100,14 @@ TEST(SerialWorker, WorkerOfAnEngineDeliversAtTheStartOfTheNextFrame) {
     journal.clear();
     {
         SerialWorker worker("test-worker", engine);
+        worker.post([]() -> SerialWorker::Delivery { throw std::runtime_error("disk gone"); });
         worker.post([&] { return [&] { journal.push_back("delivered"); }; });
         worker.waitIdle();
         EXPECT_TRUE(journal.empty());
         engine.frame(0.1);
-        EXPECT_EQ(journal, (std::vector<std::string>{"delivered", "A.update"}));
+        EXPECT_EQ(journal, (std::vector<std::string>{"delivered", "A.update"}))
+            << "a failed job's delivery does not stop the others or the frame";
+        EXPECT_TRUE(log.contains("test-worker: disk gone"));
     }
     engine.frame(0.1);  // the worker's hook went with it
     enginetest::Probe::journal = nullptr;
