@@ -34,6 +34,10 @@ Game::Game(const Options& options) : options_(options) {
     engine_->provide<platform::Prefs>(prefs_.get());
     engine_->provide<platform::Storage>(storage_.get());
     engine_->provide<audio::AudioDevice>(audio_.get());
+    engine_->provide<engine::WallClock>(&wallClock_);
+    pictures_ = std::make_unique<render::PictureLoader>(*engine_, *storage_);
+    shareSheet_ = std::make_unique<platform::DesktopShareSheet>(*engine_, platform::DesktopShareSheet::defaultDir());
+    engine_->provide<platform::ShareSheet>(shareSheet_.get());
     // Every frame's writes go to the store's I/O thread as one batch.
     engine_->addHook(engine::FramePhase::EndOfFrame, [this] { prefs_->endFrame(); });
 }
@@ -79,11 +83,14 @@ bool Game::start(bool window) {
 void Game::shutdown() {
     if (!engine_) return;
     if (capture_) capture_->waitForWrites();
+    if (shareSheet_) shareSheet_->waitIdle();
     sdlInput_.reset();
     scripted_.reset();
     layout_.reset();
     pointer_.reset();
     capture_.reset();
+    shareSheet_.reset();
+    pictures_.reset();
     renderer_.reset();
     engine_.reset();
     display_.reset();

@@ -141,6 +141,15 @@ def panel(name, parent, active=False, w=900, h=700, y=900):
     return back, box
 
 
+def child(node, name):
+    return next(c for c in node.children if c.name == name)
+
+
+def on_click(node, calls):
+    """Sets the calls of the node's button."""
+    next(c for c in node.components if c["type"] == "Button")["onClick"] = calls
+
+
 def tile_positions(count):
     for i in range(count):
         row, col = divmod(i, 5)
@@ -173,6 +182,7 @@ class MainScreen:
         self.canvas_controller()
         self.game_manager()
         self.services()
+        self.saved_characters()
 
     def background_canvas(self):
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
@@ -441,9 +451,12 @@ class MainScreen:
 
         self.flash = Node("Flash", W / 2, H / 2, W, H, c, active=False)
         image(self.flash, "ui/flash.png", raycast=False)
-        self.saved = Node("Saved", W / 2, 960, 500, 300, c, active=False)
-        image(self.saved, "ui/panel.png", raycast=False)
-        image(Node("Icon", W / 2, 960, 200, 200, self.saved), "ui/icon_yes.png", raycast=False)
+        # The saved message covers the screen, so that a tap anywhere dismisses it.
+        self.saved = Node("Saved", W / 2, H / 2, W, H, c, active=False)
+        image(self.saved, None, [0, 0, 0, 60])
+        saved_box = Node("Box", W / 2, 960, 500, 300, self.saved)
+        image(saved_box, "ui/panel.png", raycast=False)
+        image(Node("Icon", W / 2, 960, 200, 200, saved_box), "ui/icon_yes.png", raycast=False)
         self.cam = Node("CameraMark", W - 80, 80, 100, 100, c, active=False)
         image(self.cam, "ui/icon_save.png", raycast=False)
 
@@ -525,6 +538,61 @@ class MainScreen:
         ads = Node("AdManager", 0, 0)
         ads.comp("AdManager")
         self.roots.append(ads)
+
+    # -- saving, the gallery, samples and sharing ----------------------------------------------
+    def saved_characters(self):
+        """Wires the save and share buttons, the name panel, the gallery tiles and the samples to
+        the gallery components."""
+        shot, loader = self.root("ScreenShot"), self.root("GalleryLoader")
+        on_click(self.save, [bind(shot, "ScreenShotTake", "TakeScreenShot")])
+        name_box = self.name_panel.children[0]
+        on_click(child(name_box, "Ok"), [bind(shot, "ScreenShotTake", "TakeScreenShotWithName")])
+        on_click(child(self.no_save.children[0], "Close"), [bind(shot, "ScreenShotTake", "DisableUnSaved")])
+        self.saved.comp("Button", onClick=[bind(shot, "ScreenShotTake", "DisableSaved")])
+        shot.components = []
+        shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=self.menu.path,
+                  cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
+                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path)
+        loader.components = []
+        loader.comp("LoadGallery", bar=self.scrollbar.path, tileTemplate=self.tile_template.path,
+                    parent=self.container.path, showLoad=self.show_load.path, Gallery=self.gallery_node.path,
+                    Main=self.main_panel.path, fileIS=self.file_label.path)
+        self.picture_tiles()
+        self.sample_characters()
+        share = Node("Share", 0, 0)
+        share.comp("Test", panel=self.menu.path, cam=self.cam.path)
+        self.roots.append(share)
+        on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
+        look = Node("BoyLook", 0, 0)
+        look.comp("BoyLook", figure=self.chr[1].path)
+        self.roots.append(look)
+
+    def picture_tiles(self):
+        t = self.tile_template
+        # A saved picture is a whole screen: drawn undistorted inside the tile's window.
+        picture = t.children[0].children[0].children[0]
+        picture.components[0]["preserveAspect"] = True
+        t.comp("ClickPicture", panel=self.main_panel.path, Gallery=self.gallery_node.path,
+               DeletePanel=self.delete_panel.path)
+        on_click(child(t, "Delete"), [bind(t, "ClickPicture", "ShowDeletePanel")])
+        box = self.delete_panel.children[0]
+        on_click(child(box, "Yes"), [bind(t, "ClickPicture", "YesDelete")])
+        on_click(child(box, "No"), [bind(t, "ClickPicture", "NoDelete")])
+
+    def sample_characters(self):
+        tiles = [tile for tile, _ in self.sample_tiles]
+        for num, (tile, delete_panel) in enumerate(self.sample_tiles, start=1):
+            tile.comp("ClickDefault", panelDelete=delete_panel.path, picGirl=tiles[0].path, picBoy=tiles[1].path,
+                      panel=self.main_panel.path, Gallery=self.gallery_node.path,
+                      DeletePanel=self.delete_panel.path)
+            on_click(tile, [bind(tile, "ClickDefault", "defaltPic", num)])
+            on_click(child(tile, "Delete"), [bind(tile, "ClickDefault", "panelActive")])
+            box = delete_panel.children[0]
+            on_click(child(box, "Yes"), [bind(tile, "ClickDefault", "deleteDefault", num)])
+            on_click(child(box, "No"), [bind(tile, "ClickDefault", "panelDeactive")])
+
+    def root(self, name):
+        return next(r for r in self.roots if r.name == name)
 
     def to_json(self):
         return {"objects": [r.to_json() for r in self.roots]}
