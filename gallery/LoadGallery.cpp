@@ -140,7 +140,9 @@ engine::Routine LoadGallery::Loader() {
             engine().log().write("file exists" + url);
             nameArt = at.kind + std::to_string(at.number);
             if (!picture) picture = loadPicture();  // the file appeared during the wait
-            if (picture) co_await engine::waitUntil([picture] { return picture->done(); });
+            // Decoding takes a small part of the wait, so this only waits on a loaded machine;
+            // it keeps a step as long as its waits, however fast the frames run.
+            if (picture) finishLoad(*picture);
             makeTile(at, fullPath, picture.get());
             advance(at);
             setLoadingShown(false);
@@ -164,6 +166,10 @@ std::shared_ptr<const render::PictureLoad> LoadGallery::loadPicture() const {
         height = static_cast<int>(std::ceil(picture->size.y * std::fabs(scale.y)));
     }
     return loader->load(url, width, height);
+}
+
+void LoadGallery::finishLoad(const render::PictureLoad& picture) const {
+    if (auto* loader = engine().service<render::PictureLoader>()) loader->finish(picture);
 }
 
 void LoadGallery::makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture) {

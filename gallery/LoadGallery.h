@@ -68,6 +68,7 @@ private:
     void runStep();
     engine::Routine Loader();
     std::shared_ptr<const render::PictureLoad> loadPicture() const;
+    void finishLoad(const render::PictureLoad& picture) const;
     void makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture);
     void placeTile(engine::GameObject& tile, const std::string& kind);
     void advance(const Next& at);

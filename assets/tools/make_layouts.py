@@ -328,6 +328,7 @@ class MainScreen:
 
     def finish_view(self):
         view = Node("FinishView", W / 2, H / 2, W, H, self.canvas)
+        self.finish = view
         self.share = button("ShareButton", 150, 1780, view, "ui/icon_share.png", [], size=170, active=False)
         self.save = button("SaveButton", W / 2, 1780, view, "ui/icon_save.png", [], size=190, active=False)
         gm = self.gm_path
@@ -544,13 +545,21 @@ class MainScreen:
         """Wires the save and share buttons, the name panel, the gallery tiles and the samples to
         the gallery components."""
         shot, loader = self.root("ScreenShot"), self.root("GalleryLoader")
-        on_click(self.save, [bind(shot, "ScreenShotTake", "TakeScreenShot")])
+        # The finished view draws its canvas behind the figure for a while; the name panel and
+        # the messages of a save must lie over the figure, so the save button brings the canvas
+        # back on top first.
+        on_click(self.save, [bind(self.gm_path, "GameManager", "NextStageOpen"),
+                             bind(shot, "ScreenShotTake", "TakeScreenShot")])
         name_box = self.name_panel.children[0]
         on_click(child(name_box, "Ok"), [bind(shot, "ScreenShotTake", "TakeScreenShotWithName")])
         on_click(child(self.no_save.children[0], "Close"), [bind(shot, "ScreenShotTake", "DisableUnSaved")])
         self.saved.comp("Button", onClick=[bind(shot, "ScreenShotTake", "DisableSaved")])
+        # Saving and sharing start from the finished view: its buttons are the controls that the
+        # picture must not show, and the ones to bring back afterwards (the editor's menu is
+        # hidden there already and stays so).
+        controls = self.finish.path
         shot.components = []
-        shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=self.menu.path,
+        shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=controls,
                   cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
                   name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path)
         loader.components = []
@@ -560,7 +569,7 @@ class MainScreen:
         self.picture_tiles()
         self.sample_characters()
         share = Node("Share", 0, 0)
-        share.comp("Test", panel=self.menu.path, cam=self.cam.path)
+        share.comp("Test", panel=controls, cam=self.cam.path)
         self.roots.append(share)
         on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
         look = Node("BoyLook", 0, 0)
@@ -570,8 +579,11 @@ class MainScreen:
     def picture_tiles(self):
         t = self.tile_template
         # A saved picture is a whole screen: drawn undistorted inside the tile's window.
-        picture = t.children[0].children[0].children[0]
+        window = t.children[0].children[0]
+        picture = window.children[0]
         picture.components[0]["preserveAspect"] = True
+        # Inside the frame's border, clear of its ribbon.
+        window.w, window.h = picture.w, picture.h = 228, 340
         t.comp("ClickPicture", panel=self.main_panel.path, Gallery=self.gallery_node.path,
                DeletePanel=self.delete_panel.path)
         on_click(child(t, "Delete"), [bind(t, "ClickPicture", "ShowDeletePanel")])

@@ -43,6 +43,12 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
     return request;
 }
 
+void PictureLoader::finish(const PictureLoad& load) {
+    if (load.done()) return;
+    worker_.waitIdle();
+    worker_.deliverResults();
+}
+
 void PictureLoader::waitIdle() { worker_.waitIdle(); }
 
 }  // namespace render

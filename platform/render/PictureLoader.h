@@ -50,6 +50,9 @@ public:
     // Loads the file `name` of the storage folder, shrunk to fit inside maxWidth x maxHeight
     // (0: no limit). A missing, unreadable or broken file ends the load with its error.
     std::shared_ptr<const PictureLoad> load(std::string name, int maxWidth, int maxHeight);
+    // Blocks until the load is done and fills it in at once, for a caller that cannot go on
+    // without it. (A caller that asks early enough, a frame or two ahead, never waits.)
+    void finish(const PictureLoad& load);
     // Blocks until the worker has finished every load asked for so far; their results still
     // reach the game at the start of the next frame. For tools and tests.
     void waitIdle();
