@@ -18,9 +18,6 @@ void setActive(engine::GameObject* object, bool active) {
     if (object) object->setActive(active);
 }
 
-constexpr double kRecordDelay = 1.0;  // from the capture to the path key and record
-constexpr double kFlashTime = 1.0;
-
 }  // namespace
 
 void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {

@@ -59,6 +59,10 @@ public:
     void DisableUnSaved();
     void SaveData();
 
+    // From the capture to the path key and record; how long the flash then shows.
+    static constexpr double kRecordDelay = 1.0;
+    static constexpr double kFlashTime = 1.0;
+
     // The capture of the last confirmed save (null before the first one).
     const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }
 
