@@ -112,6 +112,12 @@ void SaveScene::buildSaving(gametest::MiniMain& mm) {
     paper.size = {kScreenWidth, kScreenHeight};
     backdrop = &paper.addComponent<render::Image>();
 
+    // Enough pictures for the sample characters' options.
+    mm.gm->shirtSprite = gametest::pictures("tops", 10);
+    mm.gm->pentSprite = gametest::pictures("bottoms", 8);
+    mm.gm->shoesSprite = gametest::pictures("shoes", 8);
+    mm.gm->glassesSprite = gametest::pictures("glasses", 10);
+
     ScreenShotTake& shot = *mm.shot;
     shot.ShowText = warning;
     shot.flash = flash;
@@ -130,6 +136,7 @@ void SaveScene::buildSaving(gametest::MiniMain& mm) {
 void SaveScene::buildGallery(gametest::MiniMain& mm) {
     engine::Engine& e = *mm.engine;
     engine::GameObject* gallery = mm.galleryPanel;
+    gallery->setActive(true);  // as in the layout, where it starts under the main menu
     engine::GameObject& view = uiObject(e, "Scroll", gallery);
     container = &object(e, "Container", &view);
     engine::GameObject& bar = uiObject(e, "Bar", gallery);
