@@ -80,6 +80,12 @@ bool Game::start(bool window) {
     return engine_->loadScene(scene).empty();
 }
 
+void Game::finishBackgroundWork() {
+    if (capture_) capture_->waitForWrites();
+    if (pictures_) pictures_->waitIdle();
+    if (shareSheet_) shareSheet_->waitIdle();
+}
+
 void Game::shutdown() {
     if (!engine_) return;
     if (capture_) capture_->waitForWrites();

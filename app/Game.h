@@ -41,6 +41,9 @@ public:
     platform::DesktopShareSheet* shareSheet() { return shareSheet_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
+    // Blocks until the captures, picture loads and share copies asked for so far are done;
+    // their results reach the game at the start of the next frame.
+    void finishBackgroundWork();
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
