@@ -7,9 +7,8 @@
 namespace app {
 
 namespace {
-// The opening scene moves to "Main" by itself; until it has the component that does so, the
-// game starts at "Main".
-constexpr const char* kFirstScene = "Main";
+// The opening scene moves to "Main" by itself.
+constexpr const char* kFirstScene = "Opening";
 
 // DRESSUP_ASSETS points an installed (or tested) game at another assets folder.
 std::string assetsDir() {
@@ -38,6 +37,12 @@ Game::Game(const Options& options) : options_(options) {
     pictures_ = std::make_unique<render::PictureLoader>(*engine_, *storage_);
     shareSheet_ = std::make_unique<platform::DesktopShareSheet>(*engine_, platform::DesktopShareSheet::defaultDir());
     engine_->provide<platform::ShareSheet>(shareSheet_.get());
+    web_ = std::make_unique<web::CurlWebClient>(*engine_);
+    tweens_ = std::make_unique<tween::Tweener>(*engine_);
+    if (!options_.probeUrl.empty()) {
+        const std::string error = engine_->overrideField("CanvasController", "probeUrl", options_.probeUrl);
+        if (!error.empty()) log_.write("--probe-url: " + error);
+    }
     // Every frame's writes go to the store's I/O thread as one batch.
     engine_->addHook(engine::FramePhase::EndOfFrame, [this] { prefs_->endFrame(); });
 }
@@ -98,6 +103,8 @@ void Game::shutdown() {
     shareSheet_.reset();
     pictures_.reset();
     renderer_.reset();
+    tweens_.reset();
+    web_.reset();
     engine_.reset();
     display_.reset();
     prefs_->endFrame();

@@ -20,6 +20,8 @@
 #include "platform/render/ScreenCapture.h"
 #include "platform/share/DesktopShareSheet.h"
 #include "platform/storage/Storage.h"
+#include "platform/tween/Tweener.h"
+#include "platform/web/CurlWebClient.h"
 
 namespace app {
 
@@ -44,6 +46,7 @@ public:
     // Blocks until the captures, picture loads and share copies asked for so far are done;
     // their results reach the game at the start of the next frame.
     void finishBackgroundWork();
+    web::CurlWebClient* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
@@ -62,6 +65,8 @@ private:
     engine::SystemWallClock wallClock_;
     std::unique_ptr<render::PictureLoader> pictures_;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
+    std::unique_ptr<web::CurlWebClient> web_;
+    std::unique_ptr<tween::Tweener> tweens_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::ScreenCapture> capture_;
     std::unique_ptr<input::PointerInput> pointer_;

@@ -16,6 +16,15 @@
 #include "platform/render/Drawables.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
+#include "ui/HomePanel.h"
+#include "ui/Levitate.h"
+#include "ui/MainPanel.h"
+#include "ui/ScaleUpDown.h"
+#include "ui/ScrolingTexture.h"
+#include "ui/ToggleButton.h"
+#include "ui/TransitionMove.h"
+#include "ui/rotateImage.h"
+#include "ui/scoremanager.h"
 
 namespace app {
 
@@ -36,6 +45,15 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ClickDefault>();
     registry.add<Test>();
     registry.add<BoyLook>();
+    registry.add<Levitate>();
+    registry.add<ScaleUpDown>();
+    registry.add<TransitionMove>();
+    registry.add<rotateImage>();
+    registry.add<ScrolingTexture>();
+    registry.add<MainPanel>();
+    registry.add<HomePanel>();
+    registry.add<ToggleButton>();
+    registry.add<scoremanager>();
 }
 
 }  // namespace app

@@ -19,18 +19,23 @@ public:
     virtual std::string drag(engine::GameObject& object, engine::Vec2 by) = 0;
     virtual std::string type(engine::GameObject& object, const std::string& text) = 0;
     virtual std::string shot(const std::string& file) = 0;
+    // Waits in real time, with game time standing still, until every web request in flight
+    // has finished (the script then runs one frame, in which their results reach the game).
+    virtual void finishWebRequests() = 0;
 };
 
 // Runs a headless script, one command a line:
 //   wait S | frames N | call PATH COMPONENT METHOD [ARG] | set PATH COMPONENT FIELD VALUE |
 //   expect PATH COMPONENT FIELD VALUE | expect-active PATH true|false | expect-log TEXT |
-//   tap PATH | tap X Y | drag PATH DX DY | type PATH TEXT | shot FILE | quit
+//   tap PATH | tap X Y | drag PATH DX DY | type PATH TEXT | shot FILE | wait-web | quit
 // PATH is "Root/Child", "@Tag" or "*" (the object of the single active COMPONENT).
 class ScriptRunner {
 public:
     static constexpr int kDone = 0;
     static constexpr int kExpectationFailed = 1;
     static constexpr int kScriptError = 2;
+    // The most frames one wait or frames command runs: a day of game time at 60 frames a second.
+    static constexpr long long kMaxFrames = 24LL * 60 * 60 * 60;
 
     ScriptRunner(engine::Engine& engine, ScriptDriver& driver) : engine_(engine), driver_(driver) {}
 
@@ -52,7 +57,7 @@ private:
     Outcome tap(const std::string& rest);
     Outcome drag(const std::string& rest);
     Outcome type(const std::string& rest);
-    void runFrames(long count);
+    void runFrames(long long count);
 
     engine::GameObject* resolve(const std::string& path, const std::string& component, std::string& error) const;
     engine::Component* component(const std::string& path, const std::string& type, std::string& error) const;

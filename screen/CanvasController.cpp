@@ -7,6 +7,8 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/web/WebClient.h"
 #include "sound/SoundController.h"
 
 int CanvasController::trackAd = 1;
@@ -72,6 +74,7 @@ void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
         .field("InAppPanelShades", &CanvasController::InAppPanelShades)
         .field("numberUnlock", &CanvasController::numberUnlock)
         .field("InappPremium", &CanvasController::InappPremium)
+        .field("probeUrl", &CanvasController::probeUrl)
         .method("SelectedButton", &CanvasController::SelectedButton)
         .method("CharacterButtonActive", &CanvasController::CharacterButtonActive)
         .method("SetPlayGround", &CanvasController::SetPlayGround)
@@ -80,11 +83,13 @@ void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
         .method("Home", &CanvasController::Home)
         .method("plusButtonBress", &CanvasController::plusButtonBress)
         .method("unlockItems", &CanvasController::unlockItems)
+        .method("NetPanelActive", &CanvasController::NetPanelActive)
         .method("VideoAdCheck", &CanvasController::VideoAdCheck);
 }
 
 void CanvasController::start() {
     engine::Engine& e = engine();
+    startProbe();
     resetLockCountsUnlessKept();
     GameManager = e.findWithTag("GameManager");
     pressCount = false;
@@ -221,9 +226,36 @@ void CanvasController::unlockItems() {
 
 // ---------------------------------------------------------------- connectivity check
 
-// Runs 3 seconds after start and then every 5 seconds. The connectivity check (the probe, the
-// no-network panel) is what completes this poll; until it exists the poll does nothing.
-void CanvasController::VideoAdCheck() {}
+// The routine waits for the request as long as it takes; the web client's own time limit ends
+// a request that the network never answers.
+engine::Routine CanvasController::checkInternetConnection(std::function<void(bool)> action) {
+    web::WebClient* client = engine().service<web::WebClient>();
+    web::WebRequest request = client ? client->get(probeUrl) : web::WebRequest::failed(probeUrl, "no web client");
+    co_await request;
+    const bool connected = !request.hasError();
+    if (action) action(connected);
+    IsNet = connected;
+}
+
+void CanvasController::startProbe() { startRoutine(checkInternetConnection([](bool) {})); }
+
+// Decides on the result already in IsNet; the probes started here only serve later decisions.
+void CanvasController::NetPanelActive() {
+    startProbe();
+    if (IsNet) {
+        engine().log().write("adload");
+        setActive(NetPanel, false);
+    } else {
+        startProbe();
+    }
+}
+
+// Never hides the panel: only a retry does.
+void CanvasController::VideoAdCheck() {
+    if (auto* renderer = engine().service<render::Renderer>()) renderer->releaseUnusedAssets();
+    if (!IsNet) setActive(NetPanel, true);
+    startProbe();
+}
 
 // ---------------------------------------------------------------- helpers
 

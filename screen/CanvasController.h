@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     engine::ObjectRef InAppPanelShades;
     int numberUnlock = 0;
     engine::ObjectRef InappPremium;
+    // The page a connectivity probe retrieves: a public page over a secure connection, set by
+    // the layout (and by --probe-url). Empty: every probe reports "not connected".
+    std::string probeUrl;
 
     // Category and character selection.
     void SelectedButton(int buton);
@@ -72,7 +76,12 @@ public:
     // Item locks: hides the leading overlays of each category that the stored counts unlock.
     void unlockItems();
 
-    // Connectivity check: the target of the repeating "VideoAdCheck" poll scheduled at start.
+    // ---- Connectivity check
+    // One probe: retrieves probeUrl, then calls `action` with the result and stores it in IsNet.
+    engine::Routine checkInternetConnection(std::function<void(bool)> action);
+    // The retry control of the no-network panel.
+    void NetPanelActive();
+    // The repeating poll "VideoAdCheck" scheduled at start: first after 3 s, then every 5 s.
     void VideoAdCheck();
 
 protected:
@@ -90,4 +99,5 @@ private:
     void showOnly(const std::vector<engine::ObjectRef>& bars, int index);
     void setButtonActive(int index, bool active);
     void playClick();
+    void startProbe();
 };

@@ -4,8 +4,9 @@
 The screens are described here in code, so that the hundred-odd option tiles, the bars of both
 characters and their lock overlays stay consistent. Positions are given as absolute centres in
 design pixels (1080x1920, y down) and written as positions relative to the parent.
-Run: python3 assets/tools/make_layouts.py
+Run: python3 assets/tools/make_layouts.py [--out DIR]   (default: assets/layouts/)
 """
+import argparse
 import json
 import os
 
@@ -46,6 +47,8 @@ FIGURE_SCALE = 0.82       # 640x1280 pictures drawn at about 525x1050
 TILE = 180
 BAR_ROWS = (1625, 1825)   # option bar rows
 CAT_ROWS = (1330, 1475)   # category button rows
+# The public page that the connectivity check retrieves, over a secure connection.
+PROBE_URL = "https://www.google.com/generate_204"
 
 
 class Node:
@@ -177,6 +180,7 @@ class MainScreen:
         self.finish_view()
         self.gallery()
         self.main_menu()
+        self.main_menu_motion()
         self.dialogs()
         self.tutorial()
         self.canvas_controller()
@@ -424,6 +428,33 @@ class MainScreen:
         del girl, boy
         button("OpenGallery", W / 2, 1400, m, "ui/icon_gallery.png", [bind(gm, "GameManager", "ShowGallery")], size=220)
 
+    def main_menu_motion(self):
+        """The menu's moving decorations, its hand hint, the sparkle switch and the counter."""
+        m = self.main_panel
+        clouds = [cloud(m, "Cloud1", 170, -220, W + 220, 14, 0),
+                  cloud(m, "Cloud2", 600, W + 220, -220, 18, 5, scale=0.7)]
+        for c in reversed(clouds):  # behind everything else on the menu
+            m.children.remove(c)
+            m.children.insert(0, c)
+        title = next(n for n in m.children if n.name == "Title")
+        title.comp("Levitate", **{"from": local(title, title.x, title.y), "to": local(title, title.x, title.y + 28),
+                                  "time": 1.2})
+        for b in (n for n in m.children if n.name in ("NewGirl", "NewBoy")):
+            b.comp("ScaleUpDown", AutoStart=True, **{"from": [1, 1, 1], "to": [1.05, 1.05, 1]}, time=0.7)
+        bunting(m, 1860)
+        sparkles = Node("Sparkles", W / 2, H / 2, W, H, m)
+        for x, y, size in ((110, 190, 110), (975, 470, 90), (560, 1170, 80)):
+            spin(Node("Sparkle", x, y, size, size, sparkles))
+        # Shows and hides the sparkles; it is tinted while it is on.
+        switch = Node("SparkleSwitch", W - 100, 1190, 130, 130, m)
+        image(switch, "ui/button.png", SWITCH_ON)
+        image(Node("Icon", W - 100, 1190, 94, 94, switch), "decor/sparkle.png", raycast=False)
+        switch.comp("ToggleButton", isOn=True, graphic=sparkles.path, normalColor=WHITE, pressedColor=SWITCH_ON)
+        counter(m, 1650)
+        hand = Node("HandHint", 430, 1060, 200, 200, m, active=False)
+        image(hand, "ui/hand.png", raycast=False)
+        m.comp("MainPanel", hand=hand.path)
+
     # -- dialogs --------------------------------------------------------------------------------
     def dialogs(self):
         c, gm = self.canvas, self.gm_path
@@ -463,7 +494,8 @@ class MainScreen:
 
         self.net_panel, box = panel("NetPanel", c)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_nonet.png", raycast=False)
-        self.net_retry = button("Retry", W / 2, 1070, box, "ui/icon_yes.png", [show(self.net_panel, False)], size=170)
+        self.net_retry = button("Retry", W / 2, 1070, box, "ui/icon_yes.png",
+                                [bind(self.cc_path, "CanvasController", "NetPanelActive")], size=170)
 
         unlock = Node("Unlock", W / 2, H / 2, W, H, c)
         for cat, (field, panel_field, _) in LOCKS.items():
@@ -498,6 +530,7 @@ class MainScreen:
         for f in PANEL_FIELD_ORDER:
             fields[f] = self.unlock_panels[f].path
         fields["InappPremium"] = self.premium.path
+        fields["probeUrl"] = PROBE_URL
         self.canvas.comp("CanvasController", **fields)
 
     def game_manager(self):
@@ -610,23 +643,80 @@ class MainScreen:
         return {"objects": [r.to_json() for r in self.roots]}
 
 
+# -- moving decorations (shared by the menu and the opening screen) ----------------------------------
+
+SWITCH_ON = [255, 226, 110, 255]
+
+
+def local(node, x, y):
+    """A position given as an absolute centre, in the coordinates of the node's parent."""
+    p = node.parent
+    s = p.total_scale()
+    return [round((x - p.x) / s, 2), round((y - p.y) / s, 2), 0]
+
+
+def cloud(parent, name, y, x_from, x_to, seconds, delay, scale=1.0):
+    """A cloud that drifts across the screen again and again."""
+    c = Node(name, x_from, y, 360 * scale, 200 * scale, parent)
+    image(c, "decor/cloud.png", raycast=False)
+    c.comp("TransitionMove", **{"from": local(c, x_from, y), "to": local(c, x_to, y)}, time=seconds,
+           InitialDelay=delay, tranistionWait=seconds, loop=True)
+    return c
+
+
+def spin(node):
+    image(node, "decor/sparkle.png", raycast=False)
+    return node.comp("rotateImage")
+
+
+def bunting(parent, y):
+    """Two bunting halves that scroll in step, so that the band runs across the whole width."""
+    for k in range(2):
+        half = Node("Bunting%d" % k, W / 4 + k * W / 2, y, W / 2, 120, parent)
+        half.comp("SpriteRenderer", sprite="decor/bunting.png")
+        half.comp("ScrolingTexture", scrollSpeed=0.1)
+
+
+def counter(parent, y):
+    """A pulsing heart and the number beside it that counts up every frame."""
+    heart = Node("Heart", W / 2 - 170, y, 110, 110, parent)
+    image(heart, "decor/heart.png", raycast=False)
+    heart.comp("ScaleUpDown", AutoStart=True, **{"from": [1, 1, 1], "to": [1.2, 1.2, 1]}, time=0.35)
+    count = label("Count", W / 2 + 60, y, 320, 100, parent, "", size=64, color=[255, 79, 152, 255])
+    count.comp("scoremanager")
+    return count
+
+
 def opening():
     root = Node("Canvas", W / 2, H / 2, W, H)
     root.comp("Canvas", renderMode="overlay")
+    root.comp("HomePanel")
     image(Node("Background", W / 2, H / 2, W, H, root), "ui/logo_bg.png")
-    image(Node("Title", W / 2, 760, 900, 300, root), "ui/title.png", raycast=False)
-    image(Node("Girl", 360, 1260, 360, 360, root), "ui/girl_button.png", raycast=False)
-    image(Node("Boy", 720, 1260, 360, 360, root), "ui/boy_button.png", raycast=False)
+    bunting(root, 70)
+    # The title slides in from above the screen.
+    title = Node("Title", W / 2, -300, 900, 300, root)
+    image(title, "ui/title.png", raycast=False)
+    title.comp("TransitionMove", **{"from": local(title, W / 2, -300), "to": local(title, W / 2, 760)}, time=0.5)
+    for name, x, picture, rise in (("Girl", 360, "ui/girl_button.png", -30), ("Boy", 720, "ui/boy_button.png", 30)):
+        kid = Node(name, x, 1260, 360, 360, root)
+        image(kid, picture, raycast=False)
+        kid.comp("Levitate", **{"from": local(kid, x, 1260), "to": local(kid, x, 1260 + rise)}, time=0.6)
+    for x, y in ((150, 560), (930, 980), (540, 1520)):
+        spin(Node("Sparkle", x, y, 100, 100, root))
+    counter(root, 1700)
     return {"objects": [root.to_json()]}
 
 
-def write(name, doc):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
+def write(out, name, doc):
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
-    write("Main", MainScreen().to_json())
-    write("Opening", opening())
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--out", default=OUT, help="folder to write the layouts into")
+    args = parser.parse_args()
+    write(args.out, "Main", MainScreen().to_json())
+    write(args.out, "Opening", opening())

@@ -22,6 +22,7 @@ import zlib
 sys.dont_write_bytecode = True  # keep the tool folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import decor  # noqa: E402
 import figure  # noqa: E402
 import scenes  # noqa: E402
 import ui  # noqa: E402
@@ -69,6 +70,11 @@ def scene_jobs():
 
 def ui_jobs():
     return [Job(f"ui/{name}", w, h, svg) for name, (w, h, svg) in ui.pictures().items()]
+
+
+def decor_jobs():
+    return [Job(f"decor/{name}", w, h, document(w, h, content))
+            for name, (w, h, content) in decor.pictures().items()]
 
 
 # ---- rendering -------------------------------------------------------------------------------------
@@ -195,9 +201,9 @@ def write_manifest(jobs):
 
 
 def generate():
-    for folder in ("figure", "layers", "tiles", "backgrounds", "ui", "src"):
+    for folder in ("figure", "layers", "tiles", "backgrounds", "ui", "decor", "src"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
-    jobs = figure_jobs() + scene_jobs() + ui_jobs()
+    jobs = figure_jobs() + scene_jobs() + ui_jobs() + decor_jobs()
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(render, jobs))
     write_manifest(jobs)

@@ -28,14 +28,6 @@ void Button::press() {
 
 // ------------------------------------------------------------------ Toggle
 
-void Toggle::describe(engine::TypeBuilder<Toggle>& t) {
-    t.field("isOn", &Toggle::isOn)
-        .field("graphic", &Toggle::graphic)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .field("interactable", &Toggle::interactable)
-        .method("setIsOn", &Toggle::setIsOn);
-}
-
 void Toggle::start() {
     if (graphic) graphic->setActive(isOn);
 }

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+#include "platform/render/PictureHeader.h"
 
 namespace render {
 
@@ -76,7 +81,29 @@ TextureView TextureCache::picture(const std::string& name) {
 
 TextureView TextureCache::load(const std::string& name) {
     const std::string path = picturesDir_ + "/" + name;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        log_.write("render: cannot load picture " + name + ": cannot read " + path);
+        return {};
+    }
+    // The header's size is checked before the file is read on and before the decoder takes
+    // any memory for the pixels; the decoder is told the format that was checked.
+    std::string bytes(24, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    std::string problem;
+    if (const auto size = pngHeaderSize(bytes, &problem)) problem = pictureSizeProblem(*size);
+    if (!problem.empty()) {
+        log_.write("render: picture " + name + " refused: " + problem);
+        return {};
+    }
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+        log_.write("render: picture " + name + " refused: the file is too large");
+        return {};
+    }
+    SDL_Surface* loaded =
+        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, "PNG");
     if (!loaded) {
         log_.write("render: cannot load picture " + name + ": " + IMG_GetError());
         return {};

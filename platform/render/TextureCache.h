@@ -44,8 +44,9 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // Loads on first use. A file that cannot be loaded gives an empty view and one log line,
-    // the first time only.
+    // Loads on first use. A file that cannot be loaded (missing, not a PNG file, beyond the
+    // limits of PictureHeader.h, damaged) gives an empty view and one log line naming it, the
+    // first time only.
     TextureView picture(const std::string& name);
     TextureView runtime(const std::shared_ptr<engine::Texture>& texture);
     // The sprite's texture: its run-time pixels when it has them, otherwise its picture file.

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -12,14 +13,15 @@
 #include "platform/engine/Assets.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/Png.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
 // Runs the game headless on the real assets from a scratch folder; returns its exit status.
-int play(const std::string& script, const std::string& dir, std::string& output) {
+int run(const std::string& args, const std::string& dir, std::string& output) {
     // Shared pictures go to the run's own pictures folder.
-    const std::string cmd = "cd " + dir + " && XDG_PICTURES_DIR=" + dir + "/pictures " + DRESSUP_BINARY + " --storage " + dir + "/storage --script " +
-                            script + " 2>&1";
+    const std::string cmd = "cd " + dir + " && XDG_PICTURES_DIR=" + dir + "/pictures " + DRESSUP_BINARY +
+                            " --storage " + dir + "/storage " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -28,6 +30,14 @@ int play(const std::string& script, const std::string& dir, std::string& output)
     const int raw = pclose(p);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
+
+// A script run. The connectivity check retrieves `probeUrl`: a local address, so that no run
+// depends on the machine's network.
+int play(const std::string& script, const std::string& dir, std::string& output, const std::string& probeUrl) {
+    return run("--script " + script + " --probe-url " + probeUrl, dir, output);
+}
+
+std::string closedPage() { return "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"; }
 
 std::string scratch() {
     char tmpl[] = "/tmp/dressup-e2e-XXXXXX";
@@ -42,7 +52,8 @@ engine::Color pixel(const engine::Texture& t, int x, int y) {
 TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     const std::string dir = scratch();
     std::string out;
-    const int status = play(std::string(DRESSUP_TEST_DATA) + "/scripts/girl_game.script", dir, out);
+    testsupport::LocalHttpServer probePage;
+    const int status = play(std::string(DRESSUP_TEST_DATA) + "/scripts/girl_game.script", dir, out, probePage.url());
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("wrote girl-editor.png"), std::string::npos) << out;
 
@@ -78,7 +89,9 @@ engine::Texture pictureFile(const std::string& path) {
 TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     const std::string dir = scratch();
     std::string out;
-    ASSERT_EQ(play(std::string(DRESSUP_TEST_DATA) + "/scripts/saved_characters.script", dir, out), 0) << out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(std::string(DRESSUP_TEST_DATA) + "/scripts/saved_characters.script", dir, out, probePage.url()), 0)
+        << out;
 
     const std::string storage = dir + "/storage";
     {
@@ -112,9 +125,40 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
 TEST(EndToEnd, TheDemoScriptRuns) {
     const std::string dir = scratch();
     std::string out;
-    EXPECT_EQ(play(std::string(DRESSUP_ASSETS_DIR) + "/demo.script", dir, out), 0) << out;
-    for (const char* f : {"demo-menu.png", "demo-editor.png", "demo-finished.png"})
+    EXPECT_EQ(play(std::string(DRESSUP_ASSETS_DIR) + "/demo.script", dir, out, closedPage()), 0) << out;
+    for (const char* f : {"demo-opening.png", "demo-menu.png", "demo-editor.png", "demo-finished.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, AFreshStartGoesFromTheOpeningScreenToMain) {
+    const std::string dir = scratch();
+    std::string out;
+    ASSERT_EQ(run("--headless --seconds 2 --log " + dir + "/log.txt --probe-url " + closedPage(), dir, out), 0) << out;
+    std::ifstream in(dir + "/log.txt");
+    std::vector<std::string> scenes;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("scene ", 0) == 0) scenes.push_back(line);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene Opening loaded", "scene Main loaded"})) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, WithoutTheNetworkTheFirstPollShowsTheNoNetworkPanel) {
+    const std::string dir = scratch();
+    std::ofstream(dir + "/offline.script") << "wait 1.1\n"
+                                              "expect-log scene Main loaded\n"
+                                              "wait-web\n"
+                                              "expect @CanvasController CanvasController IsNet false\n"
+                                              "wait 2.8\n"
+                                              "expect-active Canvas/NetPanel false\n"
+                                              "wait 0.2\n"
+                                              "expect-active Canvas/NetPanel true\n"
+                                              "tap Canvas/NetPanel/Box/Retry\n"
+                                              "wait-web\n"
+                                              "expect-active Canvas/NetPanel true\n";
+    std::string out;
+    EXPECT_EQ(play(dir + "/offline.script", dir, out, closedPage()), 0) << out;
+    EXPECT_EQ(out.find("adload"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

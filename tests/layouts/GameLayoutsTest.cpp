@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +21,9 @@
 #include "platform/render/Image.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
+#include "ui/HomePanel.h"
+#include "ui/MainPanel.h"
+#include "ui/ToggleButton.h"
 
 namespace {
 
@@ -173,6 +179,40 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
             EXPECT_NE(f.toText(sound), "null") << f.name;
         }
     }
+}
+
+// The opening screen carries the component that moves on to "Main"; the two scenes between them
+// put every motion and menu component on some object, with every reference resolved; the
+// no-network panel's retry control is the connectivity retry, and the probe page is secure.
+TEST_F(GameLayouts, TheOpeningScreenAndTheMenuUseTheMotionAndMenuComponents) {
+    std::set<std::string> used;
+    for (const char* scene : {"Opening", "Main"}) {
+        ASSERT_EQ(eng.loadScene(scene), "") << scene;
+        eng.frame(1.0 / 60);
+        std::vector<engine::GameObject*> stack = eng.roots();
+        while (!stack.empty()) {
+            engine::GameObject* o = stack.back();
+            stack.pop_back();
+            for (const auto& c : o->components()) {
+                used.insert(c->type().name);
+                if (c->type().name == "MainPanel" || c->type().name == "ToggleButton") expectResolved(*c);
+            }
+            for (const auto& child : o->children()) stack.push_back(child.get());
+        }
+        if (std::string(scene) == "Opening") {
+            EXPECT_NE(eng.findObjectOfType<HomePanel>(), nullptr);
+        }
+    }
+    for (const char* type : {"Levitate", "ScaleUpDown", "TransitionMove", "rotateImage", "ScrolingTexture",
+                             "MainPanel", "HomePanel", "ToggleButton", "scoremanager"})
+        EXPECT_EQ(used.count(type), 1u) << type;
+
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    EXPECT_EQ(cc->probeUrl.rfind("https://", 0), 0u) << cc->probeUrl;
+    auto* retry = eng.findPath("Canvas/NetPanel/Box/Retry")->getComponent<input::Button>();
+    ASSERT_EQ(retry->onClick.size(), 1u);
+    EXPECT_EQ(retry->onClick[0].method, "NetPanelActive");
+    EXPECT_EQ(retry->onClick[0].target, &cc->gameObject());
 }
 
 }  // namespace
