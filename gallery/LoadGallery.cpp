@@ -114,7 +114,12 @@ LoadGallery::Next LoadGallery::nextNumber() const {
     return {};
 }
 
+// Called by name while a step is under way, it waits for that step like MainCalling.
 void LoadGallery::CallLoader() {
+    if (stepRunning_) {
+        ++waitingSteps_;
+        return;
+    }
     stepRunning_ = true;
     startRoutine(Loader());
 }
