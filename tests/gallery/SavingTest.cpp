@@ -98,7 +98,9 @@ TEST(Saving, TheRecordHoldsTheOutfitAsItIsWhenItIsWritten) {
     // Nothing chosen and nothing tinted: options -1, colours white, the default skin.
     for (const auto& field : CharacterRecord::fields()) {
         const std::string key = CharacterRecord::key("Girl", 1, field.code);
-        if (field.option) EXPECT_EQ(s.prefs().getInt(key, -999), -1) << key;
+        if (field.option) {
+            EXPECT_EQ(s.prefs().getInt(key, -999), -1) << key;
+        }
     }
     EXPECT_EQ(s.prefs().getString("Girl1PC"), "255255255");
     EXPECT_EQ(s.prefs().getString("Girl1BackGColor"), "255255255");
@@ -242,7 +244,9 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         EXPECT_EQ(s.namePanel->activeSelf(), c.refused) << c.what;
         EXPECT_EQ(s.prefs().getInt("GirlNum"), counter + (c.refused ? 0 : 1)) << c.what;
         EXPECT_EQ(s.m.shot->lastCapture() == captureBefore, c.refused) << c.what;
-        if (c.refused) EXPECT_EQ(s.capture->pending(), 0u) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(s.capture->pending(), 0u) << c.what;
+        }
     }
 }
 
