@@ -25,6 +25,7 @@
 #include "ui/TransitionMove.h"
 #include "ui/rotateImage.h"
 #include "ui/scoremanager.h"
+#include "ui/OverlayQueue.h"
 
 namespace app {
 
@@ -54,6 +55,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<HomePanel>();
     registry.add<ToggleButton>();
     registry.add<scoremanager>();
+    registry.add<OverlayQueue>();
 }
 
 }  // namespace app

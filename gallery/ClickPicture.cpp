@@ -45,6 +45,8 @@ void ClickPicture::describe(engine::TypeBuilder<ClickPicture>& t) {
         .field("panel", &ClickPicture::panel)
         .field("Gallery", &ClickPicture::Gallery)
         .field("DeletePanel", &ClickPicture::DeletePanel)
+        .field("showForGirl", &ClickPicture::showForGirl)
+        .field("showForBoy", &ClickPicture::showForBoy)
         .method("ButtonClickReadString", &ClickPicture::ButtonClickReadString)
         .method("ShowDeletePanel", &ClickPicture::ShowDeletePanel)
         .method("YesDelete", &ClickPicture::YesDelete)
@@ -114,6 +116,7 @@ void ClickPicture::ButtonClickReadString() {
 // record holds no option, gets his kept look back after the colours.
 void ClickPicture::restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit) {
     const bool girl = kind == kGirl;
+    input::invokeBindings(engine(), girl ? showForGirl : showForBoy);
     controller.character = girl ? 1 : 2;
     const int figure = girl ? 0 : 1;
     setActive(entry(controller.Chr, figure), true);

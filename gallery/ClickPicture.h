@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/TypeBuilder.h"
+#include "platform/input/ButtonBinding.h"
 
 class BoyLook;
 class CanvasController;
@@ -31,6 +33,10 @@ public:
     // The delete question. The tiles share it: showing it from a tile points its ClickPicture
     // bindings (yes and no) at that tile.
     engine::ObjectRef DeletePanel;
+    // What the layout shows and hides for a character of each kind (its category buttons, their
+    // icons, its start pictures), done before a reopened character of that kind is replayed.
+    std::vector<input::ButtonBinding> showForGirl;
+    std::vector<input::ButtonBinding> showForBoy;
 
     void ButtonClickReadString();
     void ShowDeletePanel();

@@ -20,7 +20,6 @@ constexpr engine::Color kSelectedCategory{241, 255, 0, 255};
 constexpr int kGlovesButton = 14;
 constexpr int kFigureCount = 5;
 constexpr int kTallDisplayHeight = 1792;
-constexpr float kTallDisplayFigureScale = 36.0f;
 
 // Written to 0 while the "Items" gate is not 1, in this order.
 constexpr const char* kResetOrder[] = {"Hlock", "Elock", "Mlock", "Tlock", "Block",
@@ -75,6 +74,7 @@ void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
         .field("numberUnlock", &CanvasController::numberUnlock)
         .field("InappPremium", &CanvasController::InappPremium)
         .field("probeUrl", &CanvasController::probeUrl)
+        .field("tallDisplayFigureScale", &CanvasController::tallDisplayFigureScale)
         .method("SelectedButton", &CanvasController::SelectedButton)
         .method("CharacterButtonActive", &CanvasController::CharacterButtonActive)
         .method("SetPlayGround", &CanvasController::SetPlayGround)
@@ -99,11 +99,11 @@ void CanvasController::start() {
     if (can) can->renderMode = render::CanvasMode::Overlay;
     trackAd = 1;
     invokeRepeating("VideoAdCheck", 3.0, 5.0);
-    // The figures are drawn too small on displays of exactly this height.
+    // Displays of exactly this height have room for larger figures.
     if (e.settings().displayHeight == kTallDisplayHeight)
         for (int i = 0; i < 2; ++i)
             if (engine::GameObject* figure = entry(Chr, i))
-                figure->localScale = {kTallDisplayFigureScale, kTallDisplayFigureScale, kTallDisplayFigureScale};
+                figure->localScale = {tallDisplayFigureScale, tallDisplayFigureScale, tallDisplayFigureScale};
 }
 
 // Unlocks last until the editing screen is next built: unless "Items" is 1, every count starts
@@ -124,8 +124,14 @@ void CanvasController::SelectedButton(int buton) {
         trackAd = 1;
     }
     playClick();
-    if (character == 1) showOnly(ShowBar, buton);
+    // The other kind's bars go too: one left from the game before Home would lie beside this
+    // kind's bar.
+    if (character == 1) {
+        hideAll(ShowBar1);
+        showOnly(ShowBar, buton);
+    }
     if (character == 2) {
+        hideAll(ShowBar);
         showOnly(ShowBar1, buton);
         setButtonActive(kGlovesButton, false);
     }
@@ -142,8 +148,12 @@ void CanvasController::tintCategoryButtons(int selected) {
 }
 
 void CanvasController::showOnly(const std::vector<engine::ObjectRef>& bars, int index) {
-    for (engine::GameObject* bar : bars) setActive(bar, false);
+    hideAll(bars);
     setActive(entry(bars, index), true);
+}
+
+void CanvasController::hideAll(const std::vector<engine::ObjectRef>& bars) {
+    for (engine::GameObject* bar : bars) setActive(bar, false);
 }
 
 void CanvasController::CharacterButtonActive(int chr1) {

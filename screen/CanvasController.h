@@ -64,6 +64,10 @@ public:
     // the layout (and by --probe-url). Empty: every probe reports "not connected".
     std::string probeUrl;
 
+    // The local scale of the first two figures on displays exactly 1792 pixels high, in this
+    // engine's units (the layout's figures are drawn at about 0.8).
+    float tallDisplayFigureScale = 0.9f;
+
     // Category and character selection.
     void SelectedButton(int buton);
     void CharacterButtonActive(int chr1);
@@ -97,6 +101,7 @@ private:
     int prefsInt(const std::string& key, int def = 0) const;
     void tintCategoryButtons(int selected);
     void showOnly(const std::vector<engine::ObjectRef>& bars, int index);
+    static void hideAll(const std::vector<engine::ObjectRef>& bars);
     void setButtonActive(int index, bool active);
     void playClick();
     void startProbe();

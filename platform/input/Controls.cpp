@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/FlowLayout.h"
 #include "platform/input/GridLayout.h"
 #include "platform/input/PointerInput.h"
+#include "platform/input/ScrollbarDrag.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/Utf8.h"
 #include "platform/render/Canvas.h"
@@ -254,6 +256,8 @@ void registerControls(engine::ComponentRegistry& registry) {
     registry.add<ScrollRect>();
     registry.add<InputField>();
     registry.add<GridLayout>();
+    registry.add<FlowLayout>();
+    registry.add<ScrollbarDrag>();
 }
 
 }  // namespace input

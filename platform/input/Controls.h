@@ -150,7 +150,7 @@ private:
     void stopTextInput();
 };
 
-// Registers Button, Toggle, ScrollRect, InputField and GridLayout.
+// Registers Button, Toggle, ScrollRect, InputField, GridLayout, FlowLayout and ScrollbarDrag.
 void registerControls(engine::ComponentRegistry& registry);
 
 }  // namespace input

@@ -33,9 +33,18 @@ int run(const std::string& args, const std::string& dir, std::string& output) {
 
 // A script run. The connectivity check retrieves `probeUrl`: a local address, so that no run
 // depends on the machine's network.
-int play(const std::string& script, const std::string& dir, std::string& output, const std::string& probeUrl) {
-    return run("--script " + script + " --probe-url " + probeUrl, dir, output);
+int play(const std::string& script, const std::string& dir, std::string& output, const std::string& probeUrl,
+         const std::string& flags = "") {
+    return run("--script " + script + " --probe-url " + probeUrl + " " + flags, dir, output);
 }
+
+// A probe page that never answers: probes stay in flight, so IsNet keeps what a script sets and
+// no probe result lands in the middle of a scripted game. The scripts start at the editing screen.
+struct SilentProbePage {
+    SilentProbePage() { page.setReply(testsupport::LocalHttpServer::Reply::Hold); }
+    std::string url() const { return page.url(); }
+    testsupport::LocalHttpServer page;
+};
 
 std::string closedPage() { return "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"; }
 
@@ -48,6 +57,17 @@ engine::Color pixel(const engine::Texture& t, int x, int y) {
     const auto* p = &t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
+
+engine::Texture loadShot(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    engine::Texture shot;
+    EXPECT_TRUE(render::decodePng(bytes.str(), shot)) << file;
+    return shot;
+}
+
+std::string script(const char* name) { return std::string(DRESSUP_TEST_DATA) + "/scripts/" + name; }
 
 TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     const std::string dir = scratch();
@@ -69,29 +89,19 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     EXPECT_NEAR(skin.r, 225, 12);
     EXPECT_NEAR(skin.g, 85, 12);
     EXPECT_NEAR(skin.b, 25, 12);
-    // The selected category button is yellow.
-    const engine::Color button = pixel(shot, 75 + 6 * 133 - 50, 1330);
+    // The selected category button (background: the last of the first row) is yellow.
+    const engine::Color button = pixel(shot, 990 - 56, 1305);
     EXPECT_GT(button.r, 200);
     EXPECT_GT(button.g, 200);
     EXPECT_LT(button.b, 80);
     std::filesystem::remove_all(dir);
 }
 
-engine::Texture pictureFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    engine::Texture t;
-    render::decodePng(bytes.str(), t);
-    return t;
-}
-
 TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     const std::string dir = scratch();
     std::string out;
     testsupport::LocalHttpServer probePage;
-    ASSERT_EQ(play(std::string(DRESSUP_TEST_DATA) + "/scripts/saved_characters.script", dir, out, probePage.url()), 0)
-        << out;
+    ASSERT_EQ(play(script("saved_characters.script"), dir, out, probePage.url()), 0) << out;
 
     const std::string storage = dir + "/storage";
     {
@@ -108,18 +118,82 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
         EXPECT_EQ(store.getString("Girl2BaseColor"), "253235229");
         EXPECT_EQ(store.getString("BoyPath1"), "DressUpBoy1?Bob");
         EXPECT_EQ(store.getInt("Boy1S", 0), -1);
-        EXPECT_TRUE(store.hasKey("Boy1Look"));
+        EXPECT_EQ(store.getString("Boy1Look"), "0,0,0,0,1,0,0,0,0,-");  // his second top, no glasses
     }
     for (const char* file : {"DressUpGirl1?Anna", "DressUpBoy1?Bob"}) {
-        const engine::Texture picture = pictureFile(storage + "/" + file);
+        const engine::Texture picture = loadShot(storage + "/" + file);
         EXPECT_EQ(picture.width, 1080) << file;
         EXPECT_EQ(picture.height, 1920) << file;
     }
     EXPECT_FALSE(std::filesystem::exists(storage + "/DressUpGirl2?Bella"));
-    EXPECT_EQ(pictureFile(dir + "/pictures/dressup/0screenshot.png").width, 1080);
-    for (const char* f : {"saved-gallery.png", "gallery-after-delete.png", "girl-sample.png"})
+    EXPECT_EQ(loadShot(dir + "/pictures/dressup/0screenshot.png").width, 1080);
+    for (const char* f : {"saved-gallery.png", "bob-reopened.png", "gallery-after-delete.png", "girl-sample.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
     std::filesystem::remove_all(dir);
+}
+
+// Girl, Home, boy, Home, girl, with every category of both; and a boy first. The scripts hold the
+// expectations; the shots show the colours where they are drawn.
+TEST(EndToEnd, AFirstPlayOfBothKindsWithHomeBetween) {
+    const std::string dir = scratch();
+    std::string out;
+    SilentProbePage probePage;
+    ASSERT_EQ(play(script("first_play.script"), dir, out, probePage.url(), "--scene Main"), 0) << out;
+    const engine::Texture girl = loadShot(dir + "/first-girl.png");
+    ASSERT_FALSE(girl.empty());
+    // Her cheek, beside the nose, has the chosen skin (224, 172, 105); the room behind her the green
+    // background colour (220, 255, 200) times the room's own colours, so less blue than green.
+    const engine::Color skin = pixel(girl, 500, 460);
+    EXPECT_NEAR(skin.r, 224, 12);
+    EXPECT_NEAR(skin.g, 172, 12);
+    EXPECT_NEAR(skin.b, 105, 12);
+    const engine::Color wall = pixel(girl, 60, 1000);
+    EXPECT_GT(wall.g, wall.b + 20);
+    const engine::Color secondGirl = pixel(loadShot(dir + "/second-girl.png"), 500, 460);
+    EXPECT_NEAR(secondGirl.r, 253, 12);
+    EXPECT_NEAR(secondGirl.g, 235, 12);
+    EXPECT_NEAR(secondGirl.b, 229, 12);
+
+    std::filesystem::remove_all(dir);
+
+    const std::string fresh = scratch();  // a new installation: the girl's tutorial comes again
+    ASSERT_EQ(play(script("boy_first.script"), fresh, out, probePage.url(), "--scene Main"), 0) << out;
+    std::filesystem::remove_all(fresh);
+}
+
+// No black band, corner or edge on any of these screens: the clear colour shows nowhere.
+TEST(EndToEnd, EveryScreenShapeIsFilledToItsEdges) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1440, 3120}, Size{828, 1792}, Size{1536, 2048}}) {
+        const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+        SCOPED_TRACE(name);
+        const std::string dir = scratch();
+        std::string out;
+        SilentProbePage probePage;
+        ASSERT_EQ(play(script("screen_shape.script"), dir, out, probePage.url(), "--scene Main --size " + name), 0)
+            << out;
+        const engine::Texture shot = loadShot(dir + "/shape.png");
+        ASSERT_EQ(shot.width, size.w);
+        ASSERT_EQ(shot.height, size.h);
+        int black = 0;
+        auto look = [&](int x, int y) {
+            const engine::Color c = pixel(shot, x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) ++black;
+        };
+        for (int x = 0; x < size.w; x += 7) {
+            look(x, 0);
+            look(x, size.h - 1);
+            for (int y = size.h * 82 / 100; y < size.h; y += 23) look(x, y);  // the bottom 18%
+        }
+        for (int y = 0; y < size.h; y += 7) {
+            look(0, y);
+            look(size.w - 1, y);
+        }
+        EXPECT_EQ(black, 0);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(EndToEnd, TheDemoScriptRuns) {

@@ -6,6 +6,7 @@
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
 #include "platform/audio/AudioSource.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -18,6 +19,9 @@ protected:
         options.headless = true;
         options.storage = storage.path();
         options.scene = "Main";
+        // A probe page that never answers: IsNet keeps what the test sets.
+        probePage.setReply(testsupport::LocalHttpServer::Reply::Hold);
+        options.probeUrl = probePage.url();
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) game->engine().frame(1.0 / 60);
@@ -25,13 +29,17 @@ protected:
     void tap(const std::string& path) {
         engine::GameObject* object = game->engine().findPath(path);
         ASSERT_NE(object, nullptr) << path;
-        ASSERT_TRUE(object->activeInHierarchy()) << path;
+        ASSERT_TRUE(object->activeInHierarchy()) << path << " is hidden";
         game->scripted()->tapObject(*object);
         for (int i = 0; i < 100 && !game->scripted()->idle(); ++i) frames(1);
         frames(1);
     }
+    CanvasController* controller() {
+        return game->engine().findWithTag("CanvasController")->getComponent<CanvasController>();
+    }
     SoundController* sound() { return game->engine().findObjectOfType<SoundController>(); }
 
+    testsupport::LocalHttpServer probePage;
     testsupport::TempDir storage;
     app::Options options;
     std::unique_ptr<app::Game> game;
@@ -46,17 +54,17 @@ TEST_F(ReloadedMain, MusicButtonsOfTheReloadedScreenReachTheSurvivingSoundContro
     SoundController* first = sound();
     ASSERT_NE(first, nullptr);
 
-    game->engine().findWithTag("CanvasController")->getComponent<CanvasController>()->Home();
+    controller()->Home();
     frames(2);
     EXPECT_EQ(sound(), first);
     EXPECT_EQ(game->engine().findObjectsOfType<SoundController>().size(), 1u);
 
     tap("Canvas/MainPanel/NewGirl");
     frames(70);
-    for (const char* overlay : {"Canvas/Tutorial", "Canvas/NetPanel"}) {
-        engine::GameObject* o = game->engine().findPath(overlay);
-        if (o && o->activeInHierarchy()) o->setActive(false);
-    }
+    // The two overlays of a first game, one after the other; the player is online by now.
+    controller()->IsNet = true;
+    tap("Canvas/NetPanel/Box/Retry");
+    tap("Canvas/Tutorial");
     ASSERT_TRUE(first->audioLoop);
     EXPECT_TRUE(first->audioLoop->isPlaying());
 

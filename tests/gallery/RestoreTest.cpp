@@ -68,10 +68,11 @@ TEST(Restore, AReopenedGirlReplaysEveryStoredLayerThroughTheEditorsOwnSteps) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), gametest::clip::click), 15 + 1 + 2);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), gametest::clip::click2), 1);
     EXPECT_EQ(s.m.musicClip(), gametest::clip::inGame);  // BackGround: the in-game music
-    // Skin, then background: the body ends tinted with the background code.
+    // Skin, then background, each drawn where it belongs.
     EXPECT_EQ(gm.BaseColor, "198134066");
     EXPECT_EQ(gm.BackGroundColor, "200230255");
-    EXPECT_EQ(s.m.bodySpriteTint(), tintOf("200230255"));
+    EXPECT_EQ(s.m.bodySpriteTint(), tintOf("198134066"));
+    EXPECT_EQ(s.m.imageTint(s.m.backgrounds[3]), tintOf("200230255"));
 
     EXPECT_EQ(s.m.cc->character, 1);
     EXPECT_TRUE(s.m.figures[0]->activeSelf());
@@ -304,11 +305,19 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
 TEST(Restore, ABoySavedBeforeLooksWereKeptIsReopenedAsTheLayoutDrawsHim) {
     SaveScene s;
     storeRecord(s, "Boy", 1, {});
+    // What the layout shows for a boy comes first: here, his buttons without the scarf's.
+    input::ButtonBinding hideScarf;
+    hideScarf.target = s.m.buttons[11];
+    hideScarf.component = "GameObject";
+    hideScarf.method = "SetActive";
+    hideScarf.arg = false;
+    s.tileTemplate->getComponent<ClickPicture>()->showForBoy = {hideScarf};
     s.loadWholeGallery();
     const std::string drawn = s.look->look();
     s.reopen("Boy1");
     EXPECT_EQ(s.m.cc->character, 2);
     EXPECT_EQ(s.look->look(), drawn);
+    EXPECT_FALSE(s.m.buttons[11]->activeSelf());
 }
 
 }  // namespace

@@ -102,7 +102,13 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/TileTemplate/Delete"), Calls{"ClickPicture.ShowDeletePanel"});
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/Yes"), Calls{"ClickPicture.YesDelete"});
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/No"), Calls{"ClickPicture.NoDelete"});
-    EXPECT_EQ(callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleGirl"), Calls{"ClickDefault.defaltPic"});
+    // A sample first shows its kind's buttons as a new game of that kind does.
+    const Calls sample = callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleGirl");
+    EXPECT_EQ(sample.back(), "ClickDefault.defaltPic");
+    EXPECT_EQ(std::count(sample.begin(), sample.end(), "GameObject.SetActive"),
+              static_cast<std::ptrdiff_t>(sample.size() - 1));
+    EXPECT_FALSE(clickPicture->showForGirl.empty());
+    EXPECT_FALSE(clickPicture->showForBoy.empty());
     EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/Yes"), Calls{"ClickDefault.deleteDefault"});
     EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/No"), Calls{"ClickDefault.panelDeactive"});
     // The picture is drawn whole inside its window, and the captured controls are the
@@ -213,6 +219,121 @@ TEST_F(GameLayouts, TheOpeningScreenAndTheMenuUseTheMotionAndMenuComponents) {
     ASSERT_EQ(retry->onClick.size(), 1u);
     EXPECT_EQ(retry->onClick[0].method, "NetPanelActive");
     EXPECT_EQ(retry->onClick[0].target, &cc->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+// The figures whose layers the layout draws: each tile of a bar shows one picture of its layer
+// group and hides the others, so a tap changes the figure although the editor changes no layer.
+struct GroupBar {
+    int category;
+    const char* group;  // under the figure; category 6 switches the backgrounds
+    bool boysOwnPictures;
+};
+
+const GroupBar kBoyBars[] = {{0, "World/Boy/Body", false},    {1, "World/Boy/Bottoms", true},
+                             {2, "World/Boy/Tops", true},     {3, "World/Boy/Shoes", true},
+                             {4, "World/Boy/Hair", true},     {5, "World/Boy/Eyes", true},
+                             {6, "Backgrounds", false},       {7, "World/Boy/Brows", false},
+                             {8, "World/Boy/Mouth", true},    {9, "World/Boy/Nose", false},
+                             {10, "World/Boy/Glasses", true}};
+const GroupBar kGirlFaceBars[] = {{7, "World/Girl/Brows", false}, {9, "World/Girl/Nose", false}};
+
+std::vector<bool> shownChildren(const engine::GameObject& group) {
+    std::vector<bool> out;
+    for (const auto& child : group.children()) out.push_back(child->activeSelf());
+    return out;
+}
+
+void pressEachTile(engine::Engine& eng, const engine::GameObject& bar, const GroupBar& g) {
+    const engine::GameObject* group = eng.findPath(g.group);
+    ASSERT_NE(group, nullptr) << g.group;
+    int pressed = 0;
+    for (const auto& tile : bar.children()) {
+        auto* button = tile->getComponent<input::Button>();
+        if (!button || tile->name().rfind("Tile", 0) != 0) continue;
+        const std::size_t n = static_cast<std::size_t>(std::stoi(tile->name().substr(4)));
+        if (g.category == 0 || tile->find("Lock")) continue;  // skin swatches below; locks take the tap
+        button->press();
+        std::vector<bool> expected(group->childCount(), false);
+        expected[n] = true;
+        EXPECT_EQ(shownChildren(*group), expected) << tile->path();
+        ++pressed;
+    }
+    for (const auto& swatch : bar.children()) {
+        if (swatch->name().rfind("Swatch", 0) != 0 || g.category != 0) continue;
+        swatch->getComponent<input::Button>()->press();
+        const std::size_t n = static_cast<std::size_t>(std::stoi(swatch->name().substr(6)));
+        std::vector<bool> expected(group->childCount(), false);
+        expected[n] = true;
+        EXPECT_EQ(shownChildren(*group), expected) << swatch->path();
+        ++pressed;
+    }
+    EXPECT_GE(pressed, 3) << bar.path();
+}
+
+TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
+    eng.findPath("Canvas/MainPanel/NewBoy")->getComponent<input::Button>()->press();
+    ASSERT_EQ(cc->character, 2);
+    // His categories, and only they, have buttons; each shows his own icon where the girl's
+    // would not suit him.
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(cc->UIButtons[i]->activeSelf(), i <= 10) << i;
+    for (int i : {0, 1, 2, 4, 8}) {
+        EXPECT_TRUE(cc->UIButtons[i]->find("BoyIcon")->activeSelf()) << i;
+        EXPECT_FALSE(cc->UIButtons[i]->find("Icon")->activeSelf()) << i;
+    }
+    // The shown buttons close up: rows of seven, each next to the one before.
+    eng.frame(1.0 / 60);
+    std::vector<engine::GameObject*> shown;
+    for (engine::GameObject* b : cc->UIButtons)
+        if (b->activeSelf()) shown.push_back(b);
+    ASSERT_EQ(shown.size(), 12u);  // eleven categories and the music button
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        if (k % 7 == 0) continue;
+        EXPECT_FLOAT_EQ(shown[k]->position().x - shown[k - 1]->position().x, 150) << shown[k]->path();
+        EXPECT_FLOAT_EQ(shown[k]->position().y, shown[k - 1]->position().y) << shown[k]->path();
+    }
+    const std::size_t girlCounts[] = {0, gm->pentSprite.size(), gm->shirtSprite.size(), gm->shoesSprite.size(),
+                                      gm->hairSprite.size(), gm->eyeSprite.size(), 0, 0, gm->lipsSprite.size(), 0,
+                                      gm->glassesSprite.size()};
+    for (const GroupBar& g : kBoyBars) {
+        SCOPED_TRACE(g.category);
+        const engine::GameObject* group = eng.findPath(g.group);
+        ASSERT_NE(group, nullptr);
+        if (g.boysOwnPictures) {
+            EXPECT_EQ(group->childCount(), girlCounts[g.category]);
+            std::set<std::string> pictures;
+            for (const auto& item : group->children()) {
+                const std::string picture = item->getComponent<render::SpriteRenderer>()->sprite.picture;
+                EXPECT_EQ(picture.rfind("layers/boy_", 0), 0u) << picture;
+                pictures.insert(picture);
+            }
+            EXPECT_EQ(pictures.size(), group->childCount());
+        }
+        cc->SelectedButton(g.category);  // a bar takes taps while it is shown
+        pressEachTile(eng, *cc->ShowBar1[static_cast<std::size_t>(g.category)], g);
+    }
+    for (int field : {gm->OptionNumPent, gm->OptionNumShirt, gm->OptionNumShoes, gm->OptionNumHairs, gm->OptionNumEyes,
+                      gm->OptionNumMouth, gm->OptionNumGlasses, gm->OptionNumBrows, gm->OptionNumNose})
+        EXPECT_EQ(field, -1);
+}
+
+TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    eng.findPath("Canvas/MainPanel/NewGirl")->getComponent<input::Button>()->press();
+    for (const GroupBar& g : kGirlFaceBars) {
+        SCOPED_TRACE(g.category);
+        cc->SelectedButton(g.category);
+        pressEachTile(eng, *cc->ShowBar[static_cast<std::size_t>(g.category)], g);
+    }
 }
 
 }  // namespace
