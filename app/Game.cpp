@@ -81,6 +81,7 @@ bool Game::start(bool window) {
             *engine_, *pointer_, [d](engine::Vec2 w) { return d->letterbox().toDesign(w.x, w.y); },
             input::SdlInput::sizeOf(d->window()));
     }
+    openAdNetworks(window);
     const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     return engine_->loadScene(scene).empty();
 }
@@ -91,10 +92,25 @@ void Game::finishBackgroundWork() {
     if (shareSheet_) shareSheet_->waitIdle();
 }
 
+// The ad networks run on their own threads. A stepped run (no window) waits for them at each frame
+// start, so a script sees their answers on the same frames every time; the window never waits.
+void Game::openAdNetworks(bool window) {
+    const std::string file =
+        options_.adSettings.empty() ? ads::SimulatedAdNetworks::settingsFile(engine_->assetsDir()) : options_.adSettings;
+    std::string error;
+    auto settings = ads::AdNetworkSettings::load(file, error);
+    if (!settings) {
+        log_.write("ad settings: " + error + "; the simulated networks use their defaults");
+        settings = ads::AdNetworkSettings{};
+    }
+    ads_ = std::make_unique<ads::SimulatedAdNetworks>(*engine_, *settings, !window);
+}
+
 void Game::shutdown() {
     if (!engine_) return;
     if (capture_) capture_->waitForWrites();
     if (shareSheet_) shareSheet_->waitIdle();
+    ads_.reset();
     sdlInput_.reset();
     scripted_.reset();
     layout_.reset();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/ads/SimulatedAdNetworks.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -52,6 +53,7 @@ public:
 
 private:
     bool openScreen(bool window);
+    void openAdNetworks(bool window);
 
     Options options_;
     engine::Log log_;
@@ -73,6 +75,8 @@ private:
     std::unique_ptr<input::LayoutPass> layout_;
     std::unique_ptr<input::ScriptedInput> scripted_;
     std::unique_ptr<input::SdlInput> sdlInput_;
+    // Goes before the engine: its SDKs hook into the engine's frames.
+    std::unique_ptr<ads::SimulatedAdNetworks> ads_;
 };
 
 }  // namespace app

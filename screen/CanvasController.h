@@ -80,6 +80,48 @@ public:
     // Item locks: hides the leading overlays of each category that the stored counts unlock.
     void unlockItems();
 
+    // Item locks: the unlock panels, the video request and the reward delivery.
+    void ShowInAppPanelBottoms(int n);
+    void ShowInAppPanelTops(int n);
+    void ShowInAppPanelShoes(int n);
+    void ShowInAppPanelHair(int n);
+    void ShowInAppPanelEye(int n);
+    void ShowInAppPanelEyeBrows(int n);
+    void ShowInAppPanelMouth(int n);
+    void ShowInAppPanelNose(int n);
+    void ShowInAppPanelShades(int n);
+    void ShowInAppPanelBottomsDeactivate();
+    void ShowInAppPanelTopsDeactivate();
+    void ShowInAppPanelShoesDeactivate();
+    void ShowInAppPanelHairDeactivate();
+    void ShowInAppPanelEyeDeactivate();
+    void ShowInAppPanelEyeBrowsDeactivate();
+    void ShowInAppPanelMouthDeactivate();
+    void ShowInAppPanelNoseDeactivate();
+    void ShowInAppPanelShadesDeactivate();
+    void showVideoAdBottoms();
+    void showVideoAdTops();
+    void showVideoAdShoes();
+    void showVideoAdHairs();
+    void showVideoAdEyes();
+    void showVideoAdEyeBrows();
+    void showVideoAdMouth();
+    void showVideoAdNose();
+    void showVideoAdShades();
+    // The targets of the delayed calls that showVideoAd... schedules; they do nothing.
+    void showVideoAdBottoms1() {}
+    void showVideoAdTops1() {}
+    void showVideoAdShoes1() {}
+    void showVideoAdHairs1() {}
+    void showVideoAdEyes1() {}
+    void showVideoAdEyeBrows1() {}
+    void showVideoAdMouth1() {}
+    void showVideoAdNose1() {}
+    void showVideoAdShades1() {}
+    void GiveReward();
+    void InAppPREActive();
+    void InAppPREDeactive();
+
     // ---- Connectivity check
     // One probe: retrieves probeUrl, then calls `action` with the result and stores it in IsNet.
     engine::Routine checkInternetConnection(std::function<void(bool)> action);
@@ -92,6 +134,10 @@ protected:
     void start() override;
 
 private:
+    static void describeItemLocks(engine::TypeBuilder<CanvasController>& t);
+    const std::vector<engine::ObjectRef>* lockOverlaysOf(int category) const;
+    void openUnlockPanel(engine::ObjectRef& panel, int n);
+
     struct LockKey {
         const char* key;
         std::vector<engine::ObjectRef> CanvasController::*overlays;

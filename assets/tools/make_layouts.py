@@ -45,6 +45,18 @@ SKIN_CODES = ["253235229", "255224196", "241194125", "224172105", "198134066", "
               "255205148", "234192134"]
 BACKGROUND_CODES = ["255255255", "255200220", "200230255", "220255200"]
 
+# Advertising. The AdMob units are the network's published test units; the game has no units of
+# its own yet, so its entry carries them too. AdMob's sample application identifier initialises
+# the SDK.
+ADMOB_TEST_UNITS = {"bannerId": "ca-app-pub-3940256099942544/6300978111",
+                    "interstitialId": "ca-app-pub-3940256099942544/1033173712",
+                    "rewardedVideoId": "ca-app-pub-3940256099942544/5224354917"}
+ADMOB_IDS = dict(ADMOB_TEST_UNITS, appId="ca-app-pub-3940256099942544~3347511713")
+AUDIENCE_IDS = {"appId": "", "bannerId": "dressup_banner", "interstitialId": "dressup_interstitial",
+                "rewardedVideoId": "dressup_rewarded_video"}
+VIDEONET_GAME_ID = "dressup-test-game"
+# The video operation of an unlock panel, where its name differs from the panel's.
+VIDEO_NAMES = {"Hair": "Hairs", "Eye": "Eyes"}
 # The boy's layers (pictures "layers/boy_<name>_<n>"), the face layers both figures share
 # ("layers/<name>_<n>"), and what a game starts them with. Counts are the girl's.
 BOY_LAYERS = {1: ("bottoms", 8), 2: ("tops", 10), 3: ("shoes", 8), 4: ("hair", 8), 5: ("eyes", 6),
@@ -565,8 +577,10 @@ class MainScreen:
     def lock(self, tile, field, panel_field):
         lock = Node("Lock", tile.x, tile.y, TILE, TILE, tile)
         image(lock, "ui/lock.png")
-        # The lock takes the tap instead of its tile and opens the category's unlock panel.
-        lock.comp("Button", onClick=[show("Canvas/Unlock/%s" % panel_field)])
+        # The lock takes the tap instead of its tile and opens the category's unlock panel with
+        # its own index in the category's lock array.
+        index = len(self.lock_objects[field])
+        lock.comp("Button", onClick=[bind(self.cc_path, "CanvasController", "Show" + panel_field, index)])
         self.lock_objects[field].append(lock)
 
     def finish_view(self):
@@ -736,16 +750,32 @@ class MainScreen:
         self.net_retry = button("Retry", W / 2, 1070, box, "ui/icon_yes.png",
                                 [bind(self.cc_path, "CanvasController", "NetPanelActive")], size=170)
 
+        self.unlock_dialogs(c)
+
+    def unlock_dialogs(self, c):
+        """The unlock panel of each lockable category and the premium panel.
+
+        A panel's video control asks for the category's video and for a rewarded video; the
+        panel's UnlockOnReward delivers the reward once one is earned while the panel is shown.
+        """
+        cc = self.cc_path
         unlock = Node("Unlock", W / 2, H / 2, W, H, c)
         for cat, (field, panel_field, _) in LOCKS.items():
             p, box = panel(panel_field, unlock)
+            p.comp("UnlockOnReward")
+            name = panel_field[len("InAppPanel"):]
+            video = "showVideoAd" + VIDEO_NAMES.get(name, name)
             image(Node("Icon", W / 2, 780, 220, 220, box), "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
-            button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png", [], size=170)
-            button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png", [show(p, False)], size=170)
+            button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png",
+                   [bind(cc, "CanvasController", video), bind("AdManager", "AdManager", "ShowRewardedVideoAd")],
+                   size=170)
+            button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png",
+                   [bind(cc, "CanvasController", "Show%sDeactivate" % panel_field)], size=170)
             self.unlock_panels[panel_field] = p
         self.premium, box = panel("InappPremium", unlock)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_premium.png", raycast=False)
-        button("Close", W / 2, 1070, box, "ui/icon_close.png", [show(self.premium, False)], size=170)
+        button("Close", W / 2, 1070, box, "ui/icon_close.png", [bind(cc, "CanvasController", "InAppPREDeactive")],
+               size=170)
 
     def tutorial(self):
         t = Node("Tutorial", W / 2, H / 2, W, H, self.canvas, active=False)
@@ -808,9 +838,26 @@ class MainScreen:
         loader = Node("GalleryLoader", 0, 0)
         loader.comp("LoadGallery")
         self.roots.append(loader)
+        self.ad_manager()
+
+    def ad_manager(self):
+        """The ad manager with its seven network adapters: test ads, every network on.
+
+        Banners come with the finished picture and go when the player edits again.
+        """
         ads = Node("AdManager", 0, 0)
-        ads.comp("AdManager")
+        ads.comp("AdManager", isTestMode=True, canAutoRequest=True, canUseAdmob=True, canUseFacebook=True,
+                 canUseRewardedVideo=True, canUseVideoNetAds=True,
+                 adIds=[dict(ADMOB_IDS, name="Admob"), dict(AUDIENCE_IDS, name="Audience Network")],
+                 videoNetId=VIDEONET_GAME_ID, videoNetRewardedPlacementName="rewardedVideo",
+                 priority=["Admob", "FB", "VideoNet"], bannerPriority=["Admob", "FB"],
+                 admobTestIds=dict(ADMOB_TEST_UNITS, name="AdMob test units"))
+        for adapter in ("Admob_Banner", "Admob_Interstitial", "Admob_RewardedVideo", "AdViewScene",
+                        "InterstitialAdScene", "RewardedVideoAdScene", "videoNetAds"):
+            ads.comp(adapter)
         self.roots.append(ads)
+        self.done.components[1]["onClick"].append(bind(ads, "AdManager", "LoadAndShowBannerAd"))
+        self.edit.components[1]["onClick"].append(bind(ads, "AdManager", "DestroyBanner"))
 
     # -- saving, the gallery, samples and sharing ----------------------------------------------
     def saved_characters(self):

@@ -38,6 +38,11 @@ int play(const std::string& script, const std::string& dir, std::string& output,
     return run("--script " + script + " --probe-url " + probeUrl + " " + flags, dir, output);
 }
 
+// The tests' own ad network settings, so that retuning the game's networks does not move the ads
+// that a test script expects and closes; and networks that take an hour to answer, for scripts
+// about something else, which then see no ad at all.
+std::string testAds() { return std::string("--ad-settings ") + DRESSUP_TEST_DATA + "/ads/networks.json"; }
+std::string noAds() { return std::string(" --ad-settings ") + DRESSUP_TEST_DATA + "/ads/quiet.json"; }
 // A probe page that never answers: probes stay in flight, so IsNet keeps what a script sets and
 // no probe result lands in the middle of a scripted game. The scripts start at the editing screen.
 struct SilentProbePage {
@@ -73,7 +78,7 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     const std::string dir = scratch();
     std::string out;
     testsupport::LocalHttpServer probePage;
-    const int status = play(std::string(DRESSUP_TEST_DATA) + "/scripts/girl_game.script", dir, out, probePage.url());
+    const int status = play(script("girl_game.script"), dir, out, probePage.url(), testAds());
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("wrote girl-editor.png"), std::string::npos) << out;
 
@@ -101,7 +106,7 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     const std::string dir = scratch();
     std::string out;
     testsupport::LocalHttpServer probePage;
-    ASSERT_EQ(play(script("saved_characters.script"), dir, out, probePage.url()), 0) << out;
+    ASSERT_EQ(play(script("saved_characters.script"), dir, out, probePage.url(), noAds()), 0) << out;
 
     const std::string storage = dir + "/storage";
     {
@@ -132,13 +137,35 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     std::filesystem::remove_all(dir);
 }
 
+// The hair option under a lock, unlocked by a rewarded video watched to its end on the
+// simulated AdMob network: the script checks the overlay, the reward line and the option.
+TEST(EndToEnd, ARewardedVideoUnlocksALockedHairOption) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("unlock_hair.script"), dir, out, probePage.url(), testAds()), 0) << out;
+    EXPECT_NE(out.find("reward is given"), std::string::npos) << out;
+    std::ifstream in(dir + "/unlock-video.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    engine::Texture shot;
+    ASSERT_TRUE(render::decodePng(bytes.str(), shot));
+    // The video covers the editing screen: its card wears AdMob's blue, the margins are dark.
+    const engine::Color card = pixel(shot, 540, 1100);
+    EXPECT_LT(card.r, 90);
+    EXPECT_GT(card.b, 200);
+    const engine::Color margin = pixel(shot, 540, 1850);
+    EXPECT_LT(margin.r + margin.g + margin.b, 120);
+    std::filesystem::remove_all(dir);
+}
+
 // Girl, Home, boy, Home, girl, with every category of both; and a boy first. The scripts hold the
 // expectations; the shots show the colours where they are drawn.
 TEST(EndToEnd, AFirstPlayOfBothKindsWithHomeBetween) {
     const std::string dir = scratch();
     std::string out;
     SilentProbePage probePage;
-    ASSERT_EQ(play(script("first_play.script"), dir, out, probePage.url(), "--scene Main"), 0) << out;
+    ASSERT_EQ(play(script("first_play.script"), dir, out, probePage.url(), "--scene Main" + noAds()), 0) << out;
     const engine::Texture girl = loadShot(dir + "/first-girl.png");
     ASSERT_FALSE(girl.empty());
     // Her cheek, beside the nose, has the chosen skin (224, 172, 105); the room behind her the green
@@ -157,7 +184,7 @@ TEST(EndToEnd, AFirstPlayOfBothKindsWithHomeBetween) {
     std::filesystem::remove_all(dir);
 
     const std::string fresh = scratch();  // a new installation: the girl's tutorial comes again
-    ASSERT_EQ(play(script("boy_first.script"), fresh, out, probePage.url(), "--scene Main"), 0) << out;
+    ASSERT_EQ(play(script("boy_first.script"), fresh, out, probePage.url(), "--scene Main" + noAds()), 0) << out;
     std::filesystem::remove_all(fresh);
 }
 
@@ -172,7 +199,7 @@ TEST(EndToEnd, EveryScreenShapeIsFilledToItsEdges) {
         const std::string dir = scratch();
         std::string out;
         SilentProbePage probePage;
-        ASSERT_EQ(play(script("screen_shape.script"), dir, out, probePage.url(), "--scene Main --size " + name), 0)
+        ASSERT_EQ(play(script("screen_shape.script"), dir, out, probePage.url(), "--scene Main --size " + name + noAds()), 0)
             << out;
         const engine::Texture shot = loadShot(dir + "/shape.png");
         ASSERT_EQ(shot.width, size.w);
@@ -200,7 +227,7 @@ TEST(EndToEnd, TheDemoScriptRuns) {
     const std::string dir = scratch();
     std::string out;
     EXPECT_EQ(play(std::string(DRESSUP_ASSETS_DIR) + "/demo.script", dir, out, closedPage()), 0) << out;
-    for (const char* f : {"demo-opening.png", "demo-menu.png", "demo-editor.png", "demo-finished.png"})
+    for (const char* f : {"demo-opening.png", "demo-menu.png", "demo-ad.png", "demo-editor.png", "demo-finished.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
     std::filesystem::remove_all(dir);
 }

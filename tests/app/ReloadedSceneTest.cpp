@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdManager.h"
 #include "app/Game.h"
+#include "platform/input/Controls.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
 #include "platform/audio/AudioSource.h"
@@ -74,6 +76,44 @@ TEST_F(ReloadedMain, MusicButtonsOfTheReloadedScreenReachTheSurvivingSoundContro
     EXPECT_FALSE(first->audioLoop->isPlaying());
     tap("Canvas/ManuPanel/DrawObjects/MusicOn");
     EXPECT_TRUE(first->audioLoop->isPlaying());
+    game->shutdown();
+}
+
+// Home reloads "Main" as well for the advertising: the surviving manager stays the only one (the
+// copy the new screen brings loses its AdManager at the first search), every lock overlay that a
+// reward removed is back, and the new screen's video control reaches the surviving manager.
+TEST_F(ReloadedMain, AfterHomeTheSurvivingAdManagerServesTheNewScreenAndEveryLockIsBack) {
+    game = std::make_unique<app::Game>(options);
+    ASSERT_TRUE(game->start(false));
+    engine::Engine& e = game->engine();
+    frames(2);
+    AdManager* first = AdManager::Instance(e);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->gameObject().survivesLoad());
+
+    const std::string lock = "Canvas/ManuPanel/GirlBar4/Tile7/Lock";
+    auto* canvas = e.findWithTag("CanvasController")->getComponent<CanvasController>();
+    canvas->character = 1;
+    canvas->SelectButon = 4;
+    canvas->ShowInAppPanelHair(1);
+    canvas->GiveReward();
+    ASSERT_FALSE(e.findPath(lock)->activeSelf());
+
+    canvas->Home();
+    frames(3);
+    EXPECT_EQ(AdManager::Instance(e), first);
+    EXPECT_EQ(e.findObjectsOfType<AdManager>().size(), 1u);
+    EXPECT_TRUE(e.findPath(lock)->activeSelf());
+
+    // The video control of the new screen's hair panel shows the surviving manager's video.
+    for (int i = 0; i < 600 && !first->isRewardedVideoReady(); ++i) frames(1);
+    ASSERT_TRUE(first->isRewardedVideoReady());
+    e.findPath("Canvas/Unlock/InAppPanelHair")->setActive(true);
+    e.findPath("Canvas/Unlock/InAppPanelHair/Box/Video")->getComponent<input::Button>()->press();
+    EXPECT_FALSE(game->log().contains("has no AdManager"));
+    engine::GameObject* overlay = e.findPath("AdOverlay");
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->activeSelf());
     game->shutdown();
 }
 

@@ -41,6 +41,7 @@ TEST(Restore, AReopenedGirlReplaysEveryStoredLayerThroughTheEditorsOwnSteps) {
     SaveScene s;
     storeRecord(s, "Girl", 1, kFull);
     s.loadWholeGallery();
+    s.m.readyInterstitial();
     const std::size_t soundsBefore = s.m.oneShotClips().size();
     s.reopen("Girl1");
 
@@ -60,9 +61,10 @@ TEST(Restore, AReopenedGirlReplaysEveryStoredLayerThroughTheEditorsOwnSteps) {
     EXPECT_EQ(s.m.layerPicture(s.m.tops), "tops_3");
     EXPECT_TRUE(s.m.backgrounds[3]->activeSelf());
     // Fifteen Replacement calls: each clicks and counts towards interstitial pacing (two
-    // requests, the count left at 5); the category selection at the end counts on its own.
+    // requests, the count left at 5: the first shows the interstitial that was ready, the second
+    // finds none); the category selection at the end counts on its own.
     EXPECT_EQ(GameManager::trackAd, 5);
-    EXPECT_EQ(s.m.requests(), 2);
+    EXPECT_EQ(s.m.requests(), 1);
     std::vector<std::string> sounds = s.m.oneShotClips();
     sounds.erase(sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t>(soundsBefore));
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), gametest::clip::click), 15 + 1 + 2);

@@ -18,6 +18,7 @@ TEST(EditingFlow, StartNewGameSetsUpTheEditorAndHidesTheMenuASecondLater) {
     for (bool online : {false, true}) {
         SCOPED_TRACE(online ? "online" : "offline");
         MiniMain m;
+        m.readyInterstitial();
         m.cc->IsNet = online;
         m.galleryPanel->setActive(true);
         m.audio.clear();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ads/AdManager.h"
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Drawables.h"
 #include "platform/render/Image.h"
 #include "screen/CanvasController.h"
+#include "screen/UnlockOnReward.h"
 #include "sound/SoundController.h"
 #include "ui/HomePanel.h"
 #include "ui/MainPanel.h"
@@ -184,6 +186,58 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
         if (f.kind == "sound") {
             EXPECT_NE(f.toText(sound), "null") << f.name;
         }
+    }
+}
+
+TEST_F(GameLayouts, MainServesTestAdsFromEveryNetworkAndEachLockReachesItsPanelAndTheVideo) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* ads = eng.findObjectOfType<AdManager>();
+    ASSERT_NE(ads, nullptr);
+    expectResolved(*ads);  // all seven adapters on the manager's object
+    EXPECT_TRUE(ads->isTestMode && ads->canAutoRequest && ads->canUseAdmob && ads->canUseFacebook &&
+                ads->canUseRewardedVideo && ads->canUseVideoNetAds);
+    EXPECT_GE(ads->adIds.size(), 2u);
+    EXPECT_GE(ads->priority.size(), 3u);
+    EXPECT_GE(ads->bannerPriority.size(), 2u);
+    EXPECT_FALSE(ads->videoNetId.empty());
+    EXPECT_EQ(ads->admobTestIds.bannerId, "ca-app-pub-3940256099942544/6300978111");
+    EXPECT_EQ(ads->admobTestIds.interstitialId, "ca-app-pub-3940256099942544/1033173712");
+    EXPECT_EQ(ads->admobTestIds.rewardedVideoId, "ca-app-pub-3940256099942544/5224354917");
+
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    struct Lock {
+        const std::vector<engine::ObjectRef>* overlays;
+        engine::GameObject* panel;
+        std::string name, video;
+    };
+    const Lock locks[] = {
+        {&cc->HairsLock, cc->InAppPanelHair, "Hair", "Hairs"}, {&cc->EyesLock, cc->InAppPanelEye, "Eye", "Eyes"},
+        {&cc->MouthLock, cc->InAppPanelMouth, "Mouth", "Mouth"}, {&cc->TopsLock, cc->InAppPanelTops, "Tops", "Tops"},
+        {&cc->BottomsLock, cc->InAppPanelBottoms, "Bottoms", "Bottoms"},
+        {&cc->EyeBrowsLock, cc->InAppPanelEyeBrows, "EyeBrows", "EyeBrows"},
+        {&cc->NoseLock, cc->InAppPanelNose, "Nose", "Nose"}, {&cc->ShoesLock, cc->InAppPanelShoes, "Shoes", "Shoes"},
+        {&cc->ShadesLock, cc->InAppPanelShades, "Shades", "Shades"},
+    };
+    for (const Lock& l : locks) {
+        SCOPED_TRACE(l.name);
+        for (std::size_t i = 0; i < l.overlays->size(); ++i) {
+            const auto& onClick = (*l.overlays)[i]->getComponent<input::Button>()->onClick;
+            ASSERT_EQ(onClick.size(), 1u);
+            EXPECT_EQ(onClick[0].method, "ShowInAppPanel" + l.name);
+            EXPECT_EQ(onClick[0].target, &cc->gameObject());
+            EXPECT_EQ(std::get<int>(onClick[0].arg), static_cast<int>(i));
+        }
+        ASSERT_NE(l.panel, nullptr);
+        EXPECT_NE(l.panel->getComponent<UnlockOnReward>(), nullptr);
+        const auto& video = l.panel->find("Box/Video")->getComponent<input::Button>()->onClick;
+        ASSERT_EQ(video.size(), 2u);
+        EXPECT_EQ(video[0].component + "." + video[0].method, "CanvasController.showVideoAd" + l.video);
+        EXPECT_EQ(video[1].component + "." + video[1].method, "AdManager.ShowRewardedVideoAd");
+        EXPECT_EQ(video[1].target, &ads->gameObject());
+        const auto& close = l.panel->find("Box/Close")->getComponent<input::Button>()->onClick;
+        ASSERT_EQ(close.size(), 1u);
+        EXPECT_EQ(close[0].method, "ShowInAppPanel" + l.name + "Deactivate");
     }
 }
 
