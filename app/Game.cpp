@@ -33,6 +33,10 @@ Game::Game(const Options& options) : options_(options) {
     engine_->provide<platform::Prefs>(prefs_.get());
     engine_->provide<platform::Storage>(storage_.get());
     engine_->provide<audio::AudioDevice>(audio_.get());
+    engine_->provide<engine::WallClock>(&wallClock_);
+    pictures_ = std::make_unique<render::PictureLoader>(*engine_, *storage_);
+    shareSheet_ = std::make_unique<platform::DesktopShareSheet>(*engine_, platform::DesktopShareSheet::defaultDir());
+    engine_->provide<platform::ShareSheet>(shareSheet_.get());
     web_ = std::make_unique<web::CurlWebClient>(*engine_);
     tweens_ = std::make_unique<tween::Tweener>(*engine_);
     if (!options_.probeUrl.empty()) {
@@ -82,6 +86,12 @@ bool Game::start(bool window) {
     return engine_->loadScene(scene).empty();
 }
 
+void Game::finishBackgroundWork() {
+    if (capture_) capture_->waitForWrites();
+    if (pictures_) pictures_->waitIdle();
+    if (shareSheet_) shareSheet_->waitIdle();
+}
+
 // The ad networks run on their own threads. A stepped run (no window) waits for them at each frame
 // start, so a script sees their answers on the same frames every time; the window never waits.
 void Game::openAdNetworks(bool window) {
@@ -99,12 +109,15 @@ void Game::openAdNetworks(bool window) {
 void Game::shutdown() {
     if (!engine_) return;
     if (capture_) capture_->waitForWrites();
+    if (shareSheet_) shareSheet_->waitIdle();
     ads_.reset();
     sdlInput_.reset();
     scripted_.reset();
     layout_.reset();
     pointer_.reset();
     capture_.reset();
+    shareSheet_.reset();
+    pictures_.reset();
     renderer_.reset();
     tweens_.reset();
     web_.reset();

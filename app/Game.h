@@ -9,14 +9,17 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/WallClock.h"
 #include "platform/input/LayoutPass.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/SdlInput.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/Display.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
+#include "platform/share/DesktopShareSheet.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
 #include "platform/web/CurlWebClient.h"
@@ -37,8 +40,13 @@ public:
     const Options& options() const { return options_; }
     render::Display* display() { return display_.get(); }
     render::ScreenCapture* capture() { return capture_.get(); }
+    render::PictureLoader* pictures() { return pictures_.get(); }
+    platform::DesktopShareSheet* shareSheet() { return shareSheet_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
+    // Blocks until the captures, picture loads and share copies asked for so far are done;
+    // their results reach the game at the start of the next frame.
+    void finishBackgroundWork();
     web::CurlWebClient* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
@@ -56,6 +64,9 @@ private:
     std::unique_ptr<audio::MixerAudioDevice> audio_;
     std::unique_ptr<render::Display> display_;
     std::unique_ptr<engine::Engine> engine_;
+    engine::SystemWallClock wallClock_;
+    std::unique_ptr<render::PictureLoader> pictures_;
+    std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
     std::unique_ptr<web::CurlWebClient> web_;
     std::unique_ptr<tween::Tweener> tweens_;
     std::unique_ptr<render::Renderer> renderer_;

@@ -12,8 +12,12 @@
 #include "editor/GameManager.h"
 #include "editor/MoveSelection.h"
 #include "editor/SelectionImage.h"
+#include "gallery/BoyLook.h"
+#include "gallery/ClickDefault.h"
+#include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
+#include "gallery/Test.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
@@ -54,6 +58,10 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<videoNetAds>();
     registry.add<ScreenShotTake>();
     registry.add<LoadGallery>();
+    registry.add<ClickPicture>();
+    registry.add<ClickDefault>();
+    registry.add<Test>();
+    registry.add<BoyLook>();
     registry.add<Levitate>();
     registry.add<ScaleUpDown>();
     registry.add<TransitionMove>();

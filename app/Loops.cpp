@@ -21,11 +21,17 @@ volatile std::sig_atomic_t stopRequested = 0;
 void onSignal(int) { stopRequested = 1; }
 
 // Frames on the stepped clock; taps, drags and typing from the script, delivered frame by frame.
+// A script's frames run as fast as they can, so background work (captures, picture loads,
+// share copies) would land after a number of frames that depends on the machine: for a
+// script, each frame waits for it, and its results arrive at the start of the next frame.
 class HeadlessDriver final : public ScriptDriver {
 public:
-    explicit HeadlessDriver(Game& game) : game_(game) {}
+    HeadlessDriver(Game& game, bool scripted) : game_(game), scripted_(scripted) {}
 
-    void frame() override { game_.engine().frame(clock_.nextFrameDuration()); }
+    void frame() override {
+        game_.engine().frame(clock_.nextFrameDuration());
+        if (scripted_) game_.finishBackgroundWork();
+    }
     double frameStep() const override { return clock_.step(); }
 
     std::string tapPoint(engine::Vec2 point) override {
@@ -75,6 +81,7 @@ private:
         return {};
     }
     Game& game_;
+    bool scripted_;
     engine::SteppedClock clock_;
 };
 
@@ -93,7 +100,7 @@ bool timeIsUp(Game& game) {
 }
 
 int runHeadless(Game& game) {
-    HeadlessDriver driver(game);
+    HeadlessDriver driver(game, !game.options().script.empty());
     if (!game.options().script.empty()) return runScript(game, driver);
     while (!stopRequested && !timeIsUp(game)) driver.frame();
     return 0;

@@ -1,13 +1,96 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "platform/engine/TypeBuilder.h"
 
-// The save button's component. Holds the unsaved-changes flag: every outfit or skin change sets
-// `checker`; while it is false there is nothing to save.
+class BoyLook;
+class CanvasController;
+class GameManager;
+class SoundController;
+namespace platform {
+class Prefs;
+class Storage;
+}  // namespace platform
+namespace render {
+class CaptureRequest;
+class Text;
+}  // namespace render
+
+// The save button's component. It asks for a name, refuses an empty, used or unsafe one,
+// allocates the picture's number (or keeps the number of the picture being edited), captures
+// the screen to a PNG file in the private storage folder and, one second later, writes the
+// picture's path key and record, flashes and says "saved".
+//
+// It holds the unsaved-changes flag (`checker`: every outfit or skin change sets it; while it
+// is false there is nothing to save) and the edit context that reopening a saved picture sets,
+// so that saving it under its unchanged name replaces it.
 class ScreenShotTake : public engine::ComponentOf<ScreenShotTake> {
 public:
     static constexpr const char* kTypeName = "ScreenShotTake";
     static void describe(engine::TypeBuilder<ScreenShotTake>& t);
 
+    engine::ObjectRef ShowText;
+    engine::ObjectRef GameManager;
+    engine::Ref<SoundController> sc;
+    engine::ObjectRef flash;
+    engine::ObjectRef panel;
+    engine::ObjectRef cam;
+    engine::ObjectRef saved;
+    engine::ObjectRef NoSavePanel;
+    engine::Ref<render::Text> name;
+    std::string EditedName;
     bool checker = false;
+    bool EditPic = false;
+    int number = 0;
+    std::string FILENAME_PREFIX;
+    engine::ObjectRef CanvasControler;
+    engine::ObjectRef NamePanel;
+    bool sameName = false;
+    // The kind word ("Girl" or "Boy") of the picture being edited, set with the rest of the edit
+    // context: a picture of one kind is never saved over by a character of the other kind.
+    std::string EditKind;
+
+    void TakeScreenShot();
+    void TakeScreenShotWithName();
+    void DisableFlash();
+    void DisableSaved();
+    void DisableUnSaved();
+    void SaveData();
+
+    // From the capture to the path key and record; how long the flash then shows.
+    static constexpr double kRecordDelay = 1.0;
+    static constexpr double kFlashTime = 1.0;
+
+    // The capture of the last confirmed save (null before the first one).
+    const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }
+
+protected:
+    void start() override;
+
+private:
+    struct Kind {
+        std::string word;
+        std::string counterKey;
+        int character = 0;
+    };
+    Kind currentKind() const;
+    bool editsThisKind(const Kind& kind) const;
+    bool nameUsed(const Kind& kind, const std::string& typed, int counter) const;
+    void refuse();
+    void capture(const Kind& kind, int n, const std::string& typed, const std::string& replacedFile);
+    engine::Routine delayedShare();
+    engine::Routine delayedShare2();
+    engine::Routine saveAfterCapture(std::string kindWord, std::string counterKey);
+    int savedNumber(const std::string& counterKey) const;
+
+    CanvasController* canvasController() const;
+    ::GameManager* outfit();
+    platform::Prefs* prefs() const;
+    const platform::Storage* storage() const;
+    std::string productName() const;
+
+    engine::Ref<BoyLook> boyLook_;
+    std::shared_ptr<const render::CaptureRequest> lastCapture_;
 };

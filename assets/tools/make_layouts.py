@@ -258,6 +258,15 @@ def panel(name, parent, active=False, w=900, h=700, y=900):
     return back, box
 
 
+def child(node, name):
+    return next(c for c in node.children if c.name == name)
+
+
+def on_click(node, calls):
+    """Sets the calls of the node's button."""
+    next(c for c in node.components if c["type"] == "Button")["onClick"] = calls
+
+
 def tile_positions(count):
     for i in range(count):
         row, col = divmod(i, 5)
@@ -291,7 +300,9 @@ class MainScreen:
         self.canvas_controller()
         self.game_manager()
         self.services()
+        self.saved_characters()
         self.new_game_resets()
+        self.samples_start_their_kind()
         self.overlay_queue()
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
@@ -574,6 +585,7 @@ class MainScreen:
 
     def finish_view(self):
         view = Node("FinishView", W / 2, H / 2, W, H, self.canvas)
+        self.finish = view
         self.share = button("ShareButton", 150, 1780, view, "ui/icon_share.png", [], size=170, active=False)
         self.save = button("SaveButton", W / 2, 1780, view, "ui/icon_save.png", [], size=190, active=False)
         gm = self.gm_path
@@ -724,9 +736,12 @@ class MainScreen:
 
         self.flash = Node("Flash", W / 2, H / 2, W, H, c, active=False)
         image(self.flash, "ui/flash.png", raycast=False)
-        self.saved = Node("Saved", W / 2, 960, 500, 300, c, active=False)
-        image(self.saved, "ui/panel.png", raycast=False)
-        image(Node("Icon", W / 2, 960, 200, 200, self.saved), "ui/icon_yes.png", raycast=False)
+        # The saved message covers the screen, so that a tap anywhere dismisses it.
+        self.saved = Node("Saved", W / 2, H / 2, W, H, c, active=False)
+        image(self.saved, None, [0, 0, 0, 60])
+        saved_box = Node("Box", W / 2, 960, 500, 300, self.saved)
+        image(saved_box, "ui/panel.png", raycast=False)
+        image(Node("Icon", W / 2, 960, 200, 200, saved_box), "ui/icon_yes.png", raycast=False)
         self.cam = Node("CameraMark", W - 80, 80, 100, 100, c, active=False)
         image(self.cam, "ui/icon_save.png", raycast=False)
 
@@ -843,6 +858,84 @@ class MainScreen:
         self.roots.append(ads)
         self.done.components[1]["onClick"].append(bind(ads, "AdManager", "LoadAndShowBannerAd"))
         self.edit.components[1]["onClick"].append(bind(ads, "AdManager", "DestroyBanner"))
+
+    # -- saving, the gallery, samples and sharing ----------------------------------------------
+    def saved_characters(self):
+        """Wires the save and share buttons, the name panel, the gallery tiles and the samples to
+        the gallery components."""
+        shot, loader = self.root("ScreenShot"), self.root("GalleryLoader")
+        # The finished view draws its canvas behind the figure for a while; the name panel and
+        # the messages of a save must lie over the figure, so the save button brings the canvas
+        # back on top first.
+        on_click(self.save, [bind(self.gm_path, "GameManager", "NextStageOpen"),
+                             bind(shot, "ScreenShotTake", "TakeScreenShot")])
+        name_box = self.name_panel.children[0]
+        on_click(child(name_box, "Ok"), [bind(shot, "ScreenShotTake", "TakeScreenShotWithName")])
+        on_click(child(self.no_save.children[0], "Close"), [bind(shot, "ScreenShotTake", "DisableUnSaved")])
+        self.saved.comp("Button", onClick=[bind(shot, "ScreenShotTake", "DisableSaved")])
+        # Saving and sharing start from the finished view: its buttons are the controls that the
+        # picture must not show, and the ones to bring back afterwards (the editor's menu is
+        # hidden there already and stays so).
+        controls = self.finish.path
+        shot.components = []
+        shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=controls,
+                  cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
+                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path)
+        loader.components = []
+        loader.comp("LoadGallery", bar=self.scrollbar.path, tileTemplate=self.tile_template.path,
+                    parent=self.container.path, showLoad=self.show_load.path, Gallery=self.gallery_node.path,
+                    Main=self.main_panel.path, fileIS=self.file_label.path)
+        self.picture_tiles()
+        self.sample_characters()
+        share = Node("Share", 0, 0)
+        share.comp("Test", panel=controls, cam=self.cam.path)
+        self.roots.append(share)
+        on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
+        look = Node("BoyLook", 0, 0)
+        look.comp("BoyLook", figure=self.chr[1].path)
+        self.roots.append(look)
+
+    def picture_tiles(self):
+        t = self.tile_template
+        # A saved picture is a whole screen: drawn undistorted inside the tile's window.
+        window = t.children[0].children[0]
+        picture = window.children[0]
+        picture.components[0]["preserveAspect"] = True
+        # Inside the frame's border, clear of its ribbon.
+        window.w, window.h = picture.w, picture.h = 228, 340
+        t.comp("ClickPicture", panel=self.main_panel.path, Gallery=self.gallery_node.path,
+               DeletePanel=self.delete_panel.path)
+        on_click(child(t, "Delete"), [bind(t, "ClickPicture", "ShowDeletePanel")])
+        box = self.delete_panel.children[0]
+        on_click(child(box, "Yes"), [bind(t, "ClickPicture", "YesDelete")])
+        on_click(child(box, "No"), [bind(t, "ClickPicture", "NoDelete")])
+
+    def sample_characters(self):
+        tiles = [tile for tile, _ in self.sample_tiles]
+        for num, (tile, delete_panel) in enumerate(self.sample_tiles, start=1):
+            tile.comp("ClickDefault", panelDelete=delete_panel.path, picGirl=tiles[0].path, picBoy=tiles[1].path,
+                      panel=self.main_panel.path, Gallery=self.gallery_node.path,
+                      DeletePanel=self.delete_panel.path)
+            on_click(tile, [bind(tile, "ClickDefault", "defaltPic", num)])
+            on_click(child(tile, "Delete"), [bind(tile, "ClickDefault", "panelActive")])
+            box = delete_panel.children[0]
+            on_click(child(box, "Yes"), [bind(tile, "ClickDefault", "deleteDefault", num)])
+            on_click(child(box, "No"), [bind(tile, "ClickDefault", "panelDeactive")])
+
+    def samples_start_their_kind(self):
+        """A sample, or a reopened picture, starts a character of its kind: before its steps, the
+        kind's buttons, icons and start pictures are shown as its new-game button shows them."""
+        shows = {}
+        for kind, start in (("Girl", "NewGirl"), ("Boy", "NewBoy")):
+            shows[kind] = [b for b in component(self.main_panel.find(start), "Button")["onClick"]
+                           if b["component"] == "GameObject"]
+        for (tile, _), kind in zip(self.sample_tiles, ("Girl", "Boy")):
+            on_click(tile, shows[kind] + component(tile, "Button")["onClick"])
+        reopen = component(self.tile_template, "ClickPicture")
+        reopen["showForGirl"], reopen["showForBoy"] = shows["Girl"], shows["Boy"]
+
+    def root(self, name):
+        return next(r for r in self.roots if r.name == name)
 
     def to_json(self):
         return {"objects": [r.to_json() for r in self.roots]}

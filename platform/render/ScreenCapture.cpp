@@ -22,13 +22,40 @@ void ScreenCapture::installHooks() {
     engine_.provide<ScreenCapture>(this);
 }
 
-std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name,
-                                                                   Callback onDone) {
+std::pair<std::uint64_t, std::shared_ptr<const CaptureRequest>> ScreenCapture::wait(std::string name,
+                                                                                     Callback onDone) {
     auto request = std::make_shared<CaptureRequest>();
-    request->name_ = name;
+    request->name_ = std::move(name);
     const std::uint64_t id = nextId_++;
     waiting_.emplace(id, Waiting{request, std::move(onDone)});
+    return {id, request};
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name,
+                                                                   Callback onDone) {
+    auto [id, request] = wait(name, std::move(onDone));
     toCapture_.emplace_back(id, std::move(name));
+    return request;
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string name,
+                                                                  std::shared_ptr<const engine::Texture> pixels,
+                                                                  Callback onDone) {
+    auto [id, request] = wait(name, std::move(onDone));
+    auto done = [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); };
+    const std::size_t need = pixels ? static_cast<std::size_t>(pixels->width) * pixels->height * 4 : 0;
+    if (!pixels || pixels->empty() || pixels->rgba.size() < need) {
+        writer_.report({id, false, "no pixels to write", 0}, done);
+        return request;
+    }
+    CaptureWriter::Job job;
+    job.id = id;
+    job.name = std::move(name);
+    job.width = pixels->width;
+    job.height = pixels->height;
+    // The job shares the texture's pixels, which stay alive until it is written.
+    job.rgba = std::shared_ptr<const std::uint8_t[]>(pixels, pixels->rgba.data());
+    writer_.submit(std::move(job), done);
     return request;
 }
 

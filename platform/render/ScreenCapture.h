@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Engine.h"
@@ -63,6 +64,12 @@ public:
     // reported through the request.
     std::shared_ptr<const CaptureRequest> captureToFile(std::string name, Callback onDone = {});
 
+    // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
+    // storage folder on the capture worker, reported like a capture.
+    std::shared_ptr<const CaptureRequest> writePicture(std::string name,
+                                                       std::shared_ptr<const engine::Texture> pixels,
+                                                       Callback onDone = {});
+
     // The last drawn frame into the texture, which takes the frame's size. For an end-of-frame
     // routine, or any code that runs after drawing. False (texture untouched) on failure.
     bool readPixels(engine::Texture& into);
@@ -84,6 +91,7 @@ private:
     void installHooks();
     void takeFrame();
     void deliver(CaptureWriter::Outcome outcome);
+    std::pair<std::uint64_t, std::shared_ptr<const CaptureRequest>> wait(std::string name, Callback onDone);
 
     engine::Engine& engine_;
     Renderer& renderer_;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Assets.h"
+#include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/Png.h"
 #include "tests/support/LocalHttpServer.h"
 
@@ -18,7 +19,9 @@ namespace {
 
 // Runs the game headless on the real assets from a scratch folder; returns its exit status.
 int run(const std::string& args, const std::string& dir, std::string& output) {
-    const std::string cmd = "cd " + dir + " && " + DRESSUP_BINARY + " --storage " + dir + "/storage " + args + " 2>&1";
+    // Shared pictures go to the run's own pictures folder.
+    const std::string cmd = "cd " + dir + " && XDG_PICTURES_DIR=" + dir + "/pictures " + DRESSUP_BINARY +
+                            " --storage " + dir + "/storage " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -96,6 +99,41 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     EXPECT_GT(button.r, 200);
     EXPECT_GT(button.g, 200);
     EXPECT_LT(button.b, 80);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("saved_characters.script"), dir, out, probePage.url(), noAds()), 0) << out;
+
+    const std::string storage = dir + "/storage";
+    {
+        engine::Log log(false);
+        platform::SqlitePrefs store(storage + "/prefs.sqlite3", log);
+        EXPECT_EQ(store.getInt("GirlNum"), 2);
+        EXPECT_EQ(store.getInt("BoyNum"), 1);
+        EXPECT_EQ(store.getString("GirlPath1"), "DressUpGirl1?Anna");
+        EXPECT_EQ(store.getInt("Girl1H"), 2);
+        EXPECT_EQ(store.getInt("Girl1S"), 5);  // saved over with the new top
+        EXPECT_FALSE(store.hasKey("GirlPath2"));
+        EXPECT_EQ(store.getInt("Girl2P", 0), -1);  // Bella's deleted form
+        EXPECT_EQ(store.getInt("Girl2PC", 0), -1);
+        EXPECT_EQ(store.getString("Girl2BaseColor"), "253235229");
+        EXPECT_EQ(store.getString("BoyPath1"), "DressUpBoy1?Bob");
+        EXPECT_EQ(store.getInt("Boy1S", 0), -1);
+        EXPECT_EQ(store.getString("Boy1Look"), "0,0,0,0,1,0,0,0,0,-");  // his second top, no glasses
+    }
+    for (const char* file : {"DressUpGirl1?Anna", "DressUpBoy1?Bob"}) {
+        const engine::Texture picture = loadShot(storage + "/" + file);
+        EXPECT_EQ(picture.width, 1080) << file;
+        EXPECT_EQ(picture.height, 1920) << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(storage + "/DressUpGirl2?Bella"));
+    EXPECT_EQ(loadShot(dir + "/pictures/dressup/0screenshot.png").width, 1080);
+    for (const char* f : {"saved-gallery.png", "bob-reopened.png", "gallery-after-delete.png", "girl-sample.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
     std::filesystem::remove_all(dir);
 }
 

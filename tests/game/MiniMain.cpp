@@ -47,7 +47,8 @@ MiniMain::MiniMain(const MiniMainSetup& setup) {
     GameManager::trackAd = 0;
     CanvasController::trackAd = 1;
     app::registerComponents(registry);
-    prefs = std::make_unique<platform::SqlitePrefs>(folder / "prefs.sqlite3", log);
+    prefs = std::make_unique<platform::SqlitePrefs>(setup.prefsFile.empty() ? folder / "prefs.sqlite3" : setup.prefsFile,
+                                                    log);
     for (const auto& [key, value] : setup.prefs) prefs->setInt(key, value);
     engine = std::make_unique<engine::Engine>(log, registry, DRESSUP_ASSETS_DIR);
     engine->settings().displayHeight = setup.displayHeight;

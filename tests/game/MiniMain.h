@@ -39,6 +39,7 @@ struct MiniMainSetup {
     int displayHeight = 1920;
     bool withAdManager = true;
     std::function<void(MiniMain&)> beforeStart{};  // runs once the scene is built, before its first frame
+    std::string prefsFile{};  // the store of an earlier run; empty: a fresh one in `folder`
 };
 
 // A small "Main" built in code, started by one frame: the editor with its layers and pictures,

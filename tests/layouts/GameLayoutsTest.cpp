@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -9,9 +10,16 @@
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
+#include "gallery/BoyLook.h"
+#include "gallery/ClickDefault.h"
+#include "gallery/ClickPicture.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/ScreenShotTake.h"
+#include "gallery/Test.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
+#include "platform/render/Image.h"
 #include "screen/CanvasController.h"
 #include "screen/UnlockOnReward.h"
 #include "sound/SoundController.h"
@@ -47,6 +55,69 @@ void expectResolved(const engine::Component& c) {
             EXPECT_NE(f.toText(&c), "null") << c.gameObject().path() << ": " << c.type().name << "." << f.name;
         }
     }
+}
+
+// The reference fields that the component finds for itself later are left out.
+void expectResolvedBut(const engine::Component& c, const std::vector<std::string>& foundLater) {
+    for (const auto& f : c.type().fields) {
+        if (std::find(foundLater.begin(), foundLater.end(), f.name) != foundLater.end()) continue;
+        if ((f.kind == "object" || f.kind == "component") && f.toText) {
+            EXPECT_NE(f.toText(&c), "null") << c.gameObject().path() << ": " << c.type().name << "." << f.name;
+        }
+    }
+}
+
+// The methods that the button at `path` calls, in order.
+std::vector<std::string> callsOf(engine::Engine& e, const std::string& path) {
+    std::vector<std::string> out;
+    engine::GameObject* o = e.findPath(path);
+    if (!o || !o->getComponent<input::Button>()) return {"<no button at " + path + ">"};
+    for (const auto& b : o->getComponent<input::Button>()->onClick) out.push_back(b.component + "." + b.method);
+    return out;
+}
+
+using Calls = std::vector<std::string>;
+
+TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    ASSERT_NE(eng.findObjectOfType<ScreenShotTake>(), nullptr);
+    expectResolvedBut(*eng.findObjectOfType<ScreenShotTake>(), {"GameManager"});
+    expectResolved(*eng.findObjectOfType<LoadGallery>());
+    expectResolved(*eng.findObjectOfType<::Test>());
+    expectResolved(*eng.findObjectOfType<BoyLook>());
+    for (const char* sample : {"SampleGirl", "SampleBoy"}) {
+        auto* tile = eng.findPath(std::string("Canvas/Gallery/Scroll/Container/") + sample);
+        ASSERT_NE(tile->getComponent<ClickDefault>(), nullptr) << sample;
+        expectResolved(*tile->getComponent<ClickDefault>());
+    }
+    auto* clickPicture = eng.findPath("Canvas/Gallery/TileTemplate")->getComponent<ClickPicture>();
+    ASSERT_NE(clickPicture, nullptr);
+    expectResolvedBut(*clickPicture, {"GameManager", "CanvasControler", "sc", "SST"});  // taken when a tile starts
+
+    EXPECT_EQ(callsOf(eng, "Canvas/FinishView/SaveButton"),
+              (Calls{"GameManager.NextStageOpen", "ScreenShotTake.TakeScreenShot"}));
+    EXPECT_EQ(callsOf(eng, "Canvas/NamePanel/Box/Ok"), Calls{"ScreenShotTake.TakeScreenShotWithName"});
+    EXPECT_EQ(callsOf(eng, "Canvas/NoSavePanel/Box/Close"), Calls{"ScreenShotTake.DisableUnSaved"});
+    EXPECT_EQ(callsOf(eng, "Canvas/Saved"), Calls{"ScreenShotTake.DisableSaved"});
+    EXPECT_EQ(callsOf(eng, "Canvas/FinishView/ShareButton"), Calls{"Test.ShareScreenshotWithText"});
+    EXPECT_EQ(callsOf(eng, "Canvas/Gallery/TileTemplate/Delete"), Calls{"ClickPicture.ShowDeletePanel"});
+    EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/Yes"), Calls{"ClickPicture.YesDelete"});
+    EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/No"), Calls{"ClickPicture.NoDelete"});
+    // A sample first shows its kind's buttons as a new game of that kind does.
+    const Calls sample = callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleGirl");
+    EXPECT_EQ(sample.back(), "ClickDefault.defaltPic");
+    EXPECT_EQ(std::count(sample.begin(), sample.end(), "GameObject.SetActive"),
+              static_cast<std::ptrdiff_t>(sample.size() - 1));
+    EXPECT_FALSE(clickPicture->showForGirl.empty());
+    EXPECT_FALSE(clickPicture->showForBoy.empty());
+    EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/Yes"), Calls{"ClickDefault.deleteDefault"});
+    EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/No"), Calls{"ClickDefault.panelDeactive"});
+    // The picture is drawn whole inside its window, and the captured controls are the
+    // finished view's buttons.
+    EXPECT_TRUE(eng.findPath("Canvas/Gallery/TileTemplate/Frame/Window/Picture")->getComponent<render::Image>()
+                    ->preserveAspect);
+    EXPECT_EQ(eng.findObjectOfType<ScreenShotTake>()->panel, eng.findPath("Canvas/FinishView"));
 }
 
 TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {

@@ -1,0 +1,237 @@
+// Saving and the gallery on the real editing screen at 1080x1920, headless.
+//
+//   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy build/bench_gallery
+//
+// Figures are reported as counters (medians of per-frame times, in ms):
+// - BM_SaveFrames: the main thread's time of the frame that captures the screen (the confirm
+//   runs in it, the pixels are read after drawing and handed to the encoder) and of the frame
+//   that writes the path key and the 27-field record, next to a plain editor frame.
+// - BM_GalleryTiles/N: with N saved pictures, per tile the worker's decode (read, decode,
+//   shrink to the tile's size) and the main thread's frame that makes the tile; then a frame of
+//   the gallery with all N tiles, the tiles' texture size and the resident memory they add.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "editor/GameManager.h"
+#include "gallery/ClickPicture.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/ScreenShotTake.h"
+#include "platform/render/Image.h"
+#include "platform/render/PictureLoader.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/render/Text.h"
+#include "screen/CanvasController.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The game as `dressup --headless` runs it, on a fresh storage folder, at "Main".
+class Headless {
+public:
+    explicit Headless(const std::string& storage) : game_(options(storage)) {
+        game_.log().setEcho(false);
+        ok_ = game_.start(false);
+        frame(2);
+    }
+    bool ok() const { return ok_; }
+    engine::Engine& engine() { return game_.engine(); }
+    app::Game& game() { return game_; }
+    double frame() {
+        const auto start = Clock::now();
+        game_.engine().frame(1.0 / 60);
+        return msSince(start);
+    }
+    void frame(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    template <class T>
+    T* find(const char* path, const char* type) {
+        engine::GameObject* o = engine().findPath(path);
+        return o ? static_cast<T*>(o->getComponent(type)) : nullptr;
+    }
+
+private:
+    static app::Options options(const std::string& storage) {
+        app::Options o;
+        o.headless = true;
+        o.storage = storage;
+        o.scene = "Main";
+        return o;
+    }
+    app::Game game_;
+    bool ok_ = false;
+};
+
+void dressAGirl(Headless& h) {
+    auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+    auto* cc = h.engine().findWithTag("CanvasController")->getComponent<CanvasController>();
+    gm->StartNewGame(1);
+    h.frame(70);
+    for (auto [category, option] : {std::pair{4, 2}, {2, 3}, {1, 1}, {3, 2}, {10, 4}}) {
+        cc->SelectButon = category;
+        gm->OptionNum = option;
+        gm->Replacement();
+    }
+    gm->NextChar();
+    h.frame(2);
+}
+
+void BM_SaveFrames(benchmark::State& state) {
+    testsupport::TempDir folder;
+    Headless h(folder.path());
+    if (!h.ok()) return state.SkipWithError("the game did not start");
+    dressAGirl(h);
+    auto* shot = h.engine().findPath("ScreenShot")->getComponent<ScreenShotTake>();
+    auto* label = h.engine().findPath("Canvas/NamePanel/Box/Input/Label")->getComponent<render::Text>();
+    platform::Prefs* prefs = h.engine().service<platform::Prefs>();
+    auto* screen = h.engine().service<render::ScreenCapture>();
+    std::vector<double> captureFrames, recordFrames, plainFrames;
+    int saves = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 5; ++i) plainFrames.push_back(h.frame());
+        shot->checker = true;
+        shot->TakeScreenShot();
+        label->text = "Girl number " + std::to_string(++saves);
+        // Frames run here as fast as they can, with no display to wait for, so the GPU queues
+        // the drawing of the frames before (the flash, the saved message); a game at 60 frames a
+        // second never builds that queue. Reading the frame once empties it, so that the frame
+        // measured next waits for its own drawing only.
+        engine::Texture drain;
+        screen->readPixels(drain);
+        shot->TakeScreenShotWithName();
+        captureFrames.push_back(h.frame());
+        const std::string pathKey = "GirlPath" + std::to_string(saves);
+        for (int i = 0; i < 120 && !prefs->hasKey(pathKey); ++i) {
+            const double ms = h.frame();
+            if (prefs->hasKey(pathKey)) recordFrames.push_back(ms);
+        }
+        h.game().finishBackgroundWork();
+        prefs->flush();
+        h.frame(70);  // the flash and the saved message
+        shot->DisableSaved();
+    }
+    state.counters["capture_frame_ms"] = median(captureFrames);
+    state.counters["record_frame_ms"] = median(recordFrames);
+    state.counters["plain_frame_ms"] = median(plainFrames);
+}
+BENCHMARK(BM_SaveFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// One real capture of a dressed girl, saved under `count` numbers (hard links: one file's disk).
+void savePictures(const std::string& storage, int count) {
+    std::string capture;
+    {
+        testsupport::TempDir first;
+        Headless h(first.path());
+        dressAGirl(h);
+        auto* shot = h.engine().findPath("ScreenShot")->getComponent<ScreenShotTake>();
+        h.engine().findPath("Canvas/NamePanel/Box/Input/Label")->getComponent<render::Text>()->text = "x";
+        shot->checker = true;
+        shot->TakeScreenShotWithName();
+        h.frame(1);
+        h.game().finishBackgroundWork();
+        h.frame(70);
+        capture = first.path() + "/DressUpGirl1?x";
+        std::filesystem::copy_file(capture, storage + "/original");
+    }
+    engine::Log log(false);
+    platform::SqlitePrefs prefs(storage + "/prefs.sqlite3", log);
+    for (int n = 1; n <= count; ++n) {
+        const std::string name = "DressUpGirl" + std::to_string(n) + "?Picture " + std::to_string(n);
+        std::filesystem::create_hard_link(storage + "/original", storage + "/" + name);
+        prefs.setString("GirlPath" + std::to_string(n), name);
+    }
+    prefs.setInt("GirlNum", count);
+    prefs.flush();
+}
+
+void BM_GalleryTiles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    testsupport::TempDir folder;
+    savePictures(folder.path(), count);
+    Headless h(folder.path());
+    if (!h.ok()) return state.SkipWithError("the game did not start");
+    auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+    auto* loader = h.engine().findPath("GalleryLoader")->getComponent<LoadGallery>();
+    auto* pictures = h.engine().service<render::PictureLoader>();
+    engine::GameObject* container = h.engine().findPath("Canvas/Gallery/Scroll/Container");
+
+    std::vector<double> decodes;
+    for (int i = 0; i < std::min(count, 20); ++i) {
+        const auto start = Clock::now();
+        auto load = pictures->load("DressUpGirl1?Picture 1", 228, 340);
+        pictures->finish(*load);
+        decodes.push_back(msSince(start));
+    }
+
+    const double residentBefore = residentMegabytes();
+    std::vector<double> tileFrames;
+    for (auto _ : state) {
+        gm->ShowGallery();
+        for (int n = 0; n < count; ++n) {
+            if (n > 0) loader->MainCalling();
+            h.engine().frame(LoadGallery::kStepWait - 1.0 / 60);  // the wait, in one step
+            pictures->waitIdle();                                // the decode, off the frame
+            const std::size_t before = container->childCount();
+            const double ms = h.frame();
+            if (container->childCount() == before + 1) tileFrames.push_back(ms);
+        }
+    }
+    const double residentAfter = residentMegabytes();
+    std::vector<double> galleryFrames;
+    for (int i = 0; i < 30; ++i) galleryFrames.push_back(h.frame());
+
+    int tileWidth = 0, tileHeight = 0;
+    for (const auto& child : container->children())
+        if (auto* tile = child->getComponent<ClickPicture>()) {
+            const auto& texture =
+                tile->gameObject().child(0)->child(0)->child(0)->getComponent<render::Image>()->sprite.texture;
+            tileWidth = std::max(tileWidth, texture->width);
+            tileHeight = std::max(tileHeight, texture->height);
+        }
+    state.counters["tiles"] = static_cast<double>(tileFrames.size());
+    state.counters["decode_ms"] = median(decodes);
+    state.counters["tile_frame_ms"] = median(tileFrames);
+    state.counters["gallery_frame_ms"] = median(galleryFrames);
+    state.counters["texture_w"] = tileWidth;
+    state.counters["texture_h"] = tileHeight;
+    state.counters["rss_mb"] = residentAfter;
+    state.counters["rss_added_mb"] = residentAfter - residentBefore;
+    // Without the heap that the decodes' full-size buffers left free but mapped.
+    malloc_trim(0);
+    state.counters["rss_added_trimmed_mb"] = residentMegabytes() - residentBefore;
+}
+BENCHMARK(BM_GalleryTiles)->Arg(1)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,79 @@
+#include "gallery/BoyLook.h"
+
+#include <charconv>
+#include <vector>
+
+#include "gallery/CharacterRecord.h"
+#include "platform/engine/GameObject.h"
+#include "platform/prefs/Prefs.h"
+
+namespace {
+
+constexpr char kSeparator = ',';
+constexpr const char* kNothingShown = "-";
+
+std::vector<std::string_view> entries(std::string_view look) {
+    std::vector<std::string_view> out;
+    if (look.empty()) return out;
+    for (;;) {
+        const auto comma = look.find(kSeparator);
+        out.push_back(look.substr(0, comma));
+        if (comma == std::string_view::npos) return out;
+        look.remove_prefix(comma + 1);
+    }
+}
+
+std::string shownPicture(const engine::GameObject& layer) {
+    if (!layer.activeSelf()) return kNothingShown;
+    if (layer.childCount() == 0) return "0";
+    for (std::size_t i = 0; i < layer.childCount(); ++i)
+        if (layer.child(i)->activeSelf()) return std::to_string(i);
+    return kNothingShown;
+}
+
+void showPicture(engine::GameObject& layer, std::string_view entry) {
+    const bool none = entry == kNothingShown;
+    std::size_t index = 0;
+    if (!none) {
+        const auto [end, error] = std::from_chars(entry.data(), entry.data() + entry.size(), index);
+        if (error != std::errc{} || end != entry.data() + entry.size()) return;
+    }
+    if (layer.childCount() == 0) {
+        if (none || index == 0) layer.setActive(!none);
+        return;
+    }
+    if (!none && index >= layer.childCount()) return;
+    if (!none) layer.setActive(true);
+    for (std::size_t i = 0; i < layer.childCount(); ++i) layer.child(i)->setActive(!none && i == index);
+}
+
+}  // namespace
+
+void BoyLook::describe(engine::TypeBuilder<BoyLook>& t) {
+    t.field("figure", &BoyLook::figure).property("look", &BoyLook::look).method("ShowLook", &BoyLook::ShowLook);
+}
+
+std::string BoyLook::look() const {
+    std::string out;
+    if (!figure) return out;
+    for (std::size_t i = 0; i < figure->childCount(); ++i) {
+        if (i) out += kSeparator;
+        out += shownPicture(*figure->child(i));
+    }
+    return out;
+}
+
+void BoyLook::ShowLook(const std::string& look) {
+    if (!figure) return;
+    const std::vector<std::string_view> shown = entries(look);
+    for (std::size_t i = 0; i < shown.size() && i < figure->childCount(); ++i) showPicture(*figure->child(i), shown[i]);
+}
+
+void BoyLook::save(platform::Prefs& prefs, int number) const {
+    prefs.setString(CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode), look());
+}
+
+void BoyLook::restore(platform::Prefs& prefs, int number) {
+    const std::string key = CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode);
+    if (prefs.hasKey(key)) ShowLook(prefs.getString(key));
+}

@@ -1,0 +1,153 @@
+#include "gallery/ClickDefault.h"
+
+#include <array>
+
+#include "editor/GameManager.h"
+#include "gallery/ClickPicture.h"
+#include "gallery/ScreenShotTake.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Prefs.h"
+#include "screen/CanvasController.h"
+#include "sound/SoundController.h"
+
+namespace {
+
+void setActive(engine::GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+template <class T>
+T* entry(const std::vector<engine::Ref<T>>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
+}
+
+struct SampleStep {
+    int category;
+    int option;
+    const char* colour;  // empty: no colour
+};
+
+constexpr std::array<SampleStep, 9> kGirlSample{{
+    {1, 3, "110043002"},
+    {2, 8, "133164253"},
+    {4, 0, "225085025"},
+    {3, 6, "133164253"},
+    {5, 0, ""},
+    {7, 7, ""},
+    {8, 1, ""},
+    {9, 1, ""},
+    {10, 9, ""},
+}};
+
+constexpr std::array<SampleStep, 9> kBoySample{{
+    {1, 3, ""},
+    {2, 8, ""},
+    {4, 0, "225085025"},
+    {3, 6, "133164253"},
+    {5, 0, ""},
+    {7, 7, ""},
+    {8, 1, ""},
+    {9, 1, ""},
+    {10, 9, ""},
+}};
+
+constexpr int kGlovesButton = 14;
+constexpr const char* kGirlFlag = "DeleteDefaultGirl";
+constexpr const char* kBoyFlag = "DeleteDefaultBoy";
+
+}  // namespace
+
+void ClickDefault::describe(engine::TypeBuilder<ClickDefault>& t) {
+    t.field("panelDelete", &ClickDefault::panelDelete)
+        .field("picGirl", &ClickDefault::picGirl)
+        .field("picBoy", &ClickDefault::picBoy)
+        .field("panel", &ClickDefault::panel)
+        .field("Gallery", &ClickDefault::Gallery)
+        .field("DeletePanel", &ClickDefault::DeletePanel)
+        .field("GameManager", &ClickDefault::GameManager)
+        .field("CanvasControler", &ClickDefault::CanvasControler)
+        .field("sc", &ClickDefault::sc)
+        .field("SST", &ClickDefault::SST)
+        .method("defaltPic", &ClickDefault::defaltPic)
+        .method("deleteDefault", &ClickDefault::deleteDefault)
+        .method("panelActive", &ClickDefault::panelActive)
+        .method("panelDeactive", &ClickDefault::panelDeactive);
+}
+
+void ClickDefault::start() {
+    engine::Engine& e = engine();
+    if (platform::Prefs* store = e.service<platform::Prefs>()) {
+        if (store->getInt(kGirlFlag) == 1 && picGirl) {
+            picGirl->setActive(false);
+            e.destroy(*picGirl);
+        }
+        if (store->getInt(kBoyFlag) == 2 && picBoy) {
+            picBoy->setActive(false);
+            e.destroy(*picBoy);
+        }
+    }
+    GameManager = e.findWithTag("GameManager");
+    CanvasControler = e.findWithTag("CanvasController");
+    sc = e.findObjectOfType<SoundController>();
+    SST = e.findObjectOfType<ScreenShotTake>();
+}
+
+void ClickDefault::defaltPic(int num) {
+    CanvasController* controller = CanvasControler ? CanvasControler->getComponent<CanvasController>() : nullptr;
+    ::GameManager* outfit = GameManager ? GameManager->getComponent<::GameManager>() : nullptr;
+    if (controller && !controller->IsNet) setActive(controller->NetPanel, true);
+    if (sc) {
+        sc->BackGround();
+        sc->ButtonClickPlay();
+        sc->ButtonClickPlay2();
+    }
+    const std::array<SampleStep, 9>* sample = nullptr;
+    if (num == 1) {
+        engine().log().write("feemaleee");
+        closeGallery();
+        if (controller) controller->character = 1;
+        sample = &kGirlSample;
+    } else if (num == 2) {
+        engine().log().write("maleee");
+        closeGallery();
+        if (controller) {
+            setActive(entry(controller->UIButtons, kGlovesButton), false);
+            controller->character = 2;
+        }
+        sample = &kBoySample;
+    }
+    if (sample && controller && outfit)
+        for (const SampleStep& step : *sample)
+            ClickPicture::replay(*controller, *outfit, step.category, step.option, step.colour);
+
+    closeGallery();
+    if (controller) {
+        controller->SelectedButton(0);
+        setActive(entry(controller->Chr, controller->character - 1), true);
+        setActive(entry(controller->CharItems, controller->character - 1), true);
+    }
+    if (SST) SST->checker = false;
+    engine().log().write("End It");
+}
+
+void ClickDefault::closeGallery() {
+    setActive(panel, false);
+    setActive(Gallery, false);
+    setActive(DeletePanel, false);
+}
+
+void ClickDefault::deleteDefault(int num) {
+    if (platform::Prefs* store = engine().service<platform::Prefs>()) {
+        if (num == 1)
+            store->setInt(kGirlFlag, 1);
+        else
+            store->setInt(kBoyFlag, num);
+    }
+    setActive(panelDelete, false);
+    gameObject().setActive(false);
+    engine().destroy(gameObject());
+}
+
+void ClickDefault::panelActive() { setActive(panelDelete, true); }
+
+void ClickDefault::panelDeactive() { setActive(panelDelete, false); }

@@ -1,0 +1,189 @@
+#include "gallery/ClickPicture.h"
+
+#include <functional>
+
+#include "editor/GameManager.h"
+#include "gallery/BoyLook.h"
+#include "gallery/CharacterRecord.h"
+#include "gallery/ScreenShotTake.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Controls.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/storage/Storage.h"
+#include "screen/CanvasController.h"
+#include "sound/SoundController.h"
+
+namespace {
+
+void setActive(engine::GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+template <class T>
+T* entry(const std::vector<engine::Ref<T>>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
+}
+
+void forEachButton(engine::GameObject& root, const std::function<void(input::Button&)>& visit) {
+    if (auto* button = root.getComponent<input::Button>()) visit(*button);
+    for (const auto& child : root.children()) forEachButton(*child, visit);
+}
+
+constexpr const char* kGirl = "Girl";
+constexpr const char* kBoy = "Boy";
+
+}  // namespace
+
+void ClickPicture::describe(engine::TypeBuilder<ClickPicture>& t) {
+    t.field("name", &ClickPicture::name)
+        .field("path", &ClickPicture::path)
+        .field("Number", &ClickPicture::Number)
+        .field("GameManager", &ClickPicture::GameManager)
+        .field("CanvasControler", &ClickPicture::CanvasControler)
+        .field("sc", &ClickPicture::sc)
+        .field("SST", &ClickPicture::SST)
+        .field("panel", &ClickPicture::panel)
+        .field("Gallery", &ClickPicture::Gallery)
+        .field("DeletePanel", &ClickPicture::DeletePanel)
+        .field("showForGirl", &ClickPicture::showForGirl)
+        .field("showForBoy", &ClickPicture::showForBoy)
+        .method("ButtonClickReadString", &ClickPicture::ButtonClickReadString)
+        .method("ShowDeletePanel", &ClickPicture::ShowDeletePanel)
+        .method("YesDelete", &ClickPicture::YesDelete)
+        .method("NoDelete", &ClickPicture::NoDelete)
+        .method("DeletePicture", &ClickPicture::DeletePicture);
+}
+
+void ClickPicture::start() {
+    engine::Engine& e = engine();
+    GameManager = e.findWithTag("GameManager");
+    CanvasControler = e.findWithTag("CanvasController");
+    sc = e.findObjectOfType<SoundController>();
+    SST = e.findObjectOfType<ScreenShotTake>();
+    boyLook_ = e.findObjectOfType<BoyLook>();
+    if (auto* button = getComponent<input::Button>()) {
+        input::ButtonBinding reopen;
+        reopen.target = &gameObject();
+        reopen.targetPath = gameObject().path();
+        reopen.component = kTypeName;
+        reopen.method = "ButtonClickReadString";
+        button->onClick.push_back(std::move(reopen));
+    }
+}
+
+void ClickPicture::replay(CanvasController& controller, ::GameManager& outfit, int category, int option,
+                          const std::string& colour) {
+    controller.SelectButon = category;
+    outfit.OptionNum = option;
+    outfit.Replacement();
+    if (!colour.empty()) outfit.ColorChangeHairs(colour);
+}
+
+std::string ClickPicture::kindWord() const {
+    if (name.find(kGirl) != std::string::npos) return kGirl;
+    if (name.find(kBoy) != std::string::npos) return kBoy;
+    return {};
+}
+
+void ClickPicture::ButtonClickReadString() {
+    if (sc) {
+        sc->BackGround();
+        sc->ButtonClickPlay();
+        sc->ButtonClickPlay2();
+    }
+    CanvasController* controller = CanvasControler ? CanvasControler->getComponent<CanvasController>() : nullptr;
+    ::GameManager* outfit = GameManager ? GameManager->getComponent<::GameManager>() : nullptr;
+    const std::string kind = kindWord();
+    if (!kind.empty() && controller && outfit) restoreRecord(kind, *controller, *outfit);
+
+    setActive(panel, false);
+    setActive(Gallery, false);
+    if (controller) controller->SelectedButton(0);
+    if (SST) {
+        SST->checker = false;
+        SST->EditPic = true;
+        SST->number = Number;
+        SST->EditedName = name;
+        SST->EditKind = kind;
+    }
+    if (outfit) {
+        outfit->gallerReLoad = true;
+        outfit->mainReLoad = true;
+    }
+}
+
+// Replays the record over what the editor shows now (it is not cleared first). A boy, whose
+// record holds no option, gets his kept look back after the colours.
+void ClickPicture::restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit) {
+    const bool girl = kind == kGirl;
+    input::invokeBindings(engine(), girl ? showForGirl : showForBoy);
+    controller.character = girl ? 1 : 2;
+    const int figure = girl ? 0 : 1;
+    setActive(entry(controller.Chr, figure), true);
+    setActive(entry(controller.CharItems, figure), true);
+
+    platform::Prefs* store = engine().service<platform::Prefs>();
+    if (!store) return;
+    for (const CharacterRecord::RestoreStep& step : CharacterRecord::restoreOrder()) {
+        const int option = store->getInt(CharacterRecord::key(kind, Number, step.option));
+        if (option < 0) continue;
+        const std::string colour =
+            step.colour ? store->getString(CharacterRecord::key(kind, Number, step.colour)) : std::string();
+        replay(controller, outfit, step.category, option, colour);
+    }
+    const std::string skin = store->getString(CharacterRecord::key(kind, Number, CharacterRecord::kSkinCode));
+    if (!skin.empty()) outfit.BAseColorChange(skin);
+    const std::string background =
+        store->getString(CharacterRecord::key(kind, Number, CharacterRecord::kBackgroundColourCode));
+    if (!background.empty()) {
+        controller.SelectButon = CharacterRecord::kBackgroundCategory;
+        outfit.ColorChangeHairs(background);
+    }
+    if (!girl && boyLook_) boyLook_->restore(*store, Number);
+}
+
+void ClickPicture::ShowDeletePanel() {
+    pointQuestionHere();
+    setActive(DeletePanel, true);
+}
+
+void ClickPicture::pointQuestionHere() {
+    if (!DeletePanel) return;
+    forEachButton(*DeletePanel, [this](input::Button& button) {
+        for (input::ButtonBinding& binding : button.onClick)
+            if (binding.component == kTypeName) {
+                binding.target = &gameObject();
+                binding.targetPath = gameObject().path();
+            }
+    });
+}
+
+void ClickPicture::YesDelete() {
+    setActive(DeletePanel, false);
+    DeletePicture();
+}
+
+void ClickPicture::NoDelete() { setActive(DeletePanel, false); }
+
+void ClickPicture::DeletePicture() {
+    hideTilesOfThisPicture();
+    const std::string kind = name.find(kGirl) != std::string::npos ? kGirl : kBoy;
+    deleteFile();
+    if (platform::Prefs* store = engine().service<platform::Prefs>()) CharacterRecord::writeDeleted(*store, kind, Number);
+    gameObject().setActive(false);
+}
+
+// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go.
+void ClickPicture::hideTilesOfThisPicture() {
+    const std::string kind = kindWord();
+    for (ClickPicture* tile : engine().findObjectsOfType<ClickPicture>())
+        if (tile->Number == Number && tile->kindWord() == kind) tile->gameObject().setActive(false);
+}
+
+void ClickPicture::deleteFile() {
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    if (!folder || path.empty()) return;
+    const std::string inFolder = folder->dir() + (folder->dir().ends_with('/') ? "" : "/");
+    const std::string file = path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);
+    if (folder->exists(file)) folder->remove(file);
+}

@@ -1,0 +1,146 @@
+#include "gallery/Test.h"
+
+#include <cstdio>
+
+#include "gallery/NativeShare.h"
+#include "gallery/PictureNaming.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/WallClock.h"
+#include "platform/render/ScreenCapture.h"
+#include "platform/share/ShareSheet.h"
+#include "platform/storage/Storage.h"
+
+int Test::ss = 0;
+
+namespace {
+
+constexpr const char* kMimeType = "image/png";
+constexpr const char* kShareExtension = ".png";
+// "dd-MM-yyyy_HH:mm:ss_" in front of the share name of Screenshot().
+constexpr std::size_t kDatedPrefixLength = 20;
+
+engine::LocalTime now(const engine::Engine& e) {
+    if (const auto* clock = e.service<engine::WallClock>()) return clock->now();
+    return engine::SystemWallClock().now();
+}
+
+std::string format(const char* pattern, const engine::LocalTime& t) {
+    char text[64];
+    std::snprintf(text, sizeof text, pattern, t.day, t.month, t.year, t.hour, t.minute, t.second);
+    return text;
+}
+
+void setActive(engine::GameObject* object, bool active) {
+    if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void Test::describe(engine::TypeBuilder<Test>& t) {
+    t.field("ScreenshotName", &Test::ScreenshotName)
+        .staticField("ss", &Test::ss)
+        .field("panel", &Test::panel)
+        .field("cam", &Test::cam)
+        .method("ShareScreenshotWithText", &Test::ShareScreenshotWithText)
+        .method("Screenshot", &Test::Screenshot)
+        .method("Clear_SavedScreenShots", &Test::Clear_SavedScreenShots);
+}
+
+void Test::ShareScreenshotWithText(const std::string& text) {
+    setActive(panel, false);
+    setActive(cam, true);
+    ScreenshotName = nextShareName();
+    ++ss;
+    const std::string path = sharePath(ScreenshotName);
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    if (folder && folder->exists(ScreenshotName)) folder->remove(ScreenshotName);
+    engine().log().write("datetet" + format("%02d/%02d/%04d %02d:%02d:%02d", now(engine())));
+    if (auto* screen = engine().service<render::ScreenCapture>())
+        screen->captureToFile(ScreenshotName);
+    else
+        engine().log().write("share: no screen to capture " + ScreenshotName);
+    startRoutine(delayedShare(ScreenshotName, path, text));
+}
+
+// The share counter goes in front of the name at each share, so the name grows; it starts
+// again from the first name before any file name made from it would pass the longest name the
+// file system takes.
+std::string Test::nextShareName() const {
+    const std::string grown = std::to_string(ss) + ScreenshotName;
+    if (grown.size() + kDatedPrefixLength <= PictureNaming::kMaxFileName) return grown;
+    return std::to_string(ss) + kFirstName;
+}
+
+std::string Test::sharePath(const std::string& name) const {
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    return (folder ? folder->dir() : std::string(".")) + "/" + name;
+}
+
+// A capture that never appears (a full disk) is given up after a while, so the controls come
+// back.
+engine::Routine Test::delayedShare(std::string name, std::string path, std::string text) {
+    const double since = engine().time();
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    while (!(folder && folder->exists(name))) {
+        if (engine().time() - since >= kGiveUpAfter) {
+            engine().log().write("share: " + name + " did not appear; nothing shared");
+            showControls();
+            co_return;
+        }
+        co_await engine::seconds(kCheckInterval);
+    }
+    showControls();
+    NativeShare::Share(engine().service<platform::ShareSheet>(), text, path, "", "", kMimeType, true, "");
+}
+
+void Test::showControls() {
+    setActive(panel, true);
+    setActive(cam, false);
+}
+
+void Test::Screenshot() { startRoutine(GetScreenshot()); }
+
+engine::Routine Test::GetScreenshot() {
+    co_await engine::endOfFrame();
+    auto texture = std::make_shared<engine::Texture>();
+    auto* screen = engine().service<render::ScreenCapture>();
+    if (!screen || !screen->readPixels(*texture)) {
+        engine().log().write("share: the screen could not be read");
+        co_return;
+    }
+    Save_Screenshot(std::move(texture));
+}
+
+void Test::Save_Screenshot(std::shared_ptr<engine::Texture> texture) {
+    const std::string name = format("%02d-%02d-%04d_%02d:%02d:%02d", now(engine())) + "_" + ScreenshotName;
+    if (auto* screen = engine().service<render::ScreenCapture>()) screen->writePicture(name, std::move(texture));
+    startRoutine(DelayedShare_Image(name, sharePath(name)));
+}
+
+engine::Routine Test::DelayedShare_Image(std::string name, std::string path) {
+    const double since = engine().time();
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    while (!(folder && folder->exists(name))) {
+        if (engine().time() - since >= kGiveUpAfter) {
+            engine().log().write("share: " + name + " did not appear; nothing shared");
+            co_return;
+        }
+        co_await engine::seconds(kCheckInterval);
+    }
+    NativeShare_Image(path);
+}
+
+void Test::NativeShare_Image(const std::string& path) {
+    NativeShare::Share(engine().service<platform::ShareSheet>(), "Test text", path, "", "Test subject.", kMimeType,
+                       true, "Select sharing app");
+}
+
+// The share files end in ".png"; saved pictures have no extension, and one whose typed name
+// ends in ".png" is still a saved picture, so it stays.
+void Test::Clear_SavedScreenShots() {
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    if (!folder) return;
+    const std::string product = engine().settings().productName;
+    for (const std::string& file : folder->list())
+        if (file.ends_with(kShareExtension) && !PictureNaming::isSavedPicture(product, file)) folder->remove(file);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/engine/Assets.h"
+#include "platform/engine/SerialWorker.h"
+
+namespace engine {
+class Engine;
+}
+namespace platform {
+class Storage;
+}
+
+namespace render {
+
+// The outcome of one picture load. It is filled in on the main thread, at the start of a frame
+// after the worker finished, never while game code runs.
+class PictureLoad {
+public:
+    const std::string& name() const { return name_; }
+    bool done() const { return done_; }
+    bool succeeded() const { return done_ && texture_ != nullptr; }
+    // The decoded pixels once the load succeeded; null before and after a failure.
+    const std::shared_ptr<engine::Texture>& texture() const { return texture_; }
+    const std::string& error() const { return error_; }
+
+private:
+    friend class PictureLoader;
+    std::string name_;
+    bool done_ = false;
+    std::shared_ptr<engine::Texture> texture_;
+    std::string error_;
+};
+
+// Loads PNG pictures from the storage folder on a worker thread: reads the file, decodes it
+// and shrinks it to fit the size at which it will be drawn, so that a list of many pictures
+// holds small textures only and the frame never waits for a decode.
+//
+// Provides itself as the engine service render::PictureLoader. Destroy it before the Storage
+// and the Engine; its destructor finishes the loads under way.
+class PictureLoader {
+public:
+    PictureLoader(engine::Engine& engine, const platform::Storage& storage);
+    ~PictureLoader();
+    PictureLoader(const PictureLoader&) = delete;
+    PictureLoader& operator=(const PictureLoader&) = delete;
+
+    // Loads the file `name` of the storage folder, shrunk to fit inside maxWidth x maxHeight
+    // (0: no limit). A missing, unreadable or broken file ends the load with its error.
+    std::shared_ptr<const PictureLoad> load(std::string name, int maxWidth, int maxHeight);
+    // Blocks until the load is done and fills it in at once, for a caller that cannot go on
+    // without it. (A caller that asks early enough, a frame or two ahead, never waits.)
+    void finish(const PictureLoad& load);
+    // Blocks until the worker has finished every load asked for so far; their results still
+    // reach the game at the start of the next frame. For tools and tests.
+    void waitIdle();
+
+private:
+    engine::Engine& engine_;
+    const platform::Storage& storage_;
+    engine::SerialWorker worker_;
+};
+
+}  // namespace render

@@ -1,0 +1,74 @@
+#include "platform/render/PictureScale.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace render {
+
+PictureSize fitInside(int width, int height, int maxWidth, int maxHeight) {
+    if (width <= 0 || height <= 0) return {0, 0};
+    double scale = 1.0;
+    if (maxWidth > 0) scale = std::min(scale, static_cast<double>(maxWidth) / width);
+    if (maxHeight > 0) scale = std::min(scale, static_cast<double>(maxHeight) / height);
+    if (scale >= 1.0) return {width, height};
+    return {std::max(1, static_cast<int>(std::lround(width * scale))),
+            std::max(1, static_cast<int>(std::lround(height * scale)))};
+}
+
+namespace {
+
+// The first source index that output index i covers when n source pixels map onto m.
+int sourceStart(int i, int n, int m) { return static_cast<int>(static_cast<long long>(i) * n / m); }
+
+}  // namespace
+
+engine::Texture shrinkToFit(const engine::Texture& picture, int maxWidth, int maxHeight) {
+    const PictureSize size = fitInside(picture.width, picture.height, maxWidth, maxHeight);
+    if (size.width == picture.width && size.height == picture.height) return picture;
+    const int w = picture.width;
+    engine::Texture out;
+    out.width = size.width;
+    out.height = size.height;
+    out.rgba.resize(static_cast<std::size_t>(size.width) * size.height * 4);
+    // Sums of one output row: alpha-weighted colour and alpha, per output column.
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(size.width) * 4);
+    std::vector<int> columnStart(size.width + 1);
+    for (int x = 0; x <= size.width; ++x) columnStart[x] = sourceStart(x, w, size.width);
+    for (int y = 0; y < size.height; ++y) {
+        const int y0 = sourceStart(y, picture.height, size.height);
+        const int y1 = sourceStart(y + 1, picture.height, size.height);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int sy = y0; sy < y1; ++sy) {
+            const std::uint8_t* row = &picture.rgba[static_cast<std::size_t>(sy) * w * 4];
+            for (int x = 0; x < size.width; ++x) {
+                std::uint64_t* s = &sums[static_cast<std::size_t>(x) * 4];
+                for (int sx = columnStart[x]; sx < columnStart[x + 1]; ++sx) {
+                    const std::uint8_t* p = row + static_cast<std::size_t>(sx) * 4;
+                    s[0] += p[0] * p[3];
+                    s[1] += p[1] * p[3];
+                    s[2] += p[2] * p[3];
+                    s[3] += p[3];
+                }
+            }
+        }
+        std::uint8_t* dst = &out.rgba[static_cast<std::size_t>(y) * size.width * 4];
+        for (int x = 0; x < size.width; ++x) {
+            const std::uint64_t* s = &sums[static_cast<std::size_t>(x) * 4];
+            const std::uint64_t count =
+                static_cast<std::uint64_t>(y1 - y0) * (columnStart[x + 1] - columnStart[x]);
+            std::uint8_t* p = dst + static_cast<std::size_t>(x) * 4;
+            if (s[3] == 0) {
+                p[0] = p[1] = p[2] = p[3] = 0;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((s[c] + s[3] / 2) / s[3]);
+            p[3] = static_cast<std::uint8_t>((s[3] + count / 2) / count);
+        }
+    }
+    out.touch();
+    return out;
+}
+
+}  // namespace render

@@ -1,0 +1,319 @@
+#include "tests/gallery/SaveScene.h"
+
+#include <gtest/gtest.h>
+
+#include "gallery/CharacterRecord.h"
+#include "gallery/PictureNaming.h"
+#include "platform/input/Controls.h"
+#include "platform/render/Image.h"
+#include "platform/render/Png.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace gallerytest {
+
+namespace {
+
+engine::GameObject& object(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           bool active = true) {
+    engine::GameObject& o = e.createObject(name, parent);
+    o.setActive(active);
+    return o;
+}
+
+engine::GameObject& uiObject(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                             bool active = true) {
+    engine::GameObject& o = object(e, name, parent, active);
+    o.addComponent<render::Image>();
+    return o;
+}
+
+input::ButtonBinding call(engine::GameObject& target, const std::string& component, const std::string& method,
+                          engine::Arg arg = {}) {
+    input::ButtonBinding b;
+    b.target = &target;
+    b.targetPath = target.path();
+    b.component = component;
+    b.method = method;
+    b.arg = std::move(arg);
+    return b;
+}
+
+engine::GameObject& button(engine::Engine& e, const std::string& name, engine::GameObject* parent,
+                           std::vector<input::ButtonBinding> onClick) {
+    engine::GameObject& o = uiObject(e, name, parent);
+    o.addComponent<input::Button>().onClick = std::move(onClick);
+    return o;
+}
+
+}  // namespace
+
+gametest::MiniMainSetup SaveScene::mainSetup(const SaveSceneSetup& setup) {
+    if (setup.dir.empty()) {
+        ownDir = std::make_unique<testsupport::TempDir>();
+        dir = ownDir->path();
+    } else {
+        dir = setup.dir;
+    }
+    gametest::MiniMainSetup s;
+    s.prefs = setup.prefs;
+    s.prefsFile = dir + "/prefs.sqlite3";
+    s.beforeStart = [this, withScreen = setup.withScreen](gametest::MiniMain& mm) { build(mm, withScreen); };
+    return s;
+}
+
+SaveScene::SaveScene(const SaveSceneSetup& setup) : m(mainSetup(setup)) {}
+
+SaveScene::~SaveScene() {
+    if (capture) capture->waitForWrites();
+    capture.reset();
+    pictures.reset();
+    renderer.reset();
+    display.reset();
+}
+
+void SaveScene::build(gametest::MiniMain& mm, bool withScreen) {
+    engine::Engine& e = *mm.engine;
+    storage = std::make_unique<platform::Storage>(dir);
+    e.provide<platform::Storage>(storage.get());
+    e.provide<platform::ShareSheet>(&shareSheet);
+    e.provide<engine::WallClock>(&wallClock);
+    pictures = std::make_unique<render::PictureLoader>(e, *storage);
+    if (withScreen) {
+        std::string error;
+        display = render::Display::open({kScreenWidth, kScreenHeight, true, "test"}, &error);
+        EXPECT_TRUE(display) << error;
+        if (display) renderer = render::Renderer::create(e, *display, {}, &error);
+        EXPECT_TRUE(renderer) << error;
+        if (renderer) capture = std::make_unique<render::ScreenCapture>(e, *renderer, *storage);
+    }
+    buildSaving(mm);
+    buildGallery(mm);
+    buildSamples(mm);
+    buildBoy(mm);
+}
+
+void SaveScene::buildSaving(gametest::MiniMain& mm) {
+    engine::Engine& e = *mm.engine;
+    engine::GameObject& root = *mm.engine->findPath("Canvas");
+    namePanel = &uiObject(e, "NamePanel", &root, false);
+    engine::GameObject& input = uiObject(e, "Input", namePanel);
+    nameLabel = &object(e, "Label", &input).addComponent<render::Text>();
+    auto& field = input.addComponent<input::InputField>();
+    field.textComponent = nameLabel;
+    warning = &uiObject(e, "Warning", namePanel, false);
+    flash = &uiObject(e, "Flash", &root, false);
+    saved = &uiObject(e, "Saved", &root, false);
+    noSave = &uiObject(e, "NoSavePanel", &root, false);
+    cam = &uiObject(e, "CameraMark", &root, false);
+    controls = mm.saveButton->parent();
+    engine::GameObject& paper = object(e, "Backdrop", &root);
+    paper.setSiblingIndex(0);
+    paper.localPosition = {kScreenWidth / 2.0f, kScreenHeight / 2.0f, 0};
+    paper.size = {kScreenWidth, kScreenHeight};
+    backdrop = &paper.addComponent<render::Image>();
+
+    // Enough pictures for the sample characters' options.
+    mm.gm->shirtSprite = gametest::pictures("tops", 10);
+    mm.gm->pentSprite = gametest::pictures("bottoms", 8);
+    mm.gm->shoesSprite = gametest::pictures("shoes", 8);
+    mm.gm->glassesSprite = gametest::pictures("glasses", 10);
+
+    ScreenShotTake& shot = *mm.shot;
+    shot.ShowText = warning;
+    shot.flash = flash;
+    shot.panel = controls;
+    shot.cam = cam;
+    shot.saved = saved;
+    shot.NoSavePanel = noSave;
+    shot.name = nameLabel;
+    shot.NamePanel = namePanel;
+
+    share = &object(e, "Share", nullptr).addComponent<Test>();
+    share->panel = controls;
+    share->cam = cam;
+}
+
+void SaveScene::buildGallery(gametest::MiniMain& mm) {
+    engine::Engine& e = *mm.engine;
+    engine::GameObject* gallery = mm.galleryPanel;
+    gallery->setActive(true);  // as in the layout, where it starts under the main menu
+    engine::GameObject& view = uiObject(e, "Scroll", gallery);
+    container = &object(e, "Container", &view);
+    engine::GameObject& bar = uiObject(e, "Bar", gallery);
+    scrollbar = &bar.addComponent<render::Scrollbar>();
+    showLoad = &uiObject(e, "Loading", gallery, false);
+    fileLabel = &object(e, "FileIs", gallery).addComponent<render::Text>();
+
+    tileTemplate = &uiObject(e, "TileTemplate", gallery, false);
+    tileTemplate->addComponent<input::Button>();
+    auto& click = tileTemplate->addComponent<ClickPicture>();
+    engine::GameObject& frame = uiObject(e, "Frame", tileTemplate);
+    engine::GameObject& window = object(e, "Window", &frame);
+    engine::GameObject& picture = uiObject(e, "Picture", &window);
+    picture.size = {kTileWidth, kTileHeight};
+    object(e, "Name", tileTemplate).addComponent<render::Text>();
+    button(e, "Delete", tileTemplate, {call(*tileTemplate, "ClickPicture", "ShowDeletePanel")});
+
+    deletePanel = &uiObject(e, "DeletePanel", gallery, false);
+    button(e, "Yes", deletePanel, {call(*tileTemplate, "ClickPicture", "YesDelete")});
+    button(e, "No", deletePanel, {call(*tileTemplate, "ClickPicture", "NoDelete")});
+    click.panel = mm.mainPanel;
+    click.Gallery = gallery;
+    click.DeletePanel = deletePanel;
+
+    LoadGallery& loader = *mm.gallery;
+    loader.bar = scrollbar;
+    loader.tileTemplate = tileTemplate;
+    loader.parent = container;
+    loader.showLoad = showLoad;
+    loader.Gallery = gallery;
+    loader.Main = mm.mainPanel;
+    loader.fileIS = fileLabel;
+}
+
+void SaveScene::buildSamples(gametest::MiniMain& mm) {
+    engine::Engine& e = *mm.engine;
+    engine::GameObject& root = *mm.engine->findPath("Canvas");
+    sampleGirl = &uiObject(e, "SampleGirl", container);
+    sampleBoy = &uiObject(e, "SampleBoy", container);
+    deletePanelGirl = &uiObject(e, "DeletePanelGirl", &root, false);
+    deletePanelBoy = &uiObject(e, "DeletePanelBoy", &root, false);
+    int num = 1;
+    for (auto [tile, panel] : {std::pair{sampleGirl, deletePanelGirl}, std::pair{sampleBoy, deletePanelBoy}}) {
+        auto& sample = tile->addComponent<ClickDefault>();
+        sample.panelDelete = panel;
+        sample.picGirl = sampleGirl;
+        sample.picBoy = sampleBoy;
+        sample.panel = mm.mainPanel;
+        sample.Gallery = mm.galleryPanel;
+        sample.DeletePanel = deletePanel;
+        tile->addComponent<input::Button>().onClick = {call(*tile, "ClickDefault", "defaltPic", num)};
+        ++num;
+    }
+}
+
+void SaveScene::buildBoy(gametest::MiniMain& mm) {
+    engine::Engine& e = *mm.engine;
+    engine::GameObject* boy = mm.figures[1];
+    auto picture = [&](const std::string& name, engine::GameObject* parent, bool shown) -> engine::GameObject& {
+        engine::GameObject& o = object(e, name, parent, shown);
+        o.addComponent<render::SpriteRenderer>().sprite.picture = "boy/" + name;
+        return o;
+    };
+    boyHair = &object(e, "Hair", boy);
+    for (int i = 0; i < 3; ++i) picture("hair_" + std::to_string(i), boyHair, i == 0);
+    boyTops = &object(e, "Tops", boy);
+    for (int i = 0; i < 2; ++i) picture("tops_" + std::to_string(i), boyTops, i == 0);
+    boyCap = &picture("cap", boy, false);
+    look = &object(e, "BoyLook", nullptr).addComponent<BoyLook>();
+    look->figure = boy;
+}
+
+void SaveScene::paint(engine::Color colour) { backdrop->color = colour; }
+
+void SaveScene::finishWrites() {
+    frame();  // a capture asked for between frames is taken at the end of this one
+    if (capture) capture->waitForWrites();
+    pictures->waitIdle();
+    frame();
+}
+
+void SaveScene::confirm(const std::string& name) {
+    nameLabel->text = name;
+    m.shot->TakeScreenShotWithName();
+}
+
+void SaveScene::save(const std::string& name) {
+    m.shot->checker = true;
+    m.shot->TakeScreenShot();
+    confirm(name);
+    step(ScreenShotTake::kRecordDelay + 1.0 / 60);
+    finishWrites();
+}
+
+void SaveScene::reopen(const std::string& tileName) {
+    ClickPicture* t = tile(tileName);
+    ASSERT_NE(t, nullptr) << tileName;
+    t->ButtonClickReadString();
+}
+
+void SaveScene::loadWholeGallery() {
+    const int numbers = prefs().getInt("GirlNum") + prefs().getInt("BoyNum");
+    m.gallery->MainCalling();
+    step(numbers * LoadGallery::kStepWait + 0.1);
+}
+
+std::string SaveScene::fileOf(const std::string& kind, int number, const std::string& typed) const {
+    return PictureNaming::fileName(m.engine->settings().productName, kind, number, typed);
+}
+
+void SaveScene::storePicture(const std::string& kind, int number, const std::string& typed) {
+    engine::Texture pixels;
+    pixels.width = kScreenWidth;
+    pixels.height = kScreenHeight;
+    pixels.rgba.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 200);
+    std::string png;
+    ASSERT_TRUE(render::encodePng(pixels, png));
+    const std::string file = fileOf(kind, number, typed);
+    ASSERT_TRUE(storage->write(file, png));
+    prefs().setString(kind + "Path" + std::to_string(number), file);
+    if (prefs().getInt(kind + "Num") < number) prefs().setInt(kind + "Num", number);
+}
+
+std::vector<ClickPicture*> SaveScene::tiles() const {
+    std::vector<ClickPicture*> out;
+    for (const auto& child : container->children())
+        if (auto* click = child->getComponent<ClickPicture>()) out.push_back(click);
+    return out;
+}
+
+ClickPicture* SaveScene::tile(const std::string& name) const {
+    for (ClickPicture* t : tiles())
+        if (t->name == name) return t;
+    return nullptr;
+}
+
+std::vector<std::string> SaveScene::tileNames() const {
+    std::vector<std::string> out;
+    for (ClickPicture* t : tiles()) out.push_back(t->name);
+    return out;
+}
+
+::testing::AssertionResult recordHolds(platform::Prefs& prefs, const std::string& kind, int number,
+                                       const GameManager& outfit) {
+    for (const CharacterRecord::Field& field : CharacterRecord::fields()) {
+        const std::string key = CharacterRecord::key(kind, number, field.code);
+        if (field.option) {
+            if (prefs.getString(key, "<text>") != "<text>" || prefs.getInt(key, -999) != outfit.*field.option)
+                return ::testing::AssertionFailure() << key << " holds " << prefs.getInt(key, -999) << " / '"
+                                                     << prefs.getString(key) << "', want " << outfit.*field.option;
+        } else if (prefs.getInt(key, -999) != -999 || prefs.getString(key, "<none>") != outfit.*field.colour) {
+            return ::testing::AssertionFailure() << key << " holds '" << prefs.getString(key, "<none>") << "', want '"
+                                                 << outfit.*field.colour << "'";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult deletedForm(platform::Prefs& prefs, const std::string& kind, int number,
+                                       const std::string& skin, const std::string& background) {
+    const auto& fields = CharacterRecord::fields();
+    for (std::size_t i = 0; i < CharacterRecord::kLayerFieldCount; ++i) {
+        const std::string key = CharacterRecord::key(kind, number, fields[i].code);
+        if (prefs.getInt(key, -999) != -1) return ::testing::AssertionFailure() << key << " is not the integer -1";
+    }
+    if (prefs.getString(CharacterRecord::key(kind, number, "BaseColor")) != skin)
+        return ::testing::AssertionFailure() << "BaseColor changed";
+    if (prefs.getString(CharacterRecord::key(kind, number, "BackGColor")) != background)
+        return ::testing::AssertionFailure() << "BackGColor changed";
+    if (prefs.hasKey(CharacterRecord::pathKey(kind, number))) return ::testing::AssertionFailure() << "path key kept";
+    return ::testing::AssertionSuccess();
+}
+
+engine::Texture pictureIn(const platform::Storage& storage, const std::string& file) {
+    engine::Texture pixels;
+    if (const auto bytes = storage.read(file)) render::decodePng(*bytes, pixels);
+    return pixels;
+}
+
+}  // namespace gallerytest

@@ -1,0 +1,323 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+#include "gallery/CharacterRecord.h"
+#include "tests/gallery/SaveScene.h"
+
+using gallerytest::SaveScene;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+void startGirl(SaveScene& s) { s.m.cc->character = 1; }
+
+// What the restore of a tile leaves in ScreenShotTake.
+void editing(SaveScene& s, const std::string& kind, int number) {
+    s.m.shot->EditPic = true;
+    s.m.shot->number = number;
+    s.m.shot->EditedName = kind + std::to_string(number);
+    s.m.shot->EditKind = kind;
+}
+
+TEST(Saving, NothingChangedShowsTheNothingToSavePanelAndAChangeTheNamePanel) {
+    SaveScene s;
+    s.warning->setActive(true);
+    s.m.shot->TakeScreenShot();
+    EXPECT_TRUE(s.noSave->activeSelf());
+    EXPECT_FALSE(s.namePanel->activeSelf());
+    EXPECT_FALSE(s.warning->activeSelf());
+    s.m.shot->DisableUnSaved();
+    EXPECT_FALSE(s.noSave->activeSelf());
+
+    s.m.shot->checker = true;
+    s.warning->setActive(true);
+    s.m.shot->TakeScreenShot();
+    EXPECT_TRUE(s.namePanel->activeSelf());
+    EXPECT_FALSE(s.noSave->activeSelf());
+    EXPECT_FALSE(s.warning->activeSelf());
+}
+
+TEST(Saving, TheSaveSequenceCapturesAtOnceAndWritesTheRecordOneSecondLater) {
+    SaveScene s;
+    startGirl(s);
+    s.m.gm->OptionNumHairs = 2;
+    s.m.shot->checker = true;
+    s.m.shot->TakeScreenShot();
+    s.confirm("Anna");
+
+    EXPECT_FALSE(s.namePanel->activeSelf());
+    EXPECT_FALSE(s.controls->activeSelf());
+    EXPECT_TRUE(s.cam->activeSelf());
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);  // raised before the capture
+    EXPECT_EQ(s.m.shot->FILENAME_PREFIX, "Girl1?Anna");
+    ASSERT_TRUE(s.m.shot->lastCapture());
+    EXPECT_EQ(s.m.shot->lastCapture()->name(), "DressUpGirl1?Anna");
+    s.finishWrites();
+    EXPECT_TRUE(s.m.shot->lastCapture()->succeeded());
+    const engine::Texture picture = gallerytest::pictureIn(*s.storage, "DressUpGirl1?Anna");
+    EXPECT_EQ(picture.width, SaveScene::kScreenWidth);
+    EXPECT_EQ(picture.height, SaveScene::kScreenHeight);
+
+    s.step(ScreenShotTake::kRecordDelay - 3 * kFrame);  // two frames went in finishWrites
+    EXPECT_FALSE(s.prefs().hasKey("GirlPath1"));
+    EXPECT_FALSE(s.prefs().hasKey("Girl1P"));
+    EXPECT_FALSE(s.flash->activeSelf());
+    EXPECT_TRUE(s.m.shot->checker);
+
+    s.frame();
+    EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?Anna");
+    EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Girl", 1, *s.m.gm));
+    EXPECT_EQ(s.prefs().getInt("Girl1H"), 2);
+    EXPECT_TRUE(s.flash->activeSelf());
+    EXPECT_FALSE(s.m.shot->checker);
+    EXPECT_TRUE(s.m.gm->gallerReLoad);
+    EXPECT_TRUE(s.m.gm->mainReLoad);
+    EXPECT_EQ(s.m.oneShotClips().back(), gametest::clip::gameOver);
+    EXPECT_FALSE(s.saved->activeSelf());
+    EXPECT_TRUE(s.cam->activeSelf());
+
+    s.step(ScreenShotTake::kFlashTime - kFrame);
+    EXPECT_TRUE(s.flash->activeSelf());
+    s.frame();
+    EXPECT_FALSE(s.flash->activeSelf());
+    EXPECT_TRUE(s.controls->activeSelf());
+    EXPECT_FALSE(s.cam->activeSelf());
+    EXPECT_TRUE(s.saved->activeSelf());
+    s.m.shot->DisableSaved();
+    EXPECT_FALSE(s.saved->activeSelf());
+}
+
+TEST(Saving, TheRecordHoldsTheOutfitAsItIsWhenItIsWritten) {
+    SaveScene s;
+    startGirl(s);
+    s.save("Plain");
+    // Nothing chosen and nothing tinted: options -1, colours white, the default skin.
+    for (const auto& field : CharacterRecord::fields()) {
+        const std::string key = CharacterRecord::key("Girl", 1, field.code);
+        if (field.option) {
+            EXPECT_EQ(s.prefs().getInt(key, -999), -1) << key;
+        }
+    }
+    EXPECT_EQ(s.prefs().getString("Girl1PC"), "255255255");
+    EXPECT_EQ(s.prefs().getString("Girl1BackGColor"), "255255255");
+    EXPECT_EQ(s.prefs().getString("Girl1BaseColor"), "253235229");
+
+    GameManager& gm = *s.m.gm;
+    int option = 0;
+    for (const auto& field : CharacterRecord::fields())
+        if (field.option) gm.*field.option = option++;
+    int code = 100;
+    for (const auto& field : CharacterRecord::fields())
+        if (field.colour) gm.*field.colour = std::to_string(code++) + "000000";
+    s.save("Dressed");
+    EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Girl", 2, gm));
+    EXPECT_EQ(s.prefs().getInt("Girl2SCAR"), gm.OptionNumScarf);
+    EXPECT_EQ(s.prefs().getString("Girl2SCARC"), gm.OptionNumScarfC);
+    EXPECT_FALSE(s.prefs().hasKey("Boy2P"));  // the kinds never share keys
+}
+
+TEST(Saving, NumbersAreAllocatedPerKindAndNeverReused) {
+    SaveScene s;
+    startGirl(s);
+    for (const char* name : {"A", "B", "C", "D", "E"}) s.save(name);
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 5);
+    CharacterRecord::writeDeleted(s.prefs(), "Girl", 3);
+    s.save("F");
+    EXPECT_EQ(s.prefs().getString("GirlPath6"), "DressUpGirl6?F");
+    EXPECT_FALSE(s.prefs().hasKey("GirlPath3"));
+
+    s.m.cc->character = 2;
+    s.save("A");  // names are compared within a kind only
+    EXPECT_EQ(s.prefs().getString("BoyPath1"), "DressUpBoy1?A");
+    EXPECT_EQ(s.prefs().getInt("BoyNum"), 1);
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 6);
+    EXPECT_TRUE(s.storage->exists("DressUpBoy1?A"));
+}
+
+TEST(Saving, AnEditedPictureSavedUnderItsNameIsReplacedUnderItsNumber) {
+    SaveScene s;
+    startGirl(s);
+    s.paint({255, 0, 0, 255});
+    for (const char* name : {"A", "B", "C", "Anna"}) s.save(name);
+    editing(s, "Girl", 4);
+    s.m.gm->OptionNumShirt = 7;
+    s.paint({0, 0, 255, 255});
+    s.save("Anna");
+
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 4);
+    EXPECT_EQ(s.prefs().getString("GirlPath4"), "DressUpGirl4?Anna");
+    EXPECT_EQ(s.prefs().getInt("Girl4S"), 7);
+    EXPECT_FALSE(s.m.shot->EditPic);
+    EXPECT_FALSE(s.m.shot->sameName);
+    EXPECT_EQ(s.m.shot->EditedName, "Anna");
+    const engine::Texture picture = gallerytest::pictureIn(*s.storage, "DressUpGirl4?Anna");
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.rgba[2], 255);  // the new, blue picture
+    EXPECT_EQ(picture.rgba[0], 0);
+}
+
+TEST(Saving, AnEditedPictureSavedUnderAnotherNameStaysAndKeepsTheEditContext) {
+    SaveScene s;
+    startGirl(s);
+    for (const char* name : {"A", "B", "C"}) s.save(name);
+    s.m.gm->OptionNumShirt = 1;
+    s.save("Anna");
+    editing(s, "Girl", 4);
+    s.m.gm->OptionNumShirt = 2;
+    s.save("Bella");
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 5);
+    EXPECT_EQ(s.prefs().getString("GirlPath5"), "DressUpGirl5?Bella");
+    EXPECT_EQ(s.prefs().getString("GirlPath4"), "DressUpGirl4?Anna");
+    EXPECT_EQ(s.prefs().getInt("Girl4S"), 1);
+    EXPECT_TRUE(s.m.shot->EditPic);
+    EXPECT_EQ(s.m.shot->number, 4);
+
+    // The context still points at Anna: saving under her name again replaces her.
+    s.m.gm->OptionNumShirt = 3;
+    s.save("Anna");
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 5);
+    EXPECT_EQ(s.prefs().getInt("Girl4S"), 3);
+    EXPECT_EQ(s.prefs().getInt("Girl5S"), 2);
+    EXPECT_FALSE(s.m.shot->EditPic);
+}
+
+// Restored girl 4, then a boy: his save never takes her number or a boy picture he did not open.
+TEST(Saving, TheEditContextOfOneKindNeverSavesOverTheOtherKind) {
+    SaveScene s;
+    startGirl(s);
+    for (const char* name : {"A", "B", "C", "Anna"}) s.save(name);
+    s.m.cc->character = 2;
+    for (const char* name : {"W", "X", "Y", "Bob"}) s.save(name);
+    editing(s, "Girl", 4);
+    s.save("Bob");  // a used boy name: refused
+    EXPECT_TRUE(s.warning->activeSelf());
+    EXPECT_EQ(s.prefs().getInt("BoyNum"), 4);
+    s.warning->setActive(false);
+    s.save("Anna");  // the girl's name, for a boy: a new boy picture
+    EXPECT_EQ(s.prefs().getInt("BoyNum"), 5);
+    EXPECT_EQ(s.prefs().getString("BoyPath5"), "DressUpBoy5?Anna");
+    EXPECT_EQ(s.prefs().getString("BoyPath4"), "DressUpBoy4?Bob");
+    EXPECT_EQ(s.prefs().getString("GirlPath4"), "DressUpGirl4?Anna");
+    EXPECT_TRUE(s.m.shot->EditPic);
+}
+
+std::string longest(std::size_t fileNameBytes) {
+    return std::string(fileNameBytes - std::string("DressUpGirl1?").size(), 'x');
+}
+
+TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> before;  // girl names saved first
+        std::string typed;
+        bool refused;
+    };
+    const std::string blankTail = "Anna ";
+    const Case cases[] = {
+        {"empty", {}, "", true},
+        {"used", {"Anna"}, "Anna", true},
+        {"other case", {"Anna"}, "anna", false},
+        {"trailing blank", {"Anna"}, blankTail, false},
+        {"one blank", {}, " ", false},
+        {"slash", {}, "a/b", true},
+        {"backslash", {}, "a\\b", true},
+        {"NUL", {}, std::string("a\0b", 3), true},
+        {"file name of 255 bytes", {}, longest(255), false},
+        {"file name of 256 bytes", {}, longest(256), true},
+        {"blocked by the part before a '?'", {"a?b"}, "a", true},
+        {"a '?' name is never found by its whole text", {"a?b"}, "a?b", false},
+    };
+    for (const Case& c : cases) {
+        SaveScene s;
+        startGirl(s);
+        for (const std::string& name : c.before) s.save(name);
+        const int counter = s.prefs().getInt("GirlNum");
+        const auto captureBefore = s.m.shot->lastCapture();
+        s.m.shot->checker = true;
+        s.m.shot->TakeScreenShot();
+        s.confirm(c.typed);
+        EXPECT_EQ(s.warning->activeSelf(), c.refused) << c.what;
+        EXPECT_EQ(s.namePanel->activeSelf(), c.refused) << c.what;
+        EXPECT_EQ(s.prefs().getInt("GirlNum"), counter + (c.refused ? 0 : 1)) << c.what;
+        EXPECT_EQ(s.m.shot->lastCapture() == captureBefore, c.refused) << c.what;
+        if (c.refused) {
+            EXPECT_EQ(s.capture->pending(), 0u) << c.what;
+        }
+    }
+}
+
+TEST(Saving, ADeletedPicturesNameCanBeUsedAgain) {
+    SaveScene s;
+    startGirl(s);
+    s.save("Anna");
+    CharacterRecord::writeDeleted(s.prefs(), "Girl", 1);
+    s.save("Anna");
+    EXPECT_FALSE(s.warning->activeSelf());
+    EXPECT_EQ(s.prefs().getString("GirlPath2"), "DressUpGirl2?Anna");
+}
+
+// With file writes failing (as on a full disk) the new capture of an over-save never appears,
+// and the old picture must still be there, whole.
+TEST(Saving, AnOverSaveWhoseCaptureFailsKeepsTheOldPicture) {
+    SaveScene s;
+    startGirl(s);
+    s.paint({255, 0, 0, 255});
+    s.save("Anna");
+    const std::string before = *s.storage->read("DressUpGirl1?Anna");
+    editing(s, "Girl", 1);
+    s.paint({0, 0, 255, 255});
+    s.m.shot->checker = true;
+    s.m.shot->TakeScreenShot();
+    s.prefs().flush();
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit normal{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
+    rlimit none = normal;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    s.confirm("Anna");
+    s.frame();
+    s.capture->waitForWrites();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &normal), 0);
+    s.frame();
+
+    ASSERT_TRUE(s.m.shot->lastCapture()->done());
+    EXPECT_FALSE(s.m.shot->lastCapture()->succeeded());
+    EXPECT_EQ(*s.storage->read("DressUpGirl1?Anna"), before);
+    EXPECT_TRUE(s.m.log.contains("capture: cannot write DressUpGirl1?Anna"));
+    s.step(ScreenShotTake::kRecordDelay);
+    EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?Anna");  // the record goes on as before
+}
+
+// An edited picture whose typed name held a '?' is over-saved under the shorter name: its old
+// file goes once the new one is written, so no picture file is left without a path key.
+TEST(Saving, AnOverSaveUnderAShorterFileNameRemovesTheOldFileOnceTheNewOneIsWritten) {
+    SaveScene s;
+    startGirl(s);
+    s.save("a?b");
+    editing(s, "Girl", 1);
+    s.save("a");
+    EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?a");
+    EXPECT_TRUE(s.storage->exists("DressUpGirl1?a"));
+    EXPECT_FALSE(s.storage->exists("DressUpGirl1?a?b"));
+}
+
+TEST(Saving, ABoysRecordHoldsNoOptionAndKeepsHisLookBesideIt) {
+    SaveScene s;
+    s.m.cc->character = 2;
+    s.boyHair->child(0)->setActive(false);
+    s.boyHair->child(2)->setActive(true);
+    s.boyCap->setActive(true);
+    s.save("Bob");
+    EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Boy", 1, *s.m.gm));
+    EXPECT_EQ(s.prefs().getInt("Boy1S", -999), -1);
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,0,0");
+    EXPECT_FALSE(s.prefs().hasKey("Girl1Look"));
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/PictureScale.h"
+
+namespace {
+
+TEST(PictureScale, APictureShrinksToFitKeepingItsShapeAndNeverGrows) {
+    const struct {
+        int w, h, maxW, maxH, wantW, wantH;
+    } cases[] = {
+        {1080, 1920, 228, 340, 191, 340}, {1080, 1920, 300, 300, 169, 300}, {100, 50, 400, 400, 100, 50},
+        {100, 50, 0, 0, 100, 50},         {100, 50, 10, 0, 10, 5},          {1000, 1, 10, 10, 10, 1},
+    };
+    for (const auto& c : cases) {
+        const render::PictureSize size = render::fitInside(c.w, c.h, c.maxW, c.maxH);
+        EXPECT_EQ(size.width, c.wantW) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
+        EXPECT_EQ(size.height, c.wantH) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
+    }
+}
+
+engine::Texture picture(int w, int h, const std::vector<std::array<std::uint8_t, 4>>& pixels) {
+    engine::Texture t;
+    t.width = w;
+    t.height = h;
+    for (const auto& p : pixels) t.rgba.insert(t.rgba.end(), p.begin(), p.end());
+    return t;
+}
+
+TEST(PictureScale, EachPixelIsTheAlphaWeightedAverageOfThePixelsItCovers) {
+    // 4x2 to 2x1: the left half red and white, the right half blue and a transparent black.
+    const engine::Texture big = picture(4, 2, {{255, 0, 0, 255}, {255, 0, 0, 255}, {0, 0, 255, 255}, {0, 0, 0, 0},
+                                               {255, 255, 255, 255}, {255, 255, 255, 255}, {0, 0, 255, 255},
+                                               {0, 0, 0, 0}});
+    const engine::Texture small = render::shrinkToFit(big, 2, 2);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 1);
+    const std::vector<std::uint8_t> want{255, 128, 128, 255, 0, 0, 255, 128};
+    EXPECT_EQ(small.rgba, want);  // no dark fringe from the transparent black
+}
+
+}  // namespace

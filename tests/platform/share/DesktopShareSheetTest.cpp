@@ -1,0 +1,66 @@
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/share/DesktopShareSheet.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+class DesktopShare : public ::testing::Test {
+protected:
+    testsupport::TempDir home;
+    engine::Log log{false};
+    engine::ComponentRegistry registry;
+    engine::Engine engine{log, registry, home.path()};
+    platform::DesktopShareSheet sheet{engine, home / "Pictures/dressup"};
+
+    void share(std::vector<std::string> stream) {
+        platform::ShareRequest r;
+        r.stream = std::move(stream);
+        sheet.start(r);
+        const std::size_t lines = log.size();
+        sheet.waitIdle();
+        EXPECT_EQ(log.size(), lines);  // the log line waits for a frame
+        engine.frame(1.0 / 60);
+    }
+};
+
+TEST_F(DesktopShare, SharedFilesAreCopiedIntoThePicturesFolderAndNamedInOneLine) {
+    home.write("data/0screenshot.png", "first");
+    home.write("data/1screenshot.png", "second");
+    share({"file://" + home / "data/0screenshot.png", "file://" + home / "data/1screenshot.png"});
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot.png"), "first");
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/1screenshot.png"), "second");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.lines()[0], "shared to " + home / "Pictures/dressup" + ": 0screenshot.png, 1screenshot.png");
+}
+
+TEST_F(DesktopShare, WhatCannotBeCopiedIsNamedInTheSameLine) {
+    home.write("data/a.png", "a");
+    share({"file://" + home / "data/missing.png", "content://media/1", "file://" + home / "data/a.png"});
+    ASSERT_EQ(log.size(), 1u);
+    const std::string line = log.lines()[0];
+    EXPECT_NE(line.find(": a.png"), std::string::npos) << line;
+    EXPECT_NE(line.find("cannot copy " + home / "data/missing.png"), std::string::npos) << line;
+    EXPECT_NE(line.find("not a file: content://media/1"), std::string::npos) << line;
+    share({});
+    EXPECT_EQ(log.lines().back(), "share: nothing to share");
+}
+
+TEST(DesktopShareFolder, IsThePicturesFolderOfTheUser) {
+    const char* oldPictures = std::getenv("XDG_PICTURES_DIR");
+    const std::string saved = oldPictures ? oldPictures : "";
+    setenv("XDG_PICTURES_DIR", "/srv/pics", 1);
+    EXPECT_EQ(platform::DesktopShareSheet::defaultDir(), "/srv/pics/dressup");
+    setenv("XDG_PICTURES_DIR", "relative", 1);  // not a folder the user set: ignored
+    EXPECT_EQ(platform::DesktopShareSheet::defaultDir(), std::string(std::getenv("HOME")) + "/Pictures/dressup");
+    if (oldPictures)
+        setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_PICTURES_DIR");
+}
+
+}  // namespace
