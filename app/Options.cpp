@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -30,7 +31,8 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }
 bool parseSeconds(const std::string& s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && out >= 0;
+    // A finite, non-negative time: "inf" and "nan" would never end the run.
+    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out) && out >= 0;
 }
 }  // namespace
 

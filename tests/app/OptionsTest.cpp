@@ -1,0 +1,27 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+TEST(Options, SecondsMustBeAFiniteTimeThatEnds) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    for (const Case c : {Case{"2", true}, Case{"0", true}, Case{"1.5", true}, Case{"inf", false},
+                         Case{"nan", false}, Case{"-1", false}, Case{"2s", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        const auto options = app::parseOptions({"--seconds", c.value}, error);
+        EXPECT_EQ(options.has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("--seconds"), std::string::npos) << error;
+        }
+    }
+}
+
+}  // namespace
