@@ -70,7 +70,7 @@ TEST_P(GuardedCalls, AThrowIsLoggedAndTheFrameGoesOn) {
 
     if (callback == "Explode") {
         thrower.invoke("Explode", 0.1);
-        input::invokeBindings(eng, {{&object, "Thrower", "Explode", {}}});
+        input::invokeBindings(eng, {{&object, "Thrower", "Explode", {}, {}}});
     }
     if (callback == "Fail" || callback == "FailWaiting") thrower.startRoutine(callback);
     if (callback == "onPointerClick") {

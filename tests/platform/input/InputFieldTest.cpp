@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         field.textComponent = &label;
         field.placeholder = &placeholder;
-        field.onEndEdit = {{&doneObject, "TapProbe", "Count", 1}};
+        field.onEndEdit = {{&doneObject, "TapProbe", "Count", 1, {}}};
         frames(1);
     }
     void focusByTap() {

@@ -11,7 +11,7 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-input::ButtonBinding countOn(GameObject& target, int n) { return {&target, "TapProbe", "Count", n}; }
+input::ButtonBinding countOn(GameObject& target, int n) { return {&target, "TapProbe", "Count", n, {}}; }
 
 class PointerTest : public InputTest, public ::testing::Test {};
 

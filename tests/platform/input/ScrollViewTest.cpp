@@ -36,7 +36,7 @@ protected:
 
     GameObject& addTile() {
         GameObject& tile = image("Tile", &content, 0, 0, 10, 10);
-        tile.addComponent<input::Button>().onClick = {{&clickTarget, "TapProbe", "Count", 1}};
+        tile.addComponent<input::Button>().onClick = {{&clickTarget, "TapProbe", "Count", 1, {}}};
         return tile;
     }
 
