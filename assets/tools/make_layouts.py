@@ -646,8 +646,10 @@ class MainScreen:
             picture.components[0]["sprite"] = "figure/%s.png" % kind.lower()
             if kind == "Girl":
                 picture.components[0]["color"] = [253, 235, 229, 255]
-                hair = Node("Hair", 0, -15, 248, 368, picture)
-                image(hair, "layers/hair_0.png", raycast=False)
+                # The girl's face is drawn in layers of its own, as in the game: her start face.
+                for layer in ("nose_0", "hair_0", "eyes_0", "brows_0", "mouth_0"):
+                    part = Node(layer.split("_")[0].capitalize(), 0, -15, 248, 368, picture)
+                    image(part, "layers/%s.png" % layer, raycast=False)
             tile.children[1].components[0]["text"] = kind
             delete_panel, box = panel("DeletePanel" + kind, self.canvas)
             image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
