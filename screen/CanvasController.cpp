@@ -6,6 +6,8 @@
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/ButtonBinding.h"
+#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -360,7 +362,18 @@ void CanvasController::GiveReward() {
         editor->OptionNum = tile->myNumber;
         editor->Replacement();
     }
+    showLayoutDrawnOption(tile->gameObject());
     overlay->setActive(false);
+}
+
+// The layers that the layout draws (the faces' brows and noses, the boy's) show an option through
+// the show/hide bindings of its tile: a reward shows it as a tap on the tile would.
+void CanvasController::showLayoutDrawnOption(engine::GameObject& tile) {
+    const auto* button = tile.getComponent<input::Button>();
+    if (!button) return;
+    std::vector<input::ButtonBinding> showHide;
+    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(showHide), input::isShowHide);
+    input::invokeBindings(engine(), showHide);
 }
 
 // ---------------------------------------------------------------- connectivity check

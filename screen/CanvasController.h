@@ -137,6 +137,7 @@ private:
     static void describeItemLocks(engine::TypeBuilder<CanvasController>& t);
     const std::vector<engine::ObjectRef>* lockOverlaysOf(int category) const;
     void openUnlockPanel(engine::ObjectRef& panel, int n);
+    void showLayoutDrawnOption(engine::GameObject& tile);
 
     struct LockKey {
         const char* key;

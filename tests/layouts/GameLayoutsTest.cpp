@@ -391,3 +391,39 @@ TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reward on a locked eyebrow or nose tile shows that option on the girl, as a tap on the tile
+// would: those layers are drawn by the tiles' show/hide bindings, not by the editor.
+TEST_F(GameLayouts, ARewardShowsALayoutDrawnOptionOfTheLockedTile) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    struct Face {
+        int category;
+        std::vector<engine::ObjectRef> CanvasController::*locks;
+        const char* layer;
+    };
+    for (const Face face : {Face{7, &CanvasController::EyeBrowsLock, "World/Girl/Brows/Brows"},
+                            Face{9, &CanvasController::NoseLock, "World/Girl/Nose/Nose"}}) {
+        const auto& locks = cc->*face.locks;
+        ASSERT_FALSE(locks.empty());
+        for (std::size_t i = 0; i < locks.size(); ++i) {
+            auto* tile = locks[i]->getComponentInParent<ActiveSelectionImage>();
+            ASSERT_NE(tile, nullptr);
+            cc->character = 1;
+            cc->SelectButon = face.category;
+            cc->numberUnlock = static_cast<int>(i);
+            cc->GiveReward();
+            eng.frame(1.0 / 60);
+            const std::string shown = face.layer + std::to_string(tile->myNumber);
+            SCOPED_TRACE(shown);
+            EXPECT_TRUE(eng.findPath(shown)->activeSelf());
+            EXPECT_FALSE(locks[i]->activeSelf());
+            EXPECT_FALSE(eng.findPath(std::string(face.layer) + "0")->activeSelf());
+        }
+    }
+}
+
+}  // namespace
