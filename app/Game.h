@@ -33,6 +33,7 @@ public:
     engine::Log& log() { return log_; }
     const Options& options() const { return options_; }
     render::Display* display() { return display_.get(); }
+    render::Renderer* renderer() { return renderer_.get(); }
     render::ScreenCapture* capture() { return capture_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }

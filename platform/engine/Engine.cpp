@@ -231,6 +231,7 @@ void Engine::commitSceneLoad() {
     for (GameObject* root : roots())
         if (!root->survives_) destroy(*root);
     sceneName_ = *pendingScene_;
+    ++sceneLoads_;
     pendingScene_.reset();
     attachAll(std::move(pendingRoots_), nullptr);
     pendingRoots_.clear();

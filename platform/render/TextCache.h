@@ -22,7 +22,7 @@ class TextCache {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-    TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log);
+    TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log, TextureStamps& stamps);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -59,6 +59,7 @@ private:
     SDL_Renderer* renderer_;
     std::string fontPath_;
     engine::Log& log_;
+    TextureStamps& stamps_;
     bool ttfReady_ = false;
     bool fontFailed_ = false;
     std::uint64_t frame_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 namespace render {
 
@@ -14,6 +15,8 @@ void prepare(SDL_Texture* texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
+
+std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
 
 }  // namespace
 
@@ -52,56 +55,83 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engi
         prepare(white_.texture);
         white_.width = white_.height = 1;
         white_.coverage = {0, 0, 1, 1, true};
+        white_.stamp = stamps_.next();
     }
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [name, view] : pictures_) SDL_DestroyTexture(view.texture);
+    for (auto& [name, entry] : pictures_) SDL_DestroyTexture(entry.view.texture);
     for (auto& [key, entry] : runtime_) SDL_DestroyTexture(entry.view.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
 TextureView TextureCache::picture(const std::string& name) {
     if (name.empty()) return {};
-    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    if (auto it = pictures_.find(name); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.view;
+    }
     if (failed_.count(name)) return {};
-    TextureView view = load(name);
-    if (!view.texture) {
+    PictureEntry entry;
+    if (!load(name, entry)) {
         failed_.insert(name);
         return {};
     }
-    pictures_.emplace(name, view);
-    return view;
+    entry.lastUsed = frame_;
+    bytes_ += entry.bytes;
+    return pictures_.emplace(name, entry).first->second.view;
 }
 
-TextureView TextureCache::load(const std::string& name) {
+// Decodes the file and keeps the covered part of it on the GPU: a clothing layer the size of
+// the whole figure shrinks to the rectangle around the clothing.
+bool TextureCache::load(const std::string& name, PictureEntry& into) {
     const std::string path = picturesDir_ + "/" + name;
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
         log_.write("render: cannot load picture " + name + ": " + IMG_GetError());
-        return {};
+        return false;
     }
+    ++decodes_;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!surface) {
         log_.write("render: cannot convert picture " + name + ": " + SDL_GetError());
-        return {};
+        return false;
     }
-    TextureView view{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
-                     PictureCoverage::of(static_cast<const std::uint8_t*>(surface->pixels),
-                                         surface->w, surface->h, surface->pitch)};
+    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
+    TextureView view;
+    view.width = surface->w;
+    view.height = surface->h;
+    view.coverage = PictureCoverage::of(pixels, surface->w, surface->h, surface->pitch);
+    // A picture with nothing visible still gets a texture (of one pixel), so that it is not
+    // taken for a file that failed.
+    const PictureCoverage& c = view.coverage;
+    const int w = std::max(c.w, 1), h = std::max(c.h, 1);
+    view.originX = c.x;
+    view.originY = c.y;
+    view.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    bool ok = view.texture != nullptr;
+    if (ok) {
+        const std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(c.y) * surface->pitch + c.x * 4;
+        ok = SDL_UpdateTexture(view.texture, nullptr, first, surface->pitch) == 0;
+    }
     SDL_FreeSurface(surface);
-    if (!view.texture) {
+    if (!ok) {
         log_.write("render: cannot make a texture of picture " + name + ": " + SDL_GetError());
-        return {};
+        if (view.texture) SDL_DestroyTexture(view.texture);
+        return false;
     }
     prepare(view.texture);
-    return view;
+    view.stamp = stamps_.next();
+    into.view = view;
+    into.bytes = bytesOf(w, h);
+    return true;
 }
 
 TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& texture) {
     if (!texture || texture->empty()) return {};
     RuntimeEntry& entry = runtime_[texture.get()];
+    entry.lastUsed = frame_;
     // The same address may belong to a new texture once the old one is gone.
     if (entry.owner.lock() != texture) {
         entry.owner = texture;
@@ -110,24 +140,18 @@ TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& textur
     // A failed upload is not retried until the pixels change, so it costs one log line.
     if (entry.version != texture->version) {
         entry.version = texture->version;
-        if (!upload(entry, *texture)) {
-            if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
-            entry.view = {};
-        }
+        if (!upload(entry, *texture)) free(entry);
     }
     return entry.view;
 }
 
 bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
-    const std::size_t need =
-        static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4;
-    if (pixels.rgba.size() < need) return false;
+    if (pixels.rgba.size() < bytesOf(pixels.width, pixels.height)) return false;
     if (!entry.view.texture || entry.view.width != pixels.width ||
         entry.view.height != pixels.height) {
-        if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
-        entry.view = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        pixels.width, pixels.height),
-                      pixels.width, pixels.height, {}};
+        free(entry);
+        entry.view.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
         if (!entry.view.texture) {
             log_.write(std::string("render: cannot make a texture of ") +
                        std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
@@ -135,10 +159,28 @@ bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
             return false;
         }
         prepare(entry.view.texture);
+        entry.view.width = pixels.width;
+        entry.view.height = pixels.height;
+        entry.bytes = bytesOf(pixels.width, pixels.height);
+        bytes_ += entry.bytes;
     }
     entry.view.coverage = PictureCoverage::of(pixels.rgba.data(), pixels.width, pixels.height,
                                               pixels.width * 4);
+    entry.view.stamp = stamps_.next();
     return SDL_UpdateTexture(entry.view.texture, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
+}
+
+void TextureCache::free(PictureEntry& entry) {
+    if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
+    bytes_ -= entry.bytes;
+    entry = {};
+}
+
+void TextureCache::free(RuntimeEntry& entry) {
+    if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
+    bytes_ -= entry.bytes;
+    entry.view = {};
+    entry.bytes = 0;
 }
 
 TextureView TextureCache::of(const engine::Sprite& sprite) {
@@ -150,23 +192,25 @@ bool TextureCache::holdsRuntime(const engine::Texture* texture) const {
 }
 
 std::size_t TextureCache::release(const std::unordered_set<std::string>& keepPictures,
-                                  const std::unordered_set<const engine::Texture*>& keepTextures) {
+                                  const std::unordered_set<const engine::Texture*>& keepTextures,
+                                  const std::unordered_set<std::uint64_t>& keepStamps) {
     std::size_t freed = 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (keepPictures.count(it->first)) {
+        if (keepPictures.count(it->first) || keepStamps.count(it->second.view.stamp)) {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        free(it->second);
         it = pictures_.erase(it);
         ++freed;
     }
     for (auto it = runtime_.begin(); it != runtime_.end();) {
-        if (!it->second.owner.expired() && keepTextures.count(it->first)) {
+        const bool kept = !it->second.owner.expired() && keepTextures.count(it->first);
+        if (kept || keepStamps.count(it->second.view.stamp)) {
             ++it;
             continue;
         }
-        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        free(it->second);
         it = runtime_.erase(it);
         ++freed;
     }
@@ -180,8 +224,47 @@ std::size_t TextureCache::dropOrphans() {
             ++it;
             continue;
         }
-        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        free(it->second);
         it = runtime_.erase(it);
+        ++freed;
+    }
+    return freed;
+}
+
+std::size_t TextureCache::endFrame(std::size_t budgetBytes) {
+    std::size_t freed = dropOrphans();
+    if (budgetBytes > 0 && bytes_ > budgetBytes) freed += trimTo(budgetBytes);
+    ++frame_;
+    return freed;
+}
+
+// Frees the textures drawn longest ago until the cache fits the budget; what this frame drew
+// stays even when that alone is over it.
+std::size_t TextureCache::trimTo(std::size_t budgetBytes) {
+    struct Candidate {
+        std::uint64_t lastUsed;
+        const std::string* picture;
+        const engine::Texture* runtime;
+    };
+    std::vector<Candidate> candidates;
+    for (auto& [name, entry] : pictures_)
+        if (entry.lastUsed < frame_) candidates.push_back({entry.lastUsed, &name, nullptr});
+    for (auto& [key, entry] : runtime_)
+        if (entry.lastUsed < frame_ && entry.bytes > 0) candidates.push_back({entry.lastUsed, nullptr, key});
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
+    std::size_t freed = 0;
+    for (const Candidate& c : candidates) {
+        if (bytes_ <= budgetBytes) break;
+        if (c.picture) {
+            auto it = pictures_.find(*c.picture);
+            free(it->second);
+            pictures_.erase(it);
+        } else {
+            auto it = runtime_.find(c.runtime);
+            free(it->second);
+            runtime_.erase(it);
+        }
         ++freed;
     }
     return freed;

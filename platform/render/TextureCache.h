@@ -23,20 +23,36 @@ struct PictureCoverage {
     static PictureCoverage of(const std::uint8_t* rgba, int width, int height, int pitch);
 };
 
-// A texture on the GPU and its size in pixels; texture null when there is nothing to draw.
+// A texture on the GPU and the picture it shows; texture null when there is nothing to draw.
 // Drawing skips what lies outside `coverage` (most of a clothing layer is transparent) and
 // draws opaque pictures without blending, which is what keeps a frame cheap on a renderer that
-// rasterises on the CPU.
+// rasterises on the CPU. A picture file's texture holds only its covered part: texture pixel
+// (0, 0) is picture pixel (originX, originY).
 struct TextureView {
     SDL_Texture* texture = nullptr;
-    int width = 0;
+    int width = 0;  // of the picture
     int height = 0;
     PictureCoverage coverage;
+    int originX = 0, originY = 0;
+    // Tells this texture's contents from any other's, even from a freed texture's whose
+    // address was reused: a draw list that names the same stamps shows the same pixels.
+    std::uint64_t stamp = 0;
 };
 
-// The renderer's textures: picture files under <assets>/pictures (decoded once, by name) and
-// run-time pixels (engine::Texture, uploaded again whenever their version changes). Run-time
-// textures are held weakly: their GPU copy goes when the last owner of the pixels lets go.
+// Numbers the textures of one renderer (see TextureView::stamp).
+class TextureStamps {
+public:
+    std::uint64_t next() { return ++last_; }
+
+private:
+    std::uint64_t last_ = 0;
+};
+
+// The renderer's textures: picture files under <assets>/pictures (decoded on first use, by
+// name) and run-time pixels (engine::Texture, uploaded again whenever their version changes).
+// Run-time textures are held weakly: their GPU copy goes when the last owner of the pixels
+// lets go. Textures not drawn lately are freed once the cache holds more than its budget; they
+// load again when something draws them.
 class TextureCache {
 public:
     TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log);
@@ -45,7 +61,7 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // Loads on first use. A file that cannot be loaded gives an empty view and one log line,
-    // the first time only.
+    // the first time only. Each use counts as drawing the texture in the current frame.
     TextureView picture(const std::string& name);
     TextureView runtime(const std::shared_ptr<engine::Texture>& texture);
     // The sprite's texture: its run-time pixels when it has them, otherwise its picture file.
@@ -53,10 +69,17 @@ public:
     // One white pixel: tinted, it fills rectangles with the same draw path as pictures.
     TextureView white() const { return white_; }
 
+    // Ends the frame: frees the run-time textures whose owner is gone, then, while the cache
+    // holds more than `budgetBytes` (0: no limit), the textures drawn longest ago, never one
+    // drawn in this frame. Returns how many textures were freed.
+    std::size_t endFrame(std::size_t budgetBytes);
+
     // Frees the pictures not named in `keepPictures` and the run-time textures that are not
-    // in `keepTextures` or whose owner is gone. Returns how many textures were freed.
+    // in `keepTextures` or whose owner is gone, except those whose stamp is in `keepStamps`.
+    // Returns how many textures were freed.
     std::size_t release(const std::unordered_set<std::string>& keepPictures,
-                        const std::unordered_set<const engine::Texture*>& keepTextures);
+                        const std::unordered_set<const engine::Texture*>& keepTextures,
+                        const std::unordered_set<std::uint64_t>& keepStamps = {});
     // Frees the run-time textures whose owner is gone.
     std::size_t dropOrphans();
 
@@ -64,24 +87,43 @@ public:
     bool holdsRuntime(const engine::Texture* texture) const;
     std::size_t pictureCount() const { return pictures_.size(); }
     std::size_t runtimeCount() const { return runtime_.size(); }
+    // Bytes of texture memory held (four a pixel), the white pixel aside.
+    std::size_t bytes() const { return bytes_; }
+    // Picture files decoded so far, each load counted (a freed picture drawn again counts again).
+    std::size_t decodes() const { return decodes_; }
+    TextureStamps& stamps() { return stamps_; }
 
 private:
+    struct PictureEntry {
+        TextureView view;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
+    };
     struct RuntimeEntry {
         std::weak_ptr<engine::Texture> owner;
         TextureView view;
         std::uint64_t version = 0;
+        std::size_t bytes = 0;
+        std::uint64_t lastUsed = 0;
     };
 
-    TextureView load(const std::string& name);
+    bool load(const std::string& name, PictureEntry& into);
     bool upload(RuntimeEntry& entry, const engine::Texture& pixels);
+    void free(PictureEntry& entry);
+    void free(RuntimeEntry& entry);
+    std::size_t trimTo(std::size_t budgetBytes);
 
     SDL_Renderer* renderer_;
     std::string picturesDir_;
     engine::Log& log_;
+    TextureStamps stamps_;
     TextureView white_;
-    std::unordered_map<std::string, TextureView> pictures_;
+    std::unordered_map<std::string, PictureEntry> pictures_;
     std::unordered_set<std::string> failed_;
     std::unordered_map<const engine::Texture*, RuntimeEntry> runtime_;
+    std::uint64_t frame_ = 1;
+    std::size_t bytes_ = 0;
+    std::size_t decodes_ = 0;
 };
 
 }  // namespace render

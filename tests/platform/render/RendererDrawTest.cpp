@@ -174,13 +174,17 @@ TEST_F(RendererDraw, TransparentBordersAreSkippedWithoutMovingTheContent) {
         // The right half only: the red square is cut off, the blue one starts at x 5 of 10.
         {"sub-rectangle", 1, 0, {10, 0, 10, 20}, -1, -1, 40 + 9, 60 + 11},
     };
+    // Run-time pixels keep the whole picture on the GPU, a picture file only its covered part.
+    writePicture("sparse.png", *sparse);
+    for (const bool file : {false, true})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (file ? ", picture file" : ", run-time pixels"));
         for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
         engine::GameObject& ui = canvas("UI");
         image("Paper", &ui, 60, 80, 40, 40, kWhite);
         render::Image& picture = image("Sparse", &ui, 60, 80, 40, 40, kWhite);
         picture.sprite = render::spriteFromTexture(sparse, c.rect, {});
+        if (file) picture.sprite.texture = nullptr, picture.sprite.picture = "sparse.png";
         picture.gameObject().localScale = {c.scaleX, 1, 1};
         picture.gameObject().localRotation = c.rotation;
         const engine::Texture t = frame();
@@ -378,6 +382,8 @@ TEST_F(RendererDraw, ReleaseUnusedAssetsFreesWhatNothingRefersTo) {
     engine->destroy(dropped.gameObject());
     hidden.gameObject().setActive(false);
     runtime.sprite = {};  // the test still owns the pixels, but nothing draws them
+    EXPECT_EQ(renderer->releaseUnusedAssets(), 0u) << "still on screen until a frame is drawn";
+    frame();
     EXPECT_EQ(renderer->releaseUnusedAssets(), 2u);
     EXPECT_TRUE(renderer->textures().holdsPicture("kept.png"));
     EXPECT_TRUE(renderer->textures().holdsPicture("hidden.png")) << "a hidden object still refers";
