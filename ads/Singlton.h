@@ -23,20 +23,14 @@ public:
         } else if (found) {
             engine.dontDestroyOnLoad(stored_->gameObject());
         }
-        return static_cast<T*>(stored_);
-    }
-
-protected:
-    // A destroyed instance stays readable until the engine frees it at the end of the frame;
-    // forgetting it here means the stored pointer never outlives its component.
-    ~Singlton() override {
-        if (stored_ == this) stored_ = nullptr;
+        return stored_;
     }
 
 private:
+    // The stored reference reads as empty once its instance is destroyed.
     static bool holdsLiveInstance(const engine::Engine& engine) {
-        return stored_ && !stored_->destroyed() && &stored_->engine() == &engine;
+        return stored_ && &stored_->engine() == &engine;
     }
 
-    static inline Singlton* stored_ = nullptr;
+    static inline engine::Ref<T> stored_;
 };

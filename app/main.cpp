@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,14 @@ int main(int argc, char** argv) {
         std::printf("dressup %s\n", DRESSUP_VERSION);
         return 0;
     }
-    return app::run(*options);
+    // Game code's exceptions are caught inside the frame; one that escapes the platform ends
+    // the program with a message instead of an abort.
+    try {
+        return app::run(*options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "dressup: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "dressup: unknown error\n");
+    }
+    return 2;
 }

@@ -11,7 +11,7 @@ public:
     static constexpr const char* kTypeName = "ActiveSelectionImage";
     static void describe(engine::TypeBuilder<ActiveSelectionImage>& t);
 
-    engine::GameObject* circle = nullptr;  // the selection ring
+    engine::ObjectRef circle;  // the selection ring
     int myNumber = 0;                      // the option number of this tile
 
     bool receivesPointer() const override { return true; }
@@ -21,6 +21,6 @@ protected:
     void start() override;
 
 private:
-    engine::GameObject* gameManager_ = nullptr;
-    SoundController* sc_ = nullptr;
+    engine::ObjectRef gameManager_;
+    engine::Ref<SoundController> sc_;
 };

@@ -36,8 +36,8 @@ void setActive(engine::GameObject* object, bool active) {
 }
 
 template <class T>
-T* entry(const std::vector<T*>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : nullptr;
+T* entry(const std::vector<engine::Ref<T>>& list, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
 }
 
 bool validIndex(std::size_t size, int index) {

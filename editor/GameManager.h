@@ -28,15 +28,15 @@ public:
     static void describe(engine::TypeBuilder<GameManager>& t);
 
     // Layer objects, each drawing one layer with a sprite layer.
-    engine::GameObject* bodyObject = nullptr;
-    engine::GameObject* shirtObject = nullptr;
-    engine::GameObject* pentObject = nullptr;
-    engine::GameObject* hairObject = nullptr;
-    engine::GameObject* shoesObject = nullptr;
-    engine::GameObject* eyeObject = nullptr;
-    engine::GameObject* lipsObject = nullptr;
-    engine::GameObject* glassesObject = nullptr;
-    engine::GameObject* necklessObject = nullptr;
+    engine::ObjectRef bodyObject;
+    engine::ObjectRef shirtObject;
+    engine::ObjectRef pentObject;
+    engine::ObjectRef hairObject;
+    engine::ObjectRef shoesObject;
+    engine::ObjectRef eyeObject;
+    engine::ObjectRef lipsObject;
+    engine::ObjectRef glassesObject;
+    engine::ObjectRef necklessObject;
 
     // Option pictures of the layers above; the option number is the index.
     std::vector<engine::Sprite> shirtSprite;
@@ -59,16 +59,16 @@ public:
     bool mainReLoad = false;
 
     // Screen objects of the editing flow.
-    engine::GameObject* Tatorial = nullptr;
-    engine::GameObject* panelHome = nullptr;
-    engine::GameObject* Gallery = nullptr;
-    engine::GameObject* MainPanel = nullptr;
-    std::vector<engine::GameObject*> BGs;  // one background object per option of category 6
-    engine::GameObject* editButton = nullptr;
-    engine::GameObject* ShareButton = nullptr;
-    engine::GameObject* SaveButton = nullptr;
-    render::Canvas* can = nullptr;
-    engine::GameObject* ManuPanel = nullptr;
+    engine::ObjectRef Tatorial;
+    engine::ObjectRef panelHome;
+    engine::ObjectRef Gallery;
+    engine::ObjectRef MainPanel;
+    std::vector<engine::ObjectRef> BGs;  // one background object per option of category 6
+    engine::ObjectRef editButton;
+    engine::ObjectRef ShareButton;
+    engine::ObjectRef SaveButton;
+    engine::Ref<render::Canvas> can;
+    engine::ObjectRef ManuPanel;
 
     // The option that the next Replacement applies.
     int OptionNum = 0;
@@ -106,11 +106,11 @@ public:
 
 private:
     // Taken when the component starts.
-    engine::GameObject* CanvasControler = nullptr;
-    SoundController* sc = nullptr;
-    ScreenShotTake* CAS = nullptr;
-    ScreenShotTake* SST = nullptr;
-    LoadGallery* LG = nullptr;
+    engine::ObjectRef CanvasControler;
+    engine::Ref<SoundController> sc;
+    engine::Ref<ScreenShotTake> CAS;
+    engine::Ref<ScreenShotTake> SST;
+    engine::Ref<LoadGallery> LG;
 
 public:
     // Interstitial pacing of option changes; kept for the whole process, across reloads.

@@ -23,6 +23,6 @@ protected:
     void start() override;
 
 private:
-    engine::GameObject* gameManager_ = nullptr;
+    engine::ObjectRef gameManager_;
     engine::Vec3 startPos;  // the tile's world position when the current drag began
 };

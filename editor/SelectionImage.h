@@ -15,5 +15,5 @@ protected:
     void start() override;
 
 private:
-    engine::GameObject* gameManager_ = nullptr;
+    engine::ObjectRef gameManager_;
 };

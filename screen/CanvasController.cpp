@@ -24,7 +24,7 @@ constexpr float kTallDisplayFigureScale = 36.0f;
 constexpr const char* kResetOrder[] = {"Hlock", "Elock", "Mlock", "Tlock", "Block",
                                        "Nlock", "EBlock", "Slock", "SDlock"};
 
-engine::GameObject* entry(const std::vector<engine::GameObject*>& list, int index) {
+engine::GameObject* entry(const std::vector<engine::ObjectRef>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : nullptr;
 }
 
@@ -136,7 +136,7 @@ void CanvasController::tintCategoryButtons(int selected) {
         if (auto* image = button->getComponent<render::Image>()) image->color = kSelectedCategory;
 }
 
-void CanvasController::showOnly(const std::vector<engine::GameObject*>& bars, int index) {
+void CanvasController::showOnly(const std::vector<engine::ObjectRef>& bars, int index) {
     for (engine::GameObject* bar : bars) setActive(bar, false);
     setActive(entry(bars, index), true);
 }
@@ -211,7 +211,7 @@ void CanvasController::unlockItems() {
         {"Nlock", &CanvasController::NoseLock},
     };
     for (const LockKey& lock : kApplyOrder) {
-        const std::vector<engine::GameObject*>& overlays = this->*lock.overlays;
+        const std::vector<engine::ObjectRef>& overlays = this->*lock.overlays;
         // A count beyond the array unlocks the whole array; counting down from a huge stored
         // count one by one would only stall the start-up.
         const long long count = std::min<long long>(prefsInt(lock.key), static_cast<long long>(overlays.size()));

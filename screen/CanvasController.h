@@ -20,45 +20,45 @@ public:
     static void describe(engine::TypeBuilder<CanvasController>& t);
 
     // The object carrying the editor; replaced at start by the object tagged "GameManager".
-    engine::GameObject* GameManager = nullptr;
+    engine::ObjectRef GameManager;
     // Lock overlays of the nine lockable categories.
-    std::vector<engine::GameObject*> HairsLock;
-    std::vector<engine::GameObject*> EyesLock;
-    std::vector<engine::GameObject*> MouthLock;
-    std::vector<engine::GameObject*> TopsLock;
-    std::vector<engine::GameObject*> BottomsLock;
-    std::vector<engine::GameObject*> EyeBrowsLock;
-    std::vector<engine::GameObject*> NoseLock;
-    std::vector<engine::GameObject*> ShoesLock;
-    std::vector<engine::GameObject*> ShadesLock;
-    engine::GameObject* plusbutton = nullptr;
-    engine::GameObject* plusbutton2 = nullptr;
-    engine::GameObject* drawobjects = nullptr;
+    std::vector<engine::ObjectRef> HairsLock;
+    std::vector<engine::ObjectRef> EyesLock;
+    std::vector<engine::ObjectRef> MouthLock;
+    std::vector<engine::ObjectRef> TopsLock;
+    std::vector<engine::ObjectRef> BottomsLock;
+    std::vector<engine::ObjectRef> EyeBrowsLock;
+    std::vector<engine::ObjectRef> NoseLock;
+    std::vector<engine::ObjectRef> ShoesLock;
+    std::vector<engine::ObjectRef> ShadesLock;
+    engine::ObjectRef plusbutton;
+    engine::ObjectRef plusbutton2;
+    engine::ObjectRef drawobjects;
     bool pressCount = false;
-    std::vector<engine::GameObject*> UIButtons;  // entry i: the button of category i; 15: extra
-    std::vector<engine::GameObject*> ShowBar;    // the girl's option bars, entry i for category i
-    std::vector<engine::GameObject*> ShowBar1;   // the boy's option bars
-    std::vector<engine::GameObject*> CharItems;  // entry kind - 1, shown with that kind's figure
-    std::vector<engine::GameObject*> Chr;        // the character figures, entry kind - 1
+    std::vector<engine::ObjectRef> UIButtons;  // entry i: the button of category i; 15: extra
+    std::vector<engine::ObjectRef> ShowBar;    // the girl's option bars, entry i for category i
+    std::vector<engine::ObjectRef> ShowBar1;   // the boy's option bars
+    std::vector<engine::ObjectRef> CharItems;  // entry kind - 1, shown with that kind's figure
+    std::vector<engine::ObjectRef> Chr;        // the character figures, entry kind - 1
     int SelectButon = 0;
     int character = 0;  // 1 girl, 2 boy (3 from the character buttons)
-    SoundController* sc = nullptr;
-    render::Canvas* can = nullptr;
+    engine::Ref<SoundController> sc;
+    engine::Ref<render::Canvas> can;
     bool IsNet = false;
     // Interstitial pacing of category selection; kept for the whole process, across reloads.
     static int trackAd;
-    engine::GameObject* NetPanel = nullptr;
-    engine::GameObject* InAppPanelHair = nullptr;
-    engine::GameObject* InAppPanelEye = nullptr;
-    engine::GameObject* InAppPanelMouth = nullptr;
-    engine::GameObject* InAppPanelTops = nullptr;
-    engine::GameObject* InAppPanelBottoms = nullptr;
-    engine::GameObject* InAppPanelNose = nullptr;
-    engine::GameObject* InAppPanelEyeBrows = nullptr;
-    engine::GameObject* InAppPanelShoes = nullptr;
-    engine::GameObject* InAppPanelShades = nullptr;
+    engine::ObjectRef NetPanel;
+    engine::ObjectRef InAppPanelHair;
+    engine::ObjectRef InAppPanelEye;
+    engine::ObjectRef InAppPanelMouth;
+    engine::ObjectRef InAppPanelTops;
+    engine::ObjectRef InAppPanelBottoms;
+    engine::ObjectRef InAppPanelNose;
+    engine::ObjectRef InAppPanelEyeBrows;
+    engine::ObjectRef InAppPanelShoes;
+    engine::ObjectRef InAppPanelShades;
     int numberUnlock = 0;
-    engine::GameObject* InappPremium = nullptr;
+    engine::ObjectRef InappPremium;
 
     // Category and character selection.
     void SelectedButton(int buton);
@@ -81,13 +81,13 @@ protected:
 private:
     struct LockKey {
         const char* key;
-        std::vector<engine::GameObject*> CanvasController::*overlays;
+        std::vector<engine::ObjectRef> CanvasController::*overlays;
     };
 
     void resetLockCountsUnlessKept();
     int prefsInt(const std::string& key, int def = 0) const;
     void tintCategoryButtons(int selected);
-    void showOnly(const std::vector<engine::GameObject*>& bars, int index);
+    void showOnly(const std::vector<engine::ObjectRef>& bars, int index);
     void setButtonActive(int index, bool active);
     void playClick();
 };

@@ -27,8 +27,8 @@ public:
     engine::AudioClip gameOver;
     engine::AudioClip logoSound;
     engine::AudioClip playButtonSound;
-    audio::AudioSource* audioLoop = nullptr;
-    audio::AudioSource* audioPlayOneShoot = nullptr;
+    engine::Ref<audio::AudioSource> audioLoop;
+    engine::Ref<audio::AudioSource> audioPlayOneShoot;
     // The surviving instance; empty until the first one is created and again once it is gone.
     static SoundController* instance_;
 

@@ -5,6 +5,16 @@
 
 namespace engine {
 
+namespace detail {
+const std::shared_ptr<RefAnchor>& anchorOf(const Component& c) { return c.anchor_; }
+}  // namespace detail
+
+std::string failureLine(const Component& component, std::string_view method, std::string_view what) {
+    return component.type().name + "." + std::string(method) + ": " + std::string(what);
+}
+
+Component::~Component() { anchor_->component = nullptr; }
+
 Engine& Component::engine() const { return object_->engine(); }
 
 void Component::setEnabled(bool enabled) {
@@ -37,12 +47,14 @@ bool Component::isInvoking(const std::string& method) const {
     return engine().scheduler().pending(this, method);
 }
 
-RoutineHandle Component::startRoutine(Routine routine) {
+RoutineHandle Component::startRoutine(Routine routine) { return startNamedRoutine(std::move(routine), "routine"); }
+
+RoutineHandle Component::startNamedRoutine(Routine routine, const std::string& name) {
     if (destroyed_ || !isActiveAndEnabled()) {
         engine().log().write("routine not started: " + object_->name() + " is not active");
         return 0;
     }
-    return engine().routines().start(this, std::move(routine));
+    return engine().routines().start(this, std::move(routine), name);
 }
 
 RoutineHandle Component::startRoutine(const std::string& name) {
@@ -51,7 +63,7 @@ RoutineHandle Component::startRoutine(const std::string& name) {
         engine().log().write(type().name + " has no routine named " + name);
         return 0;
     }
-    return startRoutine(m->routine(*this));
+    return startNamedRoutine(m->routine(*this), name);
 }
 
 void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(handle); }

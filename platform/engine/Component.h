@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Pointer.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/TypeInfo.h"
@@ -18,7 +19,7 @@ class GameObject;
 // in tree order, onDisable() when it stops being active, onDestroy() when destroyed.
 class Component {
 public:
-    virtual ~Component() = default;
+    virtual ~Component();
     virtual const TypeInfo& type() const = 0;
 
     GameObject& gameObject() const { return *object_; }
@@ -68,13 +69,20 @@ private:
     friend class Engine;
     friend class LayoutLoader;
     friend class GameObject;
+    RoutineHandle startNamedRoutine(Routine routine, const std::string& name);
     GameObject* object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;
     bool destroyed_ = false;
+    // Shared with every Ref to this component; cleared when it is destroyed.
+    std::shared_ptr<RefAnchor> anchor_ = std::make_shared<RefAnchor>(RefAnchor{nullptr, this});
+    friend const std::shared_ptr<RefAnchor>& detail::anchorOf(const Component& c);
 };
+
+// The log line of a call into game code that ended by an exception: "Type.method: what".
+std::string failureLine(const Component& component, std::string_view method, std::string_view what);
 
 template <class T>
 class TypeBuilder;

@@ -29,6 +29,7 @@ GameObject& Engine::createObject(std::string name, GameObject* parent) {
 }
 
 void Engine::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    checkMainThread("Engine::attach");
     std::vector<std::unique_ptr<GameObject>> one;
     one.push_back(std::move(object));
     attachAll(std::move(one), parent);
@@ -48,7 +49,7 @@ void Engine::attachAll(std::vector<std::unique_ptr<GameObject>> objects, GameObj
     for (Component* c : created)
         if (!c->destroyed_) {
             c->awoken_ = true;
-            c->awake();
+            guarded(*c, "awake", [c] { c->awake(); });
         }
     for (Component* c : created) enable(*c);
 }
@@ -66,7 +67,7 @@ void Engine::goLive(GameObject& object, std::vector<Component*>& created) {
 void Engine::onComponentAdded(Component& c) {
     byType_[typeid(c)].push_back(&c);
     c.awoken_ = true;
-    c.awake();
+    guarded(c, "awake", [&c] { c.awake(); });
     enable(c);
 }
 
@@ -76,14 +77,14 @@ void Engine::enable(Component& c) {
         return;
     c.enableNotified_ = true;
     if (!c.started_) pendingStart_.push_back(&c);
-    c.onEnable();
+    guarded(c, "onEnable", [&c] { c.onEnable(); });
 }
 
 void Engine::disable(Component& c) {
     if (!c.enableNotified_) return;
     c.enableNotified_ = false;
     routines_.stopAll(&c);
-    c.onDisable();
+    guarded(c, "onDisable", [&c] { c.onDisable(); });
 }
 
 void Engine::onActiveChanged(GameObject& object, bool wasActive) {
@@ -116,13 +117,16 @@ std::unique_ptr<GameObject> Engine::take(GameObject& object) {
 }
 
 void Engine::destroy(GameObject& object) {
+    checkMainThread("Engine::destroy");
     if (object.destroyed_) return;
     if (object.live_) retire(object);
     object.destroyed_ = true;
+    object.anchor_->object = nullptr;
     if (auto owned = take(object)) destroyedObjects_.push_back(std::move(owned));
 }
 
 void Engine::destroy(Component& component) {
+    checkMainThread("Engine::destroy");
     if (component.destroyed_) return;
     retire(component);
     auto& list = component.object_->components_;
@@ -135,6 +139,7 @@ void Engine::destroy(Component& component) {
 
 void Engine::retire(GameObject& object) {
     object.destroyed_ = true;
+    object.anchor_->object = nullptr;
     object.live_ = false;
     if (!object.tag_.empty()) std::erase(byTag_[object.tag_], &object);
     for (auto& c : object.components_) retire(*c);
@@ -144,8 +149,9 @@ void Engine::retire(GameObject& object) {
 void Engine::retire(Component& c) {
     if (c.destroyed_) return;
     disable(c);
-    if (c.awoken_) c.onDestroy();
+    if (c.awoken_) guarded(c, "onDestroy", [&c] { c.onDestroy(); });
     c.destroyed_ = true;
+    c.anchor_->component = nullptr;
     scheduler_.cancelAll(&c);
     routines_.stopAll(&c);
     unregister(c);
@@ -158,6 +164,7 @@ void Engine::unregister(Component& c) {
 }
 
 GameObject& Engine::instantiate(const GameObject& original, GameObject* parent) {
+    checkMainThread("Engine::instantiate");
     CloneMap map;
     auto copy = cloneTree(original, map);
     for (auto& [src, dst] : map.components)
@@ -214,6 +221,7 @@ std::string Engine::layoutPath(const std::string& name) const {
 }
 
 std::string Engine::loadScene(const std::string& name) {
+    checkMainThread("Engine::loadScene");
     std::vector<std::unique_ptr<GameObject>> built;
     LayoutLoader loader(*this);
     std::string error = loader.build(layoutPath(name), built);
@@ -240,6 +248,7 @@ void Engine::commitSceneLoad() {
 // ---------------------------------------------------------------- finds
 
 GameObject* Engine::findWithTag(std::string_view tag) const {
+    checkMainThread("Engine::findWithTag");
     auto it = byTag_.find(std::string(tag));
     if (it == byTag_.end()) return nullptr;
     for (GameObject* o : it->second)
@@ -248,6 +257,7 @@ GameObject* Engine::findWithTag(std::string_view tag) const {
 }
 
 std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    checkMainThread("Engine::findAllWithTag");
     std::vector<GameObject*> out;
     auto it = byTag_.find(std::string(tag));
     if (it != byTag_.end())
@@ -267,12 +277,14 @@ GameObject* findActiveByName(GameObject& o, std::string_view name) {
 }  // namespace
 
 GameObject* Engine::find(std::string_view name) const {
+    checkMainThread("Engine::find");
     for (auto& r : roots_)
         if (auto* hit = findActiveByName(*r, name)) return hit;
     return nullptr;
 }
 
 GameObject* Engine::findPath(std::string_view path) const {
+    checkMainThread("Engine::findPath");
     const auto slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (auto& r : roots_) {
@@ -284,6 +296,7 @@ GameObject* Engine::findPath(std::string_view path) const {
 }
 
 Component* Engine::findObjectOfType(const std::type_index& type) const {
+    checkMainThread("Engine::findObjectOfType");
     auto it = byType_.find(type);
     if (it == byType_.end()) return nullptr;
     for (Component* c : it->second)
@@ -299,6 +312,7 @@ Component* Engine::findObjectOfType(std::string_view typeName) const {
 // ---------------------------------------------------------------- frames
 
 Engine::HookId Engine::addHook(FramePhase phase, std::function<void()> hook) {
+    checkMainThread("Engine::addHook");
     hooks_.push_back({nextHook_, phase, std::move(hook)});
     return nextHook_++;
 }
@@ -331,6 +345,7 @@ void FrameHooks::add(FramePhase phase, std::function<void()> hook) {
 }
 
 void Engine::frame(double dt) {
+    checkMainThread("Engine::frame");
     inFrame_ = true;
     delta_ = dt;
     clock_.time += dt;
@@ -363,7 +378,7 @@ void Engine::runStarts() {
             if (c->destroyed_ || c->started_) continue;
             if (!c->isActiveAndEnabled()) continue;  // starts when next enabled
             c->started_ = true;
-            c->start();
+            guarded(*c, "start", [c] { c->start(); });
         }
     }
 }
@@ -372,7 +387,7 @@ void Engine::runUpdates() {
     updateList_.clear();
     for (auto& r : roots_) collectUpdates(*r, updateList_);
     for (Component* c : updateList_)
-        if (!c->destroyed_ && c->enableNotified_ && c->started_) c->update();
+        if (!c->destroyed_ && c->enableNotified_ && c->started_) guarded(*c, "update", [c] { c->update(); });
 }
 
 void Engine::collectUpdates(GameObject& object, std::vector<Component*>& out) {
@@ -398,13 +413,7 @@ bool Engine::callMethod(Component& component, std::string_view method, const Arg
         log_.write(type.name + "." + std::string(method) + " takes " + argKindName(m->arg));
         return false;
     }
-    try {
-        m->call(component, value);
-    } catch (const std::exception& e) {
-        log_.write(type.name + "." + std::string(method) + " failed: " + e.what());
-        return false;
-    }
-    return true;
+    return guarded(component, method, [&] { m->call(component, value); });
 }
 
 }  // namespace engine

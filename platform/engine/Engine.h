@@ -13,6 +13,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/MainThreadCheck.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/Scheduler.h"
 
@@ -61,6 +62,8 @@ public:
     const ComponentRegistry& registry() const { return registry_; }
     const std::string& assetsDir() const { return assetsDir_; }
     AppSettings& settings() { return settings_; }
+    // Debug builds: aborts unless called on the thread that made the engine.
+    void checkMainThread(const char* path) const { mainThread_(path); }
 
     // Platform services, provided by the application (or a test) and found by type.
     template <class T>
@@ -104,6 +107,7 @@ public:
     Component* findObjectOfType(std::string_view typeName) const;
     template <class T>
     std::vector<T*> findObjectsOfType() const {
+        checkMainThread("Engine::findObjectsOfType");
         std::vector<T*> out;
         auto it = byType_.find(typeid(T));
         if (it != byType_.end())
@@ -130,6 +134,21 @@ public:
     // writes one log line) when the method is unknown or the argument does not fit.
     bool callMethod(Component& component, std::string_view method, const Arg& arg);
 
+    // Every call into game code goes through here: an exception is logged as
+    // "Type.method: what" and the frame goes on. Returns false when the call threw.
+    template <class F>
+    bool guarded(const Component& component, std::string_view method, F&& call) {
+        try {
+            call();
+            return true;
+        } catch (const std::exception& e) {
+            log_.write(failureLine(component, method, e.what()));
+        } catch (...) {
+            log_.write(failureLine(component, method, "unknown error"));
+        }
+        return false;
+    }
+
     // A screen object outside the tree (the layout loader builds scenes from these).
     std::unique_ptr<GameObject> makeDetached(std::string name);
     void attach(std::unique_ptr<GameObject> object, GameObject* parent);
@@ -154,6 +173,7 @@ private:
     std::unique_ptr<GameObject> take(GameObject& object);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
 
+    MainThreadCheck mainThread_;
     Log& log_;
     const ComponentRegistry& registry_;
     std::string assetsDir_;

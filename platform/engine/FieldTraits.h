@@ -12,6 +12,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace engine {
@@ -169,9 +170,9 @@ struct FieldTraits<AudioClip> {
 
 // A reference to a screen object, given in a layout as its path ("Canvas/Menu/Play") or null.
 template <>
-struct FieldTraits<GameObject*> {
+struct FieldTraits<Ref<GameObject>> {
     static constexpr const char* kind = "object";
-    static std::string fromJson(GameObject*& out, const nlohmann::json& j, LoadContext& ctx) {
+    static std::string fromJson(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) return out = nullptr, std::string{};
         if (!j.is_string()) return "expected an object path";
         std::string path = j.get<std::string>();
@@ -181,17 +182,17 @@ struct FieldTraits<GameObject*> {
         });
         return {};
     }
-    static bool fromText(GameObject*&, std::string_view) { return false; }
-    static std::string toText(GameObject* const& v) { return detail::objectPathText(v); }
-    static bool matches(GameObject* const& v, std::string_view s) { return toText(v) == s; }
-    static void copy(GameObject* const& s, GameObject*& d, const CloneMap& m) { d = m.map(s); }
+    static bool fromText(Ref<GameObject>&, std::string_view) { return false; }
+    static std::string toText(const Ref<GameObject>& v) { return detail::objectPathText(v.get()); }
+    static bool matches(const Ref<GameObject>& v, std::string_view s) { return toText(v) == s; }
+    static void copy(const Ref<GameObject>& s, Ref<GameObject>& d, const CloneMap& m) { d = m.map(s.get()); }
 };
 
 // A reference to a component, given as the path of the object that carries it.
 template <class C>
-struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static constexpr const char* kind = "component";
-    static std::string fromJson(C*& out, const nlohmann::json& j, LoadContext& ctx) {
+    static std::string fromJson(Ref<C>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) return out = nullptr, std::string{};
         if (!j.is_string()) return "expected the path of an object carrying the component";
         std::string path = j.get<std::string>();
@@ -204,13 +205,13 @@ struct FieldTraits<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
         });
         return {};
     }
-    static bool fromText(C*&, std::string_view) { return false; }
-    static std::string toText(C* const& v) {
-        return v ? detail::objectPathText(detail::componentObject(v)) : "null";
+    static bool fromText(Ref<C>&, std::string_view) { return false; }
+    static std::string toText(const Ref<C>& v) {
+        return v ? detail::objectPathText(detail::componentObject(v.get())) : "null";
     }
-    static bool matches(C* const& v, std::string_view s) { return toText(v) == s; }
-    static void copy(C* const& s, C*& d, const CloneMap& m) {
-        d = static_cast<C*>(m.map(static_cast<Component*>(s)));
+    static bool matches(const Ref<C>& v, std::string_view s) { return toText(v) == s; }
+    static void copy(const Ref<C>& s, Ref<C>& d, const CloneMap& m) {
+        d = static_cast<C*>(m.map(static_cast<Component*>(s.get())));
     }
 };
 

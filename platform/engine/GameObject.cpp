@@ -4,9 +4,14 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+namespace detail {
+const std::shared_ptr<RefAnchor>& anchorOf(const GameObject& o) { return o.anchor_; }
+}  // namespace detail
 
-GameObject::~GameObject() = default;
+GameObject::GameObject(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), anchor_(std::make_shared<RefAnchor>(RefAnchor{this, nullptr})) {}
+
+GameObject::~GameObject() { anchor_->object = nullptr; }
 
 void GameObject::setTag(std::string tag) {
     if (tag == tag_) return;
@@ -22,6 +27,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 void GameObject::setActive(bool active) {
+    engine_->checkMainThread("GameObject::setActive");
     if (active == active_) return;
     const bool was = activeInHierarchy();
     active_ = active;
@@ -29,6 +35,7 @@ void GameObject::setActive(bool active) {
 }
 
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
+    engine_->checkMainThread("GameObject::setParent");
     if (parent == this || (parent && parent->isChildOf(*this))) return;
     const Vec3 worldPos = position();
     const float worldRot = rotation();
@@ -131,6 +138,7 @@ Component* GameObject::getComponent(std::string_view typeName) const {
 }
 
 Component& GameObject::addComponent(const TypeInfo& type) {
+    engine_->checkMainThread("GameObject::addComponent");
     std::unique_ptr<Component> c = type.create();
     c->object_ = this;
     Component& ref = *c;

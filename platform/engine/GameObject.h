@@ -96,6 +96,9 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // Shared with every Ref to this object; cleared when it is destroyed.
+    std::shared_ptr<RefAnchor> anchor_;
+    friend const std::shared_ptr<RefAnchor>& detail::anchorOf(const GameObject& o);
 };
 
 template <class T>

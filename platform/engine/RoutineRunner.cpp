@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
 
 namespace engine {
@@ -15,9 +16,9 @@ RoutineRunner::~RoutineRunner() {
         if (e->handle) e->handle.destroy();
 }
 
-RoutineHandle RoutineRunner::start(Component* owner, Routine routine) {
+RoutineHandle RoutineRunner::start(Component* owner, Routine routine, std::string name) {
     if (!routine.valid()) return 0;
-    auto entry = std::make_unique<Entry>(Entry{nextId_++, owner, routine.release()});
+    auto entry = std::make_unique<Entry>(Entry{nextId_++, owner, routine.release(), std::move(name)});
     entry->handle.promise().clock = &clock_;
     Entry* e = entry.get();
     entries_.push_back(std::move(entry));
@@ -44,16 +45,30 @@ std::size_t RoutineRunner::count() const {
     return std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; });
 }
 
+// The condition is game code: one that throws ends its routine like an error inside it.
+bool RoutineRunner::conditionHolds(const Entry& e) const {
+    try {
+        return e.handle.promise().wait.condition();
+    } catch (...) {
+        e.handle.promise().error = std::current_exception();
+        return true;
+    }
+}
+
 bool RoutineRunner::due(const Entry& e, bool endOfFrame) const {
     const RoutineWait& w = e.handle.promise().wait;
     if (endOfFrame) return w.kind == RoutineWait::Kind::EndOfFrame;
     switch (w.kind) {
         case RoutineWait::Kind::NextFrame: return clock_.frame > w.frame;
         case RoutineWait::Kind::Seconds: return clock_.time + kTimeEpsilon >= w.until;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
+        case RoutineWait::Kind::Until: return !w.condition || conditionHolds(e);
         case RoutineWait::Kind::EndOfFrame: return false;
     }
     return false;
+}
+
+void RoutineRunner::reportFailure(const Entry& e, std::string_view what) {
+    log_.write(e.owner ? failureLine(*e.owner, e.name, what) : e.name + ": " + std::string(what));
 }
 
 void RoutineRunner::resumeDue() {
@@ -73,17 +88,19 @@ void RoutineRunner::resumeEndOfFrame() {
 }
 
 void RoutineRunner::resume(Entry& e) {
-    Entry* outer = running_;
-    running_ = &e;
-    e.handle.resume();
-    running_ = outer;
+    if (!e.handle.promise().error) {  // a failed wait condition ends it without resuming
+        Entry* outer = running_;
+        running_ = &e;
+        e.handle.resume();
+        running_ = outer;
+    }
     if (auto err = e.handle.promise().error) {
         try {
             std::rethrow_exception(err);
         } catch (const std::exception& ex) {
-            log_.write(std::string("routine ended by an error: ") + ex.what());
+            reportFailure(e, ex.what());
         } catch (...) {
-            log_.write("routine ended by an error");
+            reportFailure(e, "unknown error");
         }
         e.handle.promise().error = nullptr;
         finish(e);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Routine.h"
@@ -22,8 +23,9 @@ public:
     RoutineRunner(const RoutineRunner&) = delete;
     RoutineRunner& operator=(const RoutineRunner&) = delete;
 
-    // Runs the routine up to its first wait; returns 0 when it finished at once.
-    RoutineHandle start(Component* owner, Routine routine);
+    // Runs the routine up to its first wait; returns 0 when it finished at once. `name` is
+    // what the log says when the routine ends by an exception ("Type.name: what").
+    RoutineHandle start(Component* owner, Routine routine, std::string name = "routine");
     void stop(RoutineHandle handle);
     void stopAll(const Component* owner);
     bool running(RoutineHandle handle) const;
@@ -38,10 +40,13 @@ private:
         RoutineHandle id;
         Component* owner;
         Routine::Handle handle;
+        std::string name;
         bool dead = false;
     };
     bool due(const Entry& e, bool endOfFrame) const;
     void resume(Entry& e);
+    bool conditionHolds(const Entry& e) const;
+    void reportFailure(const Entry& e, std::string_view what);
     void finish(Entry& e);
     void compact();
 

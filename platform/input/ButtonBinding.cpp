@@ -12,14 +12,15 @@ void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bi
     // Copied: a call may destroy the control that holds the list.
     const std::vector<ButtonBinding> calls = bindings;
     for (const auto& b : calls) {
-        if (!b.target || b.target->destroyed()) continue;
+        engine::GameObject* target = b.target ? b.target.get() : engine.findPath(b.targetPath);
+        if (!target) continue;
         if (isShowHide(b)) {
-            b.target->setActive(std::get<bool>(b.arg));
+            target->setActive(std::get<bool>(b.arg));
             continue;
         }
-        engine::Component* c = b.target->getComponent(b.component);
+        engine::Component* c = target->getComponent(b.component);
         if (!c) {
-            engine.log().write(b.target->name() + " has no " + b.component + " for " + b.method);
+            engine.log().write(target->name() + " has no " + b.component + " for " + b.method);
             continue;
         }
         engine.callMethod(*c, b.method, b.arg);
@@ -67,6 +68,7 @@ std::string FieldTraits<input::ButtonBinding>::fromJson(input::ButtonBinding& ou
     out.component = j["component"].get<std::string>();
     out.method = j["method"].get<std::string>();
     const std::string path = j["target"].get<std::string>();
+    out.targetPath = path;
     if (out.component == input::kObjectComponent) {
         // Shows or hides the target object itself.
         if (out.method != input::kSetActive) return "a GameObject binding can only call SetActive";

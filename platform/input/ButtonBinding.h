@@ -13,11 +13,16 @@ namespace input {
 
 // One by-name call that a control makes when it is used:
 //   {"target": "GameManager", "component": "GameManager", "method": "StartNewGame", "arg": 1}
+//
+// The target is the object loaded at that path. When it has gone (the surplus copy of a
+// surviving object, which a reloaded scene brings and removes at once), the path is looked up
+// again when the binding runs, which finds the object that survived in its place.
 struct ButtonBinding {
-    engine::GameObject* target = nullptr;
+    engine::ObjectRef target;
     std::string component;
     std::string method;
     engine::Arg arg;
+    std::string targetPath;
 };
 
 // {"component": "GameObject", "method": "SetActive", "arg": true} shows or hides the target.
@@ -40,7 +45,7 @@ struct FieldTraits<input::ButtonBinding> {
     static bool matches(const input::ButtonBinding& b, std::string_view s) { return toText(b) == s; }
     static void copy(const input::ButtonBinding& s, input::ButtonBinding& d, const CloneMap& m) {
         d = s;
-        d.target = m.map(s.target);
+        d.target = m.map(s.target.get());
     }
 };
 }  // namespace engine

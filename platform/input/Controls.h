@@ -35,7 +35,7 @@ public:
     static void describe(engine::TypeBuilder<Toggle>& t);
 
     bool isOn = false;
-    engine::GameObject* graphic = nullptr;
+    engine::ObjectRef graphic;
     std::vector<ButtonBinding> onValueChanged;
     bool interactable = true;
 
@@ -59,9 +59,9 @@ public:
     static constexpr const char* kTypeName = "ScrollRect";
     static void describe(engine::TypeBuilder<ScrollRect>& t);
 
-    engine::GameObject* content = nullptr;
-    render::Scrollbar* verticalScrollbar = nullptr;
-    render::Scrollbar* horizontalScrollbar = nullptr;
+    engine::ObjectRef content;
+    engine::Ref<render::Scrollbar> verticalScrollbar;
+    engine::Ref<render::Scrollbar> horizontalScrollbar;
     bool vertical = true;
     bool horizontal = false;
 
@@ -109,8 +109,8 @@ public:
     static void describe(engine::TypeBuilder<InputField>& t);
 
     std::string text;
-    render::Text* textComponent = nullptr;
-    engine::GameObject* placeholder = nullptr;
+    engine::Ref<render::Text> textComponent;
+    engine::ObjectRef placeholder;
     int characterLimit = 0;  // 0: no limit
     bool focused = false;
     std::vector<ButtonBinding> onEndEdit;

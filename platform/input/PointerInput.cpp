@@ -18,7 +18,6 @@ float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 PointerInput::PointerInput(engine::Engine& engine) : engine_(engine) {
     engine_.provide<PointerInput>(this);
     hooks_.add(engine::FramePhase::Input, [this] { dispatch(); });
-    hooks_.add(engine::FramePhase::EndOfFrame, [this] { forgetDestroyed(); });
 }
 
 PointerInput::~PointerInput() {
@@ -61,7 +60,6 @@ void PointerInput::dispatch() {
         queue_.insert(queue_.end(), scheduled_.front().begin(), scheduled_.front().end());
         scheduled_.pop_front();
     }
-    forgetDestroyed();
     // Events that handlers queue while these are delivered wait for the next frame.
     const std::vector<PointerAction> events = std::move(queue_);
     queue_.clear();
@@ -154,25 +152,29 @@ PointerInput::Gesture* PointerInput::gestureOf(PointerId pointer) {
     return nullptr;
 }
 
-// Destroyed objects are freed at the end of a frame, after the EndOfFrame hooks: checking there
-// and at the start of each frame drops every reference before it dangles.
-void PointerInput::forgetDestroyed() {
-    for (Gesture& g : gestures_) {
-        if (g.pressHandler && g.pressHandler->destroyed()) g.pressHandler = nullptr;
-        if (g.dragHandler && g.dragHandler->destroyed()) g.dragHandler = nullptr;
-    }
-    if (pressedObject_ && pressedObject_->destroyed()) pressedObject_ = nullptr;
+namespace {
+using Callback = void (engine::Component::*)(const PointerEvent&);
+const char* callbackName(Callback callback) {
+    static const std::pair<Callback, const char*> names[] = {
+        {&engine::Component::onPointerDown, "onPointerDown"}, {&engine::Component::onPointerUp, "onPointerUp"},
+        {&engine::Component::onPointerClick, "onPointerClick"}, {&engine::Component::onBeginDrag, "onBeginDrag"},
+        {&engine::Component::onDrag, "onDrag"},           {&engine::Component::onEndDrag, "onEndDrag"}};
+    for (const auto& [c, name] : names)
+        if (c == callback) return name;
+    return "pointer event";
 }
+}  // namespace
 
 void PointerInput::send(GameObject* target, PointerKind kind,
                         void (engine::Component::*callback)(const PointerEvent&), const PointerEvent& event) {
     if (!target || target->destroyed()) return;
     // Every component of the object that handles the kind gets it, in component order; the list
     // is copied because a handler may add or remove components.
-    std::vector<engine::Component*> components;
-    for (const auto& c : target->components()) components.push_back(c.get());
+    std::vector<engine::Ref<engine::Component>> components;
+    for (const auto& c : target->components()) components.emplace_back(c.get());
+    const char* name = callbackName(callback);
     for (engine::Component* c : components)
-        if (!c->destroyed() && handles(*c, kind)) (c->*callback)(event);
+        if (c && !c->destroyed() && handles(*c, kind)) engine_.guarded(*c, name, [&] { (c->*callback)(event); });
 }
 
 }  // namespace input

@@ -82,8 +82,8 @@ private:
         bool primary = false;
         engine::Vec2 pressPosition;
         engine::Vec2 lastPosition;
-        engine::GameObject* pressHandler = nullptr;  // takes down, up and click
-        engine::GameObject* dragHandler = nullptr;   // takes the drag once it begins
+        engine::ObjectRef pressHandler;  // takes down, up and click
+        engine::ObjectRef dragHandler;   // takes the drag once it begins
         bool dragging = false;
     };
 
@@ -93,7 +93,6 @@ private:
     void moveTo(Gesture& g, engine::Vec2 position);
     void release(Gesture& g, engine::Vec2 position, bool cancelled);
     Gesture* gestureOf(PointerId pointer);
-    void forgetDestroyed();
     void send(engine::GameObject* target, PointerKind kind, void (engine::Component::*callback)(const engine::PointerEvent&),
               const engine::PointerEvent& event);
 
@@ -104,7 +103,7 @@ private:
     std::vector<Gesture> gestures_;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
-    engine::GameObject* pressedObject_ = nullptr;
+    engine::ObjectRef pressedObject_;
     engine::Vec2 position_;
     bool dispatching_ = false;
 };

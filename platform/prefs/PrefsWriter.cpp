@@ -1,7 +1,5 @@
 #include "platform/prefs/PrefsWriter.h"
 
-#include <pthread.h>
-#include <sched.h>
 #include <sqlite3.h>
 
 #include <utility>
@@ -72,19 +70,20 @@ PrefsWriter::PrefsWriter(sqlite3* db, std::string file, engine::Log& log)
         statements_->finalize();
         statements_.reset();
     }
-    thread_ = std::thread([this] { run(); });
 }
 
 PrefsWriter::~PrefsWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
+    worker_.post([this] {
+        // Changes still held after a failed commit get one last chance before the game exits.
+        if (!unsaved_.empty()) commitUnsaved();
+        closeConnection();
+        return engine::SerialWorker::Delivery();
+    });
+    worker_.stop();
 }
 
 void PrefsWriter::submit(PrefsBatch& batch) {
+    bool postCommit = false;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(batch));
@@ -93,42 +92,27 @@ void PrefsWriter::submit(PrefsBatch& batch) {
             batch = std::move(spare_.back());
             spare_.pop_back();
         }
-        ++submittedCount_;
+        postCommit = !commitPosted_;
+        commitPosted_ = true;
     }
-    wake_.notify_one();
+    if (postCommit) worker_.post([this] {
+        commitWaiting();
+        return engine::SerialWorker::Delivery();
+    });
 }
 
-void PrefsWriter::waitUntilProcessed() {
-    std::unique_lock lock(mutex_);
-    const std::uint64_t target = submittedCount_;
-    processed_.wait(lock, [&] { return processedCount_ >= target; });
-}
+void PrefsWriter::waitUntilProcessed() { worker_.waitIdle(); }
 
-void PrefsWriter::run() {
-    pthread_setname_np(pthread_self(), "prefs-writer");
-#ifdef SCHED_BATCH
-    // Woken at the end of a frame, this thread must not preempt the frame loop that woke it:
-    // a batch thread is never scheduled ahead of others on wake-up. Measured on the frame's
-    // hand-off, this cut its slowest percent from about 0.4 ms to under 0.1 ms.
-    sched_param normal{};
-    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
-#endif
+void PrefsWriter::commitWaiting() {
     std::vector<PrefsBatch> batches;
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) break;  // stopping, and everything handed on is processed
-            batches.swap(queue_);
-        }
-        absorb(batches);
-        commitUnsaved();
-        recycle(batches);
-        processed_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        batches.swap(queue_);
+        commitPosted_ = false;
     }
-    // Changes still held after a failed commit get one last chance before the game exits.
-    if (!unsaved_.empty()) commitUnsaved();
-    closeConnection();
+    absorb(batches);
+    commitUnsaved();
+    recycle(batches);
 }
 
 void PrefsWriter::absorb(const std::vector<PrefsBatch>& batches) {
@@ -144,7 +128,6 @@ void PrefsWriter::recycle(std::vector<PrefsBatch>& batches) {
     constexpr std::size_t kKeptSpares = 4;
     constexpr std::size_t kKeptBytes = 64 * 1024;
     std::lock_guard lock(mutex_);
-    processedCount_ += batches.size();
     for (PrefsBatch& batch : batches) {
         if (spare_.size() >= kKeptSpares) break;
         if (batch.capacity() > kKeptBytes) continue;

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/SerialWorker.h"
 #include "platform/prefs/PrefsBatch.h"
 
 struct sqlite3;
@@ -18,10 +16,10 @@ struct sqlite3_stmt;
 
 namespace platform {
 
-// The I/O thread of the store. It owns the SQLite connection once the store is open and
-// commits the batches handed to it, in order. Whatever batches are waiting when it wakes are
-// folded into one transaction, so every frame lands whole and a slow disk never lets the
-// work pile up.
+// The I/O thread of the store (a SerialWorker). It owns the SQLite connection once the store is
+// open and commits the batches handed to it, in order. Whatever batches are waiting when a
+// commit begins are folded into one transaction, so every frame lands whole and a slow disk
+// never lets the work pile up.
 //
 // A failed commit (a full disk) is reported once and kept: its changes are folded into the
 // next commit, so the changes on disk never skip a frame that the game saw succeed in memory.
@@ -44,7 +42,7 @@ public:
 private:
     struct Statements;
 
-    void run();
+    void commitWaiting();
     void absorb(const std::vector<PrefsBatch>& batches);
     void recycle(std::vector<PrefsBatch>& batches);
     void commitUnsaved();
@@ -57,14 +55,12 @@ private:
     engine::Log& log_;
     std::unique_ptr<Statements> statements_;
 
+    // Batches handed over and not yet taken by a commit, and recycled buffers. A commit job is
+    // posted only when none is waiting to take the batches already there.
     std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable processed_;
     std::vector<PrefsBatch> queue_;
     std::vector<PrefsBatch> spare_;
-    std::uint64_t submittedCount_ = 0;
-    std::uint64_t processedCount_ = 0;
-    bool stopping_ = false;
+    bool commitPosted_ = false;
 
     // I/O thread only: the last change per key not yet on disk (nullopt: deleted), and
     // whether the last commit failed. Applying a later batch over it gives the same store as
@@ -72,7 +68,7 @@ private:
     std::unordered_map<std::string, std::optional<PrefsValue>> unsaved_;
     bool failing_ = false;
 
-    std::thread thread_;
+    engine::SerialWorker worker_{"prefs-writer"};
 };
 
 }  // namespace platform

@@ -30,7 +30,7 @@ public:
 
     float value = 0;
     float handleSize = 0.2f;
-    engine::GameObject* handle = nullptr;
+    engine::ObjectRef handle;
 };
 
 }  // namespace render

@@ -1,63 +1,32 @@
 #include "platform/render/CaptureWriter.h"
 
+#include <utility>
+
 #include "platform/storage/Storage.h"
 
 namespace render {
 
-CaptureWriter::CaptureWriter(const platform::Storage& storage, PngEncodeOptions options)
-    : storage_(storage), options_(options), thread_([this] { run(); }) {}
+CaptureWriter::CaptureWriter(engine::Engine& engine, const platform::Storage& storage,
+                             PngEncodeOptions options)
+    : storage_(storage), options_(options), worker_("capture-writer", engine) {}
 
-CaptureWriter::~CaptureWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
+void CaptureWriter::submit(Job job, Done done) {
+    worker_.post([this, job = std::move(job), done = std::move(done)]() mutable {
+        return [outcome = write(job), done = std::move(done)]() mutable {
+            done(std::move(outcome));
+        };
+    });
 }
 
-void CaptureWriter::submit(Job job) {
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    wake_.notify_one();
+void CaptureWriter::report(Outcome outcome, Done done) {
+    worker_.post([outcome = std::move(outcome), done = std::move(done)]() mutable {
+        return [outcome = std::move(outcome), done = std::move(done)]() mutable {
+            done(std::move(outcome));
+        };
+    });
 }
 
-std::vector<CaptureWriter::Outcome> CaptureWriter::takeFinished() {
-    std::lock_guard lock(mutex_);
-    std::vector<Outcome> out;
-    out.swap(finished_);
-    return out;
-}
-
-void CaptureWriter::report(Outcome outcome) {
-    std::lock_guard lock(mutex_);
-    finished_.push_back(std::move(outcome));
-}
-
-void CaptureWriter::waitIdle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-}
-
-void CaptureWriter::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        // Stopping still drains the queue: exit must not lose a capture the game asked for.
-        if (jobs_.empty()) return;
-        Job job = std::move(jobs_.front());
-        jobs_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        Outcome outcome = write(job);
-        lock.lock();
-        busy_ = false;
-        finished_.push_back(std::move(outcome));
-        if (jobs_.empty()) idle_.notify_all();
-    }
-}
+void CaptureWriter::waitIdle() { worker_.waitIdle(); }
 
 CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
     Outcome outcome;

@@ -1,25 +1,26 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "platform/engine/SerialWorker.h"
 #include "platform/render/Png.h"
 
+namespace engine {
+class Engine;
+}
 namespace platform {
 class Storage;
 }
 
 namespace render {
 
-// The worker thread behind screen captures: encodes frames as PNG and writes them into the
-// storage folder, which replaces a file whole (temporary name, fsync, rename), so a reader that
-// waits for a capture's file never sees part of it. Results are collected by the main thread.
+// The worker behind screen captures: encodes frames as PNG and writes them into the storage
+// folder, which replaces a file whole (temporary name, fsync, rename), so a reader that waits
+// for a capture's file never sees part of it. Each outcome reaches its callback on the main
+// thread at the start of a frame, in the order the jobs were submitted.
 class CaptureWriter {
 public:
     struct Job {
@@ -36,36 +37,30 @@ public:
         std::string error;
         std::size_t bytes = 0;
     };
+    using Done = std::function<void(Outcome)>;
 
-    CaptureWriter(const platform::Storage& storage, PngEncodeOptions options);
-    // Finishes every job handed over, then stops the thread.
-    ~CaptureWriter();
+    // Outcomes are delivered at the start of `engine`'s frames. Destroy this before the engine
+    // and the storage.
+    CaptureWriter(engine::Engine& engine, const platform::Storage& storage,
+                  PngEncodeOptions options);
+    // Finishes every job handed over.
+    ~CaptureWriter() = default;
     CaptureWriter(const CaptureWriter&) = delete;
     CaptureWriter& operator=(const CaptureWriter&) = delete;
 
-    void submit(Job job);
-    // Outcomes finished since the last call, in the order the jobs were submitted.
-    std::vector<Outcome> takeFinished();
-    // Adds an outcome that needs no work (a capture that failed before reaching the worker), so
-    // that it is reported along with the others.
-    void report(Outcome outcome);
+    void submit(Job job, Done done);
+    // Reports an outcome that needs no work (a capture that failed before reaching the worker)
+    // in its place among the others.
+    void report(Outcome outcome, Done done);
     // Blocks until every job submitted so far is finished.
     void waitIdle();
 
 private:
-    void run();
     Outcome write(Job& job) const;
 
     const platform::Storage& storage_;
     const PngEncodeOptions options_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
-    std::deque<Job> jobs_;
-    std::vector<Outcome> finished_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    engine::SerialWorker worker_;
 };
 
 }  // namespace render

@@ -9,7 +9,7 @@ ScreenCapture::ScreenCapture(engine::Engine& engine, Renderer& renderer,
     : engine_(engine),
       renderer_(renderer),
       buffers_(static_cast<std::size_t>(renderer.width()) * renderer.height() * 4),
-      writer_(storage, encoding) {
+      writer_(engine, storage, encoding) {
     installHooks();
 }
 
@@ -18,7 +18,6 @@ ScreenCapture::~ScreenCapture() {
 }
 
 void ScreenCapture::installHooks() {
-    hooks_.add(engine::FramePhase::Input, [this] { deliverResults(); });
     hooks_.add(engine::FramePhase::EndOfFrame, [this] { takeFrame(); });
     engine_.provide<ScreenCapture>(this);
 }
@@ -50,7 +49,8 @@ void ScreenCapture::takeFrame() {
     const bool read = renderer_.readPixels(frame.get());
     for (auto& [id, name] : toCapture_) {
         if (!read) {
-            writer_.report({id, false, "the frame's pixels could not be read", 0});
+            writer_.report({id, false, "the frame's pixels could not be read", 0},
+                           [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
             continue;
         }
         CaptureWriter::Job job;
@@ -59,26 +59,25 @@ void ScreenCapture::takeFrame() {
         job.width = renderer_.width();
         job.height = renderer_.height();
         job.rgba = frame;
-        writer_.submit(std::move(job));
+        writer_.submit(std::move(job),
+                       [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
     }
     toCapture_.clear();
 }
 
-void ScreenCapture::deliverResults() {
-    for (CaptureWriter::Outcome& outcome : writer_.takeFinished()) {
-        auto it = waiting_.find(outcome.id);
-        if (it == waiting_.end()) continue;
-        Waiting waiting = std::move(it->second);
-        waiting_.erase(it);
-        CaptureRequest& request = *waiting.request;
-        request.done_ = true;
-        request.ok_ = outcome.ok;
-        request.error_ = std::move(outcome.error);
-        request.bytes_ = outcome.bytes;
-        if (!request.ok_)
-            engine_.log().write("capture: cannot write " + request.name_ + ": " + request.error_);
-        if (waiting.onDone) waiting.onDone(request);
-    }
+void ScreenCapture::deliver(CaptureWriter::Outcome outcome) {
+    auto it = waiting_.find(outcome.id);
+    if (it == waiting_.end()) return;
+    Waiting waiting = std::move(it->second);
+    waiting_.erase(it);
+    CaptureRequest& request = *waiting.request;
+    request.done_ = true;
+    request.ok_ = outcome.ok;
+    request.error_ = std::move(outcome.error);
+    request.bytes_ = outcome.bytes;
+    if (!request.ok_)
+        engine_.log().write("capture: cannot write " + request.name_ + ": " + request.error_);
+    if (waiting.onDone) waiting.onDone(request);
 }
 
 }  // namespace render

@@ -42,7 +42,7 @@ private:
 // Screen captures. captureToFile reads the frame as drawn at the end of the frame in which it
 // was asked for (after drawing and the end-of-frame routines), on the main thread, and hands
 // the pixels to a worker thread that encodes them (libspng, a low zlib level) and writes the
-// file into the storage folder whole. Results come back through the engine's Input phase.
+// file into the storage folder whole. Results come back at the start of a later frame.
 //
 // Provides itself as the engine service render::ScreenCapture. Destroy it before the Renderer,
 // the Storage and the Engine; its destructor finishes the writes under way.
@@ -83,7 +83,7 @@ private:
     };
     void installHooks();
     void takeFrame();
-    void deliverResults();
+    void deliver(CaptureWriter::Outcome outcome);
 
     engine::Engine& engine_;
     Renderer& renderer_;

@@ -19,10 +19,10 @@ public:
     float ratio = 0;
     bool flag = false;
     std::string label;
-    engine::GameObject* other = nullptr;
-    Probe* peer = nullptr;
+    engine::ObjectRef other;
+    engine::Ref<Probe> peer;
     std::vector<int> numbers;
-    engine::GameObject* destroyOnUpdate = nullptr;
+    engine::ObjectRef destroyOnUpdate;
 
     void Bump() { ++count; }
     void Add(int n) { count += n; }

@@ -132,7 +132,7 @@ void MiniMain::buildEditor() {
     gm->lipsSprite = pictures("mouth", 3);
     gm->glassesSprite = pictures("glasses", 3);
     gm->necklessSprite = pictures("scarf", 3);
-    gm->BGs = backgrounds;
+    gm->BGs.assign(backgrounds.begin(), backgrounds.end());
 }
 
 void MiniMain::buildCanvas() {
@@ -163,15 +163,15 @@ void MiniMain::buildCanvas() {
     saveButton = &uiObject(e, "SaveButton", &finishView, false);
     netPanel = &uiObject(e, "NetPanel", &root, false);
 
-    cc->HairsLock = hairLocks;
+    cc->HairsLock.assign(hairLocks.begin(), hairLocks.end());
     cc->plusbutton = plus;
     cc->plusbutton2 = plusHint;
     cc->drawobjects = drawObjects;
-    cc->UIButtons = buttons;
-    cc->ShowBar = girlBars;
-    cc->ShowBar1 = boyBars;
-    cc->CharItems = charItems;
-    cc->Chr = figures;
+    cc->UIButtons.assign(buttons.begin(), buttons.end());
+    cc->ShowBar.assign(girlBars.begin(), girlBars.end());
+    cc->ShowBar1.assign(boyBars.begin(), boyBars.end());
+    cc->CharItems.assign(charItems.begin(), charItems.end());
+    cc->Chr.assign(figures.begin(), figures.end());
     cc->can = canvas;
     cc->NetPanel = netPanel;
 

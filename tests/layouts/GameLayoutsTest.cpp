@@ -56,7 +56,7 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
     expectResolved(*cc);
 
     ASSERT_GE(cc->UIButtons.size(), 16u);
-    for (auto* b : cc->UIButtons) EXPECT_NE(b->getComponent<render::Image>(), nullptr) << b->path();
+    for (engine::GameObject* b : cc->UIButtons) EXPECT_NE(b->getComponent<render::Image>(), nullptr) << b->path();
     EXPECT_EQ(cc->ShowBar.size(), 15u);
     EXPECT_EQ(cc->ShowBar1.size(), 15u);
     EXPECT_GE(cc->Chr.size(), 5u);
@@ -65,7 +65,7 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
     for (const auto* locks : {&cc->HairsLock, &cc->EyesLock, &cc->MouthLock, &cc->TopsLock, &cc->BottomsLock,
                               &cc->EyeBrowsLock, &cc->NoseLock, &cc->ShoesLock, &cc->ShadesLock}) {
         ASSERT_FALSE(locks->empty());
-        for (auto* lock : *locks) {
+        for (engine::GameObject* lock : *locks) {
             EXPECT_NE(lock->getComponentInParent<ActiveSelectionImage>(), nullptr) << lock->path();
             EXPECT_NE(lock->getComponent<input::Button>(), nullptr) << lock->path();
         }

@@ -65,9 +65,9 @@ public:
     static constexpr const char* kTypeName = "TileAdder";
     static void describe(engine::TypeBuilder<TileAdder>& t);
 
-    engine::GameObject* tileTemplate = nullptr;
-    engine::GameObject* parent = nullptr;
-    engine::GameObject* added = nullptr;
+    engine::ObjectRef tileTemplate;
+    engine::ObjectRef parent;
+    engine::ObjectRef added;
     void AddTile();
 };
 

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -51,48 +51,91 @@ int storedFrame(platform::Prefs& prefs) {
     return agree ? frame : -1;
 }
 
-// The child plays a game loop that saves one record per frame until it is killed.
-[[noreturn]] void runWriter(const std::string& file) {
+// The child plays a game loop that saves one record per frame until it is killed. After every
+// few frames (so that some commits fold several frames) it waits for the store to commit and
+// reports the last committed frame through `report`.
+[[noreturn]] void runWriter(const std::string& file, int report, unsigned seed) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    alarm(30);  // in case the parent stops killing
+    alarm(600);  // in case the parent stops killing: far beyond any run's length
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> framesPerCommit(1, 3);
     engine::Log log(false);
     SqlitePrefs prefs(file, log);
-    for (int frame = storedFrame(prefs) + 1;; ++frame) {
-        writeFrame(prefs, frame);
-        prefs.endFrame();
+    int frame = storedFrame(prefs);
+    for (;;) {
+        for (int n = framesPerCommit(rng); n > 0; --n) {
+            writeFrame(prefs, ++frame);
+            prefs.endFrame();
+        }
+        prefs.flush();
+        if (write(report, &frame, sizeof frame) != sizeof frame) _exit(3);
     }
 }
 
-// Waits until the child ends by itself or `timeout` passes, whichever comes first.
-void waitForChild(pid_t child, std::chrono::microseconds timeout) {
-    const int fd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-    ASSERT_GE(fd, 0);
-    pollfd watch{fd, POLLIN, 0};
-    const timespec limit{0, static_cast<long>(timeout.count()) * 1000};
-    ppoll(&watch, 1, &limit, nullptr);
-    close(fd);
-}
+// The commits a writer reported, read as they come.
+class CommitReports {
+public:
+    explicit CommitReports(int fd) : fd_(fd) {}
+    // Waits for the next report; false when the writer ended or sent nothing for a minute,
+    // which no disk needs for one commit.
+    bool next(int& frame) {
+        pollfd watch{fd_, POLLIN, 0};
+        if (poll(&watch, 1, 60000) != 1) return false;
+        return read(fd_, &frame, sizeof frame) == sizeof frame;
+    }
+    // Waits up to `timeout`, less if a report comes first: the kill then lands right after
+    // a commit, which is a crash point worth having too.
+    void waitAtMost(std::chrono::microseconds timeout) {
+        pollfd watch{fd_, POLLIN, 0};
+        const timespec limit{static_cast<time_t>(timeout.count() / 1000000),
+                             static_cast<long>(timeout.count() % 1000000) * 1000};
+        ppoll(&watch, 1, &limit, nullptr);
+    }
 
+private:
+    int fd_;
+};
+
+// Kill points follow the writer's own progress: after a random number of reported commits,
+// plus a random part of the time the last commit took, so the kill lands inside the next commit
+// whatever the disk's speed.
 TEST(SqlitePrefsCrash, KilledWriterLeavesWholeFramesThatNeverGoBack) {
     TempDir dir;
     const std::string file = dir / "prefs.sqlite3";
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayMicros(500, 8000);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
+    std::uniform_int_distribution<int> commitsBeforeKill(1, 4);
+    std::uniform_real_distribution<double> partOfACommit(0.0, 1.0);
 
     int lastFrame = 0;
-    int killsThatFoundProgress = 0;
     for (int kill = 0; kill < 200; ++kill) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "after " << kill << " kills";
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const unsigned childSeed = rng();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) runWriter(file);
-        waitForChild(child, std::chrono::microseconds(delayMicros(rng)));
+        if (child == 0) {
+            close(pipeEnds[0]);
+            runWriter(file, pipeEnds[1], childSeed);
+        }
+        close(pipeEnds[1]);
+        CommitReports reports(pipeEnds[0]);
+        int committed = 0;
+        auto lastReport = std::chrono::steady_clock::now();
+        std::chrono::microseconds commitTime{0};
+        for (int n = commitsBeforeKill(rng); n > 0; --n) {
+            ASSERT_TRUE(reports.next(committed)) << "the writer stopped reporting, kill " << kill;
+            const auto now = std::chrono::steady_clock::now();
+            commitTime = std::chrono::duration_cast<std::chrono::microseconds>(now - lastReport);
+            lastReport = now;
+        }
+        reports.waitAtMost(std::chrono::microseconds(
+            static_cast<std::int64_t>(partOfACommit(rng) * static_cast<double>(commitTime.count()))));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(pipeEnds[0]);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the writer ended by itself, status " << status;
 
@@ -100,13 +143,11 @@ TEST(SqlitePrefsCrash, KilledWriterLeavesWholeFramesThatNeverGoBack) {
         SqlitePrefs prefs(file, log);
         const int frame = storedFrame(prefs);
         ASSERT_NE(frame, -1) << "a partial frame after kill " << kill;
+        ASSERT_GE(frame, committed) << "a commit the writer saw finish was lost, kill " << kill;
         ASSERT_GE(frame, lastFrame) << "saved frames went back after kill " << kill;
         ASSERT_EQ(log.size(), 0u) << log.lines()[0];
-        if (frame > lastFrame) ++killsThatFoundProgress;
         lastFrame = frame;
     }
-    // Kills that all landed before the first commit would prove nothing.
-    EXPECT_GE(killsThatFoundProgress, 20);
 }
 
 void exitUnless(bool condition, int code) {

@@ -18,8 +18,8 @@ public:
     static constexpr const char* kTypeName = "Saver";
     static void describe(engine::TypeBuilder<Saver>&) {}
 
-    engine::GameObject* panel = nullptr;
-    engine::GameObject* cam = nullptr;
+    engine::ObjectRef panel;
+    engine::ObjectRef cam;
     std::string name;
     bool armed = false;
     bool restore = false;
@@ -224,14 +224,17 @@ TEST_F(FullSizeCapture, ReaderPollingTheNameNeverSeesAPartialFile) {
         requests.push_back(capture->captureToFile(name));
         noise.localPosition.x += 1;
         engine->frame(1.0 / 60);
+        // The next write waits until the reader has found a whole file again, so the reader
+        // keeps looking across every overwrite, however the threads are scheduled.
         capture->waitForWrites();
+        const int seen = whole.load();
+        while (whole.load() <= seen) std::this_thread::yield();
     }
     engine->frame(1.0 / 60);
     stop = true;
     reader.join();
     for (auto& r : requests) EXPECT_TRUE(r->succeeded()) << r->error();
     EXPECT_EQ(broken, 0);
-    EXPECT_GT(whole, 0);
     const engine::Texture last = readBack(name);
     engine::Texture drawn;
     ASSERT_TRUE(renderer->readPixels(drawn));

@@ -164,11 +164,16 @@ TEST_F(StorageTest, OverwriteNeverShowsAPartialFile) {
             ++reads;
         }
     });
-    for (int i = 0; i < 40; ++i) ASSERT_TRUE(storage.write("picture", i % 2 ? small : large));
+    for (int i = 0; i < 40; ++i) {
+        // Each replacement waits for the reader to have looked again, so the reads interleave
+        // with the writes however the threads are scheduled.
+        const int seen = reads.load();
+        while (reads.load() < seen + 2) std::this_thread::yield();
+        ASSERT_TRUE(storage.write("picture", i % 2 ? small : large));
+    }
     writing = false;
     reader.join();
     EXPECT_EQ(faults.load(), 0);
-    EXPECT_GT(reads.load(), 40);
     EXPECT_EQ(rawEntries(), std::vector<std::string>{"picture"});
 }
 
