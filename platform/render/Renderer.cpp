@@ -143,8 +143,10 @@ bool Renderer::init(std::string* error) {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    if (options_.decodeOffFrame)
+        decoder_ = std::make_unique<engine::SerialWorker>("picture-decode", engine_);
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.assetsDir() + "/pictures",
-                                               engine_.log());
+                                               engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
     return true;
@@ -161,6 +163,8 @@ void Renderer::installHooks() {
 Renderer::~Renderer() {
     hooks_.reset();
     if (engine_.service<Renderer>() == this) engine_.provide<Renderer>(nullptr);
+    // No decoded picture may arrive once the cache is gone.
+    decoder_.reset();
     // Textures belong to the SDL renderer: free them while it still exists.
     texts_.reset();
     textures_.reset();
@@ -176,18 +180,21 @@ void Renderer::placeScrollbars() {
 }
 
 void Renderer::drawFrame() {
+    // A new scene is shown whole, even when it looks like the old one.
+    const bool newScene = engine_.sceneLoads() != sceneLoads_;
+    sceneLoads_ = engine_.sceneLoads();
+    const bool whole = completeNext_ || newScene;
+    completeNext_ = false;
+    if (whole) textures_->waitForPictures(true);
     buildList();
+    if (whole) textures_->waitForPictures(false);
     if (commands_ != shown_) {
         shown_.swap(commands_);
         ++changed_;
         windowCurrent_ = frameCurrent_ = false;
     }
     commands_.clear();
-    // A new scene is shown even when it looks like the old one.
-    if (engine_.sceneLoads() != sceneLoads_) {
-        sceneLoads_ = engine_.sceneLoads();
-        windowCurrent_ = false;
-    }
+    if (newScene) windowCurrent_ = false;
     if (showsWindow()) presentWindow();
     texts_->endFrame();
     textures_->endFrame(options_.textureBudgetBytes);

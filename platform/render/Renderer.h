@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/SerialWorker.h"
 #include "platform/render/DrawCommand.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/TextCache.h"
@@ -33,6 +34,9 @@ struct RendererOptions {
     // Window frames are drawn straight into the window, scaled by the letterbox; false: into
     // the design-size frame first, which is then copied into the window.
     bool drawIntoWindow = true;
+    // Pictures are decoded on a worker thread and drawn from the frame after they are ready;
+    // false: on the frame that first draws them.
+    bool decodeOffFrame = true;
 };
 
 // Draws the engine's screen tree with SDL2's accelerated renderer (SDL's software renderer when
@@ -62,6 +66,9 @@ public:
     void drawFrame();
     // The window is drawn again at the next frame even if nothing changed.
     void invalidate();
+    // The next frame draws every picture it shows, decoding on the frame what is not ready
+    // (a capture reads it). The first frame of every scene is whole in the same way.
+    void completeNextFrame() { completeNext_ = true; }
     // Window events: one that uncovers, resizes or resets the window invalidates it.
     void handle(const SDL_Event& event);
 
@@ -139,6 +146,7 @@ private:
     SDL_Texture* frame_ = nullptr;
     bool accelerated_ = false;
     std::string backend_;
+    std::unique_ptr<engine::SerialWorker> decoder_;  // goes before the textures it fills
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
 
@@ -158,6 +166,7 @@ private:
     bool frameCurrent_ = false;
     int windowW_ = 0, windowH_ = 0;  // output size the window was last drawn at
     std::uint64_t sceneLoads_ = 0;
+    bool completeNext_ = true;
     std::uint64_t presented_ = 0;
     std::uint64_t designDrawn_ = 0;
     std::uint64_t changed_ = 0;

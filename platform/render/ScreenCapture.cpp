@@ -29,13 +29,16 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string n
     const std::uint64_t id = nextId_++;
     waiting_.emplace(id, Waiting{request, std::move(onDone)});
     toCapture_.emplace_back(id, std::move(name));
+    renderer_.completeNextFrame();
     return request;
 }
 
 bool ScreenCapture::readPixels(engine::Texture& into) { return renderer_.readPixels(into); }
 
 void ScreenCapture::readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into) {
-    if (into) toRead_.push_back(std::move(into));
+    if (!into) return;
+    toRead_.push_back(std::move(into));
+    renderer_.completeNextFrame();
 }
 
 void ScreenCapture::waitForWrites() { writer_.waitIdle(); }

@@ -5,7 +5,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <iterator>
 #include <vector>
+
+#include "platform/engine/SerialWorker.h"
+#include "platform/render/Png.h"
 
 namespace render {
 
@@ -45,8 +52,50 @@ PictureCoverage PictureCoverage::of(const std::uint8_t* rgba, int width, int hei
     return c;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log)
-    : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log) {
+// A picture file decoded, reduced to its covered part: what a worker hands to the main thread.
+struct TextureCache::Decoded {
+    std::string error;  // empty when decoded
+    int width = 0, height = 0;
+    PictureCoverage coverage;
+    int cropW = 1, cropH = 1;
+    std::vector<std::uint8_t> crop;  // cropW x cropH RGBA8
+};
+
+namespace {
+
+bool isPng(const std::string& bytes) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
+}
+
+// Any other format SDL_image reads, into RGBA8.
+bool decodeWithSdlImage(const std::string& bytes, engine::Texture& into, std::string& error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!surface) {
+        error = IMG_GetError();
+        return false;
+    }
+    into.width = surface->w;
+    into.height = surface->h;
+    into.rgba.resize(bytesOf(surface->w, surface->h));
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(&into.rgba[static_cast<std::size_t>(y) * surface->w * 4],
+                    static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    static_cast<std::size_t>(surface->w) * 4);
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log,
+                           engine::SerialWorker* decoder)
+    : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log), decoder_(decoder) {
+    // Set up here, on the main thread, so that a decoder thread only ever finds it done.
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     const std::uint32_t pixel = 0xffffffffu;
     white_.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -72,60 +121,111 @@ TextureView TextureCache::picture(const std::string& name) {
         return it->second.view;
     }
     if (failed_.count(name)) return {};
-    PictureEntry entry;
-    if (!load(name, entry)) {
-        failed_.insert(name);
+    if (decoder_ && !waiting_) {
+        request(name);
         return {};
     }
-    entry.lastUsed = frame_;
-    bytes_ += entry.bytes;
-    return pictures_.emplace(name, entry).first->second.view;
+    Decoded decoded = decode(picturesDir_ + "/" + name);
+    if (!install(name, decoded)) return {};
+    return pictures_.at(name).view;
 }
 
-// Decodes the file and keeps the covered part of it on the GPU: a clothing layer the size of
-// the whole figure shrinks to the rectangle around the clothing.
-bool TextureCache::load(const std::string& name, PictureEntry& into) {
-    const std::string path = picturesDir_ + "/" + name;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        log_.write("render: cannot load picture " + name + ": " + IMG_GetError());
-        return false;
+void TextureCache::waitForPictures(bool on) {
+    waiting_ = on;
+    if (on) finishPending();
+}
+
+void TextureCache::request(const std::string& name) {
+    if (!pending_.insert(name).second) return;
+    const bool posted = decoder_->post([this, name, path = picturesDir_ + "/" + name] {
+        auto decoded = std::make_shared<Decoded>(decode(path));
+        return [this, name, decoded] {
+            if (pending_.erase(name) && !pictures_.count(name)) install(name, *decoded);
+        };
+    });
+    if (!posted) pending_.erase(name);
+}
+
+void TextureCache::waitForDecoder() {
+    if (decoder_) decoder_->waitIdle();
+}
+
+void TextureCache::finishPending() {
+    if (!decoder_ || pending_.empty()) return;
+    decoder_->waitIdle();
+    decoder_->deliverResults();
+}
+
+// Any thread: reads and decodes the file and cuts out its covered part.
+TextureCache::Decoded TextureCache::decode(const std::string& path) {
+    Decoded out;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            out.error = "cannot open " + path;
+            return out;
+        }
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        engine::Texture pixels;
+        const bool ok = isPng(bytes) ? decodePng(bytes, pixels, &out.error)
+                                     : decodeWithSdlImage(bytes, pixels, out.error);
+        if (!ok) {
+            if (out.error.empty()) out.error = "cannot decode " + path;
+            return out;
+        }
+        out.width = pixels.width;
+        out.height = pixels.height;
+        const int pitch = pixels.width * 4;
+        out.coverage = PictureCoverage::of(pixels.rgba.data(), pixels.width, pixels.height, pitch);
+        // A picture with nothing visible still gets a texture (of one pixel), so that it is
+        // not taken for a file that failed.
+        const PictureCoverage& c = out.coverage;
+        out.cropW = std::max(c.w, 1);
+        out.cropH = std::max(c.h, 1);
+        out.crop.resize(bytesOf(out.cropW, out.cropH));
+        if (c.w > 0)
+            for (int y = 0; y < c.h; ++y)
+                std::memcpy(&out.crop[static_cast<std::size_t>(y) * c.w * 4],
+                            &pixels.rgba[static_cast<std::size_t>(c.y + y) * pitch + static_cast<std::size_t>(c.x) * 4],
+                            static_cast<std::size_t>(c.w) * 4);
+    } catch (const std::exception& e) {
+        out = {};
+        out.error = std::string("cannot decode ") + path + ": " + e.what();
     }
-    ++decodes_;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) {
-        log_.write("render: cannot convert picture " + name + ": " + SDL_GetError());
-        return false;
-    }
-    const auto* pixels = static_cast<const std::uint8_t*>(surface->pixels);
-    TextureView view;
-    view.width = surface->w;
-    view.height = surface->h;
-    view.coverage = PictureCoverage::of(pixels, surface->w, surface->h, surface->pitch);
-    // A picture with nothing visible still gets a texture (of one pixel), so that it is not
-    // taken for a file that failed.
-    const PictureCoverage& c = view.coverage;
-    const int w = std::max(c.w, 1), h = std::max(c.h, 1);
-    view.originX = c.x;
-    view.originY = c.y;
-    view.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-    bool ok = view.texture != nullptr;
-    if (ok) {
-        const std::uint8_t* first = pixels + static_cast<std::ptrdiff_t>(c.y) * surface->pitch + c.x * 4;
-        ok = SDL_UpdateTexture(view.texture, nullptr, first, surface->pitch) == 0;
-    }
-    SDL_FreeSurface(surface);
-    if (!ok) {
-        log_.write("render: cannot make a texture of picture " + name + ": " + SDL_GetError());
+    return out;
+}
+
+// Main thread: makes the texture of a decoded picture (only its covered part: a clothing layer
+// the size of the whole figure shrinks to the rectangle around the clothing). A failure is
+// logged once and remembered.
+bool TextureCache::install(const std::string& name, Decoded& decoded) {
+    if (decoded.error.empty()) {
+        ++decodes_;
+        TextureView view;
+        view.width = decoded.width;
+        view.height = decoded.height;
+        view.coverage = decoded.coverage;
+        view.originX = decoded.coverage.x;
+        view.originY = decoded.coverage.y;
+        view.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         decoded.cropW, decoded.cropH);
+        if (view.texture &&
+            SDL_UpdateTexture(view.texture, nullptr, decoded.crop.data(), decoded.cropW * 4) == 0) {
+            prepare(view.texture);
+            view.stamp = stamps_.next();
+            PictureEntry& entry = pictures_[name];
+            entry.view = view;
+            entry.bytes = bytesOf(decoded.cropW, decoded.cropH);
+            entry.lastUsed = frame_;
+            bytes_ += entry.bytes;
+            return true;
+        }
         if (view.texture) SDL_DestroyTexture(view.texture);
-        return false;
+        decoded.error = std::string("cannot make a texture: ") + SDL_GetError();
     }
-    prepare(view.texture);
-    view.stamp = stamps_.next();
-    into.view = view;
-    into.bytes = bytesOf(w, h);
-    return true;
+    log_.write("render: cannot load picture " + name + ": " + decoded.error);
+    failed_.insert(name);
+    return false;
 }
 
 TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& texture) {

@@ -9,6 +9,10 @@
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
 
+namespace engine {
+class SerialWorker;
+}
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -53,16 +57,31 @@ private:
 // Run-time textures are held weakly: their GPU copy goes when the last owner of the pixels
 // lets go. Textures not drawn lately are freed once the cache holds more than its budget; they
 // load again when something draws them.
+//
+// With a decoding worker, a picture's file is read and decoded there and its texture made on
+// the main thread when the result comes back (at the start of a frame); until then the
+// picture draws nothing. Without one, or while `waitForPictures` is on, it is decoded at once.
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log);
+    // `decoder` (may be null) must outlive the cache's use of it: destroy it first.
+    TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log,
+                 engine::SerialWorker* decoder = nullptr);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // Loads on first use. A file that cannot be loaded gives an empty view and one log line,
-    // the first time only. Each use counts as drawing the texture in the current frame.
+    // The picture's texture, asked for from the decoder on first use (decoded at once without
+    // one). A file that cannot be loaded gives an empty view and one log line, the first time
+    // only. Each use counts as drawing the texture in the current frame.
     TextureView picture(const std::string& name);
+    // On: pictures are decoded at once, after the decoder has handed over every picture asked
+    // of it so far. For frames that must be whole (the first of a scene, a captured one).
+    void waitForPictures(bool on);
+    // Pictures asked of the decoder whose texture is not made yet.
+    std::size_t pendingPictures() const { return pending_.size(); }
+    // Blocks until the decoder has decoded every picture asked of it so far; their textures
+    // are made at the start of the next frame. For tools and tests.
+    void waitForDecoder();
     TextureView runtime(const std::shared_ptr<engine::Texture>& texture);
     // The sprite's texture: its run-time pixels when it has them, otherwise its picture file.
     TextureView of(const engine::Sprite& sprite);
@@ -107,7 +126,11 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    bool load(const std::string& name, PictureEntry& into);
+    struct Decoded;
+    static Decoded decode(const std::string& path);
+    void request(const std::string& name);
+    void finishPending();
+    bool install(const std::string& name, Decoded& decoded);
     bool upload(RuntimeEntry& entry, const engine::Texture& pixels);
     void free(PictureEntry& entry);
     void free(RuntimeEntry& entry);
@@ -116,6 +139,9 @@ private:
     SDL_Renderer* renderer_;
     std::string picturesDir_;
     engine::Log& log_;
+    engine::SerialWorker* decoder_;
+    bool waiting_ = false;
+    std::unordered_set<std::string> pending_;
     TextureStamps stamps_;
     TextureView white_;
     std::unordered_map<std::string, PictureEntry> pictures_;

@@ -21,6 +21,12 @@ protected:
     }
 
     void step() { engine->frame(1.0 / 60); }
+    // A frame with every picture drawn, and one more: the screen is still from then on.
+    void settle() {
+        renderer->completeNextFrame();
+        step();
+        step();
+    }
     std::uint64_t presented() const { return renderer->presentedFrames(); }
 
     // What the window shows, read back from its surface (offscreen windows keep their pixels
@@ -126,8 +132,7 @@ TEST_F(WindowFrames, EveryChangeToWhatIsDrawnMarksTheFrameAndNothingElseDoes) {
         for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
         SDL_SetWindowSize(display->window(), kWidth, kHeight);
         Scene scene = build();
-        step();
-        step();
+        settle();
         const std::uint64_t before = presented();
         step();
         ASSERT_EQ(presented(), before) << "nothing changed yet";
@@ -141,7 +146,7 @@ TEST_F(WindowFrames, EveryChangeToWhatIsDrawnMarksTheFrameAndNothingElseDoes) {
 
 TEST_F(WindowFrames, HiddenChangesAndMovesUnderAnOpaqueFullFramePictureDrawNothing) {
     Scene s = build();
-    step();
+    settle();
     const std::uint64_t before = presented();
     s.hidden->localPosition.x += 5;  // hidden: not drawn, whatever it does
     step();
@@ -159,7 +164,7 @@ TEST_F(WindowFrames, HiddenChangesAndMovesUnderAnOpaqueFullFramePictureDrawNothi
 
 TEST_F(WindowFrames, AStillScreenDrawsNoFrameButEveryReadSeesIt) {
     Scene s = build();
-    step();
+    settle();
     const std::uint64_t shown = presented();
     const std::uint64_t listed = renderer->changedFrames();
     for (int i = 0; i < 300; ++i) step();
@@ -207,7 +212,7 @@ TEST_F(WindowFrames, TheWindowShowsTheFrameLetterboxedWithNothingInTheBars) {
     image("Red", &ui, 20, 20, 20, 20, kRed);           // frame 10..30: window 5..15, 45..55
     image("Spill", &ui, 60, -20, 40, 60, kGreen);      // reaches 10 above the frame top
     image("Blue", &ui, 100, 140, 20, 20, kBlue);       // frame 90..110 x 130..150
-    step();
+    settle();
     const engine::Texture w = windowPixels();
     ASSERT_EQ(w.width, 60);
     ASSERT_EQ(w.height, 160);

@@ -120,8 +120,9 @@ protected:
         return s;
     }
 
-    // Runs one frame and returns what it drew.
+    // Runs one frame and returns what it drew. Like a capture, it waits for every picture.
     engine::Texture frame() {
+        renderer->completeNextFrame();
         engine->frame(1.0 / 60);
         engine::Texture t;
         EXPECT_TRUE(renderer->readPixels(t));
