@@ -40,7 +40,7 @@ Game::Game(const Options& options) : options_(options) {
 
 Game::~Game() { shutdown(); }
 
-bool Game::openScreen(bool window) {
+bool Game::openScreen(bool window, const render::RendererOptions& rendering) {
     render::DisplayOptions d;
     d.designWidth = options_.width;
     d.designHeight = options_.height;
@@ -52,7 +52,7 @@ bool Game::openScreen(bool window) {
         return false;
     }
     display_->report(engine_->settings());
-    renderer_ = render::Renderer::create(*engine_, *display_, {}, &error);
+    renderer_ = render::Renderer::create(*engine_, *display_, rendering, &error);
     if (!renderer_) {
         log_.write("no renderer: " + error);
         return false;
@@ -61,8 +61,8 @@ bool Game::openScreen(bool window) {
     return true;
 }
 
-bool Game::start(bool window) {
-    if (!openScreen(window)) return false;
+bool Game::start(bool window, const render::RendererOptions& rendering) {
+    if (!openScreen(window, rendering)) return false;
     pointer_ = std::make_unique<input::PointerInput>(*engine_);
     layout_ = std::make_unique<input::LayoutPass>(*engine_);
     scripted_ = std::make_unique<input::ScriptedInput>(*pointer_);

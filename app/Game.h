@@ -28,7 +28,8 @@ public:
     ~Game();
 
     // Opens the display and loads the first scene; false (with the reason logged) on failure.
-    bool start(bool window);
+    // Tools and benchmarks may draw with other renderer options.
+    bool start(bool window, const render::RendererOptions& rendering = {});
     engine::Engine& engine() { return *engine_; }
     engine::Log& log() { return log_; }
     const Options& options() const { return options_; }
@@ -41,7 +42,7 @@ public:
     void shutdown();
 
 private:
-    bool openScreen(bool window);
+    bool openScreen(bool window, const render::RendererOptions& rendering);
 
     Options options_;
     engine::Log log_;

@@ -200,7 +200,7 @@ void Renderer::drawFrame() {
     textures_->endFrame(options_.textureBudgetBytes);
 }
 
-void Renderer::invalidate() { windowCurrent_ = false; }
+void Renderer::invalidate() { windowCurrent_ = frameCurrent_ = false; }
 
 void Renderer::handle(const SDL_Event& event) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {

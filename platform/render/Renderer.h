@@ -64,7 +64,8 @@ public:
     // One frame: lists the tree and shows the list in the window when it changed (or the
     // window lost its picture). The Draw hook calls it.
     void drawFrame();
-    // The window is drawn again at the next frame even if nothing changed.
+    // The next frame is drawn again (into the window, and for the next read) even if nothing
+    // changed.
     void invalidate();
     // The next frame draws every picture it shows, decoding on the frame what is not ready
     // (a capture reads it). The first frame of every scene is whole in the same way.
