@@ -40,7 +40,7 @@ Game::Game(const Options& options) : options_(options) {
 
 Game::~Game() { shutdown(); }
 
-bool Game::openScreen(bool window, const render::RendererOptions& rendering) {
+bool Game::openDisplay(bool window) {
     render::DisplayOptions d;
     d.designWidth = options_.width;
     d.designHeight = options_.height;
@@ -52,6 +52,11 @@ bool Game::openScreen(bool window, const render::RendererOptions& rendering) {
         return false;
     }
     display_->report(engine_->settings());
+    return true;
+}
+
+bool Game::openRenderer(const render::RendererOptions& rendering) {
+    std::string error;
     renderer_ = render::Renderer::create(*engine_, *display_, rendering, &error);
     if (!renderer_) {
         log_.write("no renderer: " + error);
@@ -61,8 +66,13 @@ bool Game::openScreen(bool window, const render::RendererOptions& rendering) {
     return true;
 }
 
+// The scene is loaded before the renderer is made, so that the pictures of the first screen
+// are decoded while the renderer sets up the GPU.
 bool Game::start(bool window, const render::RendererOptions& rendering) {
-    if (!openScreen(window, rendering)) return false;
+    if (!openDisplay(window)) return false;
+    const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
+    if (!engine_->loadScene(scene).empty()) return false;
+    if (!openRenderer(rendering)) return false;
     pointer_ = std::make_unique<input::PointerInput>(*engine_);
     layout_ = std::make_unique<input::LayoutPass>(*engine_);
     scripted_ = std::make_unique<input::ScriptedInput>(*pointer_);
@@ -72,8 +82,7 @@ bool Game::start(bool window, const render::RendererOptions& rendering) {
             *engine_, *pointer_, [d](engine::Vec2 w) { return d->letterbox().toDesign(w.x, w.y); },
             input::SdlInput::sizeOf(d->window()));
     }
-    const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
-    return engine_->loadScene(scene).empty();
+    return true;
 }
 
 void Game::shutdown() {

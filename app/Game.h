@@ -42,7 +42,8 @@ public:
     void shutdown();
 
 private:
-    bool openScreen(bool window, const render::RendererOptions& rendering);
+    bool openDisplay(bool window);
+    bool openRenderer(const render::RendererOptions& rendering);
 
     Options options_;
     engine::Log log_;

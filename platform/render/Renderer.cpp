@@ -91,6 +91,7 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
 std::unique_ptr<Renderer> Renderer::create(engine::Engine& engine, Display& display,
                                            const RendererOptions& options, std::string* error) {
     std::unique_ptr<Renderer> renderer(new Renderer(engine, display, options));
+    renderer->prefetchFirstScreen();
     if (!renderer->init(error)) return nullptr;
     renderer->installHooks();
     return renderer;
@@ -102,6 +103,52 @@ Renderer::Renderer(engine::Engine& engine, Display& display, const RendererOptio
       options_(options),
       width_(display.designWidth()),
       height_(display.designHeight()) {}
+
+// Setting up the GPU takes longer than decoding the first screen's pictures: the decoder reads
+// them meanwhile, from the top of the drawing order down, and stops after an opaque picture
+// that covers the frame, since nothing under it shows.
+void Renderer::prefetchFirstScreen() {
+    if (!options_.decodeOffFrame) return;
+    decoder_ = std::make_unique<engine::SerialWorker>("picture-decode", engine_);
+    collectDrawables();
+    std::vector<std::pair<std::string, bool>> wanted;  // picture, may cover the frame
+    std::unordered_set<std::string> seen;
+    for (auto it = drawables_.rbegin(); it != drawables_.rend(); ++it) {
+        const engine::Sprite* sprite = it->image ? &it->image->sprite : it->layer ? &it->layer->sprite : nullptr;
+        if (!sprite || sprite->texture || sprite->picture.empty() || !seen.insert(sprite->picture).second) continue;
+        wanted.emplace_back(sprite->picture, mayCoverFrame(*it));
+    }
+    drawables_.clear();
+    if (wanted.empty()) return;
+    firstScreen_ = std::make_shared<Prefetched>();
+    decoder_->post([wanted, out = firstScreen_, dir = engine_.assetsDir() + "/pictures"] {
+        for (const auto& [name, mayCover] : wanted) {
+            out->emplace_back(name, TextureCache::decode(dir + "/" + name));
+            const TextureCache::Decoded& d = out->back().second;
+            if (mayCover && d.error.empty() && d.coverage.opaque) break;
+        }
+        return engine::SerialWorker::Delivery();
+    });
+}
+
+// Whether the drawable fills the frame, unturned and unclipped, so that an opaque picture in it
+// hides everything under it.
+bool Renderer::mayCoverFrame(const Drawable& d) const {
+    const engine::Sprite& sprite = d.image ? d.image->sprite : d.layer->sprite;
+    const engine::Color color = d.image ? d.image->color : d.layer->color;
+    if (d.clipped || d.at.angle != 0 || color.a != 255 || sprite.rect.w > 0 || (d.image && d.image->preserveAspect))
+        return false;
+    return d.at.cx - d.at.w / 2 <= 0 && d.at.cy - d.at.h / 2 <= 0 &&
+           d.at.cx + d.at.w / 2 >= static_cast<float>(width_) && d.at.cy + d.at.h / 2 >= static_cast<float>(height_);
+}
+
+void Renderer::adoptFirstScreen() {
+    if (!firstScreen_) return;
+    decoder_->waitIdle();
+    for (auto& [name, decoded] : *firstScreen_)
+        if (!textures_->holdsPicture(name)) textures_->adopt(name, decoded);
+    firstScreen_.reset();
+}
 
 bool Renderer::init(std::string* error) {
     auto failed = [error](const std::string& what) {
@@ -143,7 +190,7 @@ bool Renderer::init(std::string* error) {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
-    if (options_.decodeOffFrame)
+    if (options_.decodeOffFrame && !decoder_)
         decoder_ = std::make_unique<engine::SerialWorker>("picture-decode", engine_);
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.assetsDir() + "/pictures",
                                                engine_.log(), decoder_.get());
@@ -180,6 +227,7 @@ void Renderer::placeScrollbars() {
 }
 
 void Renderer::drawFrame() {
+    adoptFirstScreen();
     // A new scene is shown whole, even when it looks like the old one.
     const bool newScene = engine_.sceneLoads() != sceneLoads_;
     sceneLoads_ = engine_.sceneLoads();
@@ -228,16 +276,8 @@ void Renderer::handle(const SDL_Event& event) {
 // Walks the tree for its drawables, then turns them into draws from the last one back, so that
 // the pictures under an opaque full-frame picture are never even loaded.
 void Renderer::buildList() {
-    drawables_.clear();
+    collectDrawables();
     commands_.clear();
-    clipped_ = false;
-    const DrawOrder order = DrawOrder::of(engine_);
-    for (engine::GameObject* canvas : order.cameraCanvases) collect(*canvas);
-    for (SpriteRenderer* layer : order.spriteLayers) {
-        clipped_ = false;
-        drawables_.push_back({nullptr, layer, nullptr, Placement::of(layer->gameObject()), false, {}});
-    }
-    for (engine::GameObject* canvas : order.overlayCanvases) collect(*canvas);
 
     auto covering = [this](const DrawCommand& d) { return d.covers(width_, height_); };
     for (std::size_t i = drawables_.size(); i-- > 0;) {
@@ -251,6 +291,16 @@ void Renderer::buildList() {
     // The draws of the covering drawable that come before its covering part are hidden too.
     const auto cover = std::find_if(commands_.rbegin(), commands_.rend(), covering);
     if (cover != commands_.rend()) commands_.erase(commands_.begin(), std::prev(cover.base()));
+}
+
+void Renderer::collectDrawables() {
+    drawables_.clear();
+    clipped_ = false;
+    const DrawOrder order = DrawOrder::of(engine_);
+    for (engine::GameObject* canvas : order.cameraCanvases) collect(*canvas);
+    for (SpriteRenderer* layer : order.spriteLayers)
+        drawables_.push_back({nullptr, layer, nullptr, Placement::of(layer->gameObject()), false, {}});
+    for (engine::GameObject* canvas : order.overlayCanvases) collect(*canvas);
 }
 
 void Renderer::collect(engine::GameObject& object) {

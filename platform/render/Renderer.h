@@ -110,11 +110,15 @@ private:
     };
 
     Renderer(engine::Engine& engine, Display& display, const RendererOptions& options);
+    void prefetchFirstScreen();
+    bool mayCoverFrame(const Drawable& d) const;
+    void adoptFirstScreen();
     bool init(std::string* error);
     void installHooks();
     void placeScrollbars();
 
     // Listing a frame.
+    void collectDrawables();
     void buildList();
     void collect(engine::GameObject& object);
     void collectObject(engine::GameObject& object);
@@ -148,6 +152,9 @@ private:
     bool accelerated_ = false;
     std::string backend_;
     std::unique_ptr<engine::SerialWorker> decoder_;  // goes before the textures it fills
+    // The first screen's pictures, decoded while the GPU was set up (see create()).
+    using Prefetched = std::vector<std::pair<std::string, TextureCache::Decoded>>;
+    std::shared_ptr<Prefetched> firstScreen_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
 

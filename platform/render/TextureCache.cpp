@@ -52,15 +52,6 @@ PictureCoverage PictureCoverage::of(const std::uint8_t* rgba, int width, int hei
     return c;
 }
 
-// A picture file decoded, reduced to its covered part: what a worker hands to the main thread.
-struct TextureCache::Decoded {
-    std::string error;  // empty when decoded
-    int width = 0, height = 0;
-    PictureCoverage coverage;
-    int cropW = 1, cropH = 1;
-    std::vector<std::uint8_t> crop;  // cropW x cropH RGBA8
-};
-
 namespace {
 
 bool isPng(const std::string& bytes) {
@@ -125,8 +116,8 @@ TextureView TextureCache::picture(const std::string& name) {
         request(name);
         return {};
     }
-    Decoded decoded = decode(picturesDir_ + "/" + name);
-    if (!install(name, decoded)) return {};
+    Decoded decoded = decode(pathOf(name));
+    if (!adopt(name, decoded)) return {};
     return pictures_.at(name).view;
 }
 
@@ -137,10 +128,10 @@ void TextureCache::waitForPictures(bool on) {
 
 void TextureCache::request(const std::string& name) {
     if (!pending_.insert(name).second) return;
-    const bool posted = decoder_->post([this, name, path = picturesDir_ + "/" + name] {
+    const bool posted = decoder_->post([this, name, path = pathOf(name)] {
         auto decoded = std::make_shared<Decoded>(decode(path));
         return [this, name, decoded] {
-            if (pending_.erase(name) && !pictures_.count(name)) install(name, *decoded);
+            if (pending_.erase(name) && !pictures_.count(name)) adopt(name, *decoded);
         };
     });
     if (!posted) pending_.erase(name);
@@ -182,8 +173,11 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
         const PictureCoverage& c = out.coverage;
         out.cropW = std::max(c.w, 1);
         out.cropH = std::max(c.h, 1);
-        out.crop.resize(bytesOf(out.cropW, out.cropH));
-        if (c.w > 0)
+        if (c.x == 0 && c.y == 0 && c.w == pixels.width && c.h == pixels.height)
+            out.crop = std::move(pixels.rgba);
+        else
+            out.crop.resize(bytesOf(out.cropW, out.cropH));
+        if (c.w > 0 && out.crop.data() != pixels.rgba.data() && !pixels.rgba.empty())
             for (int y = 0; y < c.h; ++y)
                 std::memcpy(&out.crop[static_cast<std::size_t>(y) * c.w * 4],
                             &pixels.rgba[static_cast<std::size_t>(c.y + y) * pitch + static_cast<std::size_t>(c.x) * 4],
@@ -198,7 +192,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 // Main thread: makes the texture of a decoded picture (only its covered part: a clothing layer
 // the size of the whole figure shrinks to the rectangle around the clothing). A failure is
 // logged once and remembered.
-bool TextureCache::install(const std::string& name, Decoded& decoded) {
+bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
     if (decoded.error.empty()) {
         ++decodes_;
         TextureView view;

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
@@ -77,6 +78,19 @@ public:
     // On: pictures are decoded at once, after the decoder has handed over every picture asked
     // of it so far. For frames that must be whole (the first of a scene, a captured one).
     void waitForPictures(bool on);
+    // A picture file decoded, reduced to its covered part. decode() runs on any thread;
+    // adopt() makes the texture, on the main thread (a failure is logged once and remembered).
+    struct Decoded {
+        std::string error;  // empty when decoded
+        int width = 0, height = 0;
+        PictureCoverage coverage;
+        int cropW = 1, cropH = 1;
+        std::vector<std::uint8_t> crop;  // cropW x cropH RGBA8
+    };
+    static Decoded decode(const std::string& path);
+    bool adopt(const std::string& name, Decoded& decoded);
+    std::string pathOf(const std::string& name) const { return picturesDir_ + "/" + name; }
+
     // Pictures asked of the decoder whose texture is not made yet.
     std::size_t pendingPictures() const { return pending_.size(); }
     // Blocks until the decoder has decoded every picture asked of it so far; their textures
@@ -126,11 +140,8 @@ private:
         std::uint64_t lastUsed = 0;
     };
 
-    struct Decoded;
-    static Decoded decode(const std::string& path);
     void request(const std::string& name);
     void finishPending();
-    bool install(const std::string& name, Decoded& decoded);
     bool upload(RuntimeEntry& entry, const engine::Texture& pixels);
     void free(PictureEntry& entry);
     void free(RuntimeEntry& entry);

@@ -24,6 +24,24 @@ protected:
     }
     render::TextureCache& cache() { return renderer->textures(); }
 
+    // The menu covers the frame with an opaque picture; the editor under it has pictures of
+    // its own that the first frame must not spend time on.
+    void writeMenuScene() {
+        writePicture("menu.png", kWidth, kHeight, kGreen);
+        writePicture("button.png", 8, 8, kRed);
+        writePicture("editor.png", 8, 8, kBlue);
+        writePicture("tile.png", 8, 8, kWhite);
+        std::filesystem::create_directories(assets.path() + "/layouts");
+        testsupport::writeFile(assets.path() + "/layouts/Menu.json", R"({"objects": [
+            {"name": "UI", "position": [60, 80], "size": [120, 160], "components": [{"type": "Canvas"}],
+             "children": [
+                {"name": "Editor", "size": [40, 40], "components": [{"type": "Image", "sprite": "editor.png"}],
+                 "children": [{"name": "Tile", "size": [10, 10], "components": [{"type": "Image", "sprite": "tile.png"}]}]},
+                {"name": "Menu", "size": [120, 160], "components": [{"type": "Image", "sprite": "menu.png"}],
+                 "children": [{"name": "Button", "position": [0, 40], "size": [20, 20],
+                               "components": [{"type": "Image", "sprite": "button.png"}]}]}]}]})");
+    }
+
     engine::GameObject* ui = nullptr;
 };
 
@@ -75,21 +93,7 @@ TEST_F(PictureDecode, AWholeFrameDrawsPicturesUnderWayAndDecodesTheRestOnTheFram
 }
 
 TEST_F(PictureDecode, TheFirstFrameOfASceneShowsOnlyWhatIsOnTopAndShowsItWhole) {
-    // The menu covers the frame with an opaque picture; the editor under it has pictures of
-    // its own that the first frame must not spend time on.
-    writePicture("menu.png", kWidth, kHeight, kGreen);
-    writePicture("button.png", 8, 8, kRed);
-    writePicture("editor.png", 8, 8, kBlue);
-    writePicture("tile.png", 8, 8, kWhite);
-    std::filesystem::create_directories(assets.path() + "/layouts");
-    testsupport::writeFile(assets.path() + "/layouts/Menu.json", R"({"objects": [
-        {"name": "UI", "position": [60, 80], "size": [120, 160], "components": [{"type": "Canvas"}],
-         "children": [
-            {"name": "Editor", "size": [40, 40], "components": [{"type": "Image", "sprite": "editor.png"}],
-             "children": [{"name": "Tile", "size": [10, 10], "components": [{"type": "Image", "sprite": "tile.png"}]}]},
-            {"name": "Menu", "size": [120, 160], "components": [{"type": "Image", "sprite": "menu.png"}],
-             "children": [{"name": "Button", "position": [0, 40], "size": [20, 20],
-                           "components": [{"type": "Image", "sprite": "button.png"}]}]}]}]})");
+    writeMenuScene();
     ASSERT_EQ(engine->loadScene("Menu"), "");
     step();
     EXPECT_TRUE(near(pixel(60, 40), kGreen));
@@ -105,6 +109,26 @@ TEST_F(PictureDecode, TheFirstFrameOfASceneShowsOnlyWhatIsOnTopAndShowsItWhole) 
     step();
     EXPECT_TRUE(near(pixel(60, 80), kWhite));
     EXPECT_TRUE(near(pixel(45, 65), kBlue));
+}
+
+TEST_F(PictureDecode, ARendererMadeForALoadedSceneDecodesItsFirstScreenWhileItStarts) {
+    writeMenuScene();
+    renderer.reset();
+    ASSERT_EQ(engine->loadScene("Menu"), "");
+    std::string error;
+    renderer = render::Renderer::create(*engine, *display, options, &error);
+    ASSERT_TRUE(renderer) << error;
+    EXPECT_EQ(cache().decodes(), 0u) << "decoded on the worker, not yet taken in";
+    // Once the worker is through, the files are no longer needed: the first frame takes what
+    // it decoded.
+    cache().waitForDecoder();
+    std::filesystem::remove_all(assets.path() + "/pictures");
+    step();
+    EXPECT_EQ(log.count("cannot load picture"), 0u);
+    EXPECT_EQ(cache().decodes(), 2u) << "the menu and its button, nothing under the menu";
+    EXPECT_FALSE(cache().holdsPicture("editor.png"));
+    EXPECT_TRUE(near(pixel(60, 40), kGreen));
+    EXPECT_TRUE(near(pixel(60, 120), kRed));
 }
 
 }  // namespace
