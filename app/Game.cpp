@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "app/GameRegistry.h"
@@ -17,6 +19,8 @@ std::string assetsDir() {
     return env && *env ? env : DRESSUP_ASSETS_DIR;
 }
 }  // namespace
+
+void returnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 Game::Game(const Options& options) : options_(options) {
     if (!options_.logFile.empty() && !log_.openFile(options_.logFile))

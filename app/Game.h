@@ -20,6 +20,12 @@
 
 namespace app {
 
+// Makes large memory blocks (decoded pictures, textures) go back to the system when they are
+// freed, so that what the texture budget frees leaves the process. Without it glibc raises its
+// threshold for such blocks after the first one is freed and keeps the later ones in its heap.
+// Call once, at the start of the process.
+void returnLargeBlocksWhenFreed();
+
 // The running game: the platform services, the engine with every component type, drawing and
 // input, and the scene it starts at. The loops (window or headless) drive its frames.
 class Game {

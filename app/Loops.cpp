@@ -128,6 +128,7 @@ bool displayPresent() {
 }  // namespace
 
 int run(const Options& options) {
+    returnLargeBlocksWhenFreed();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     const bool window = !options.headless && displayPresent();

@@ -59,6 +59,8 @@ double residentMb(const char* key) {
 
 render::RendererOptions optionsOf(const std::string& variant) {
     render::RendererOptions o;
+    // "budgetN": the defaults with a texture budget of N MB.
+    if (variant.rfind("budget", 0) == 0) o.textureBudgetBytes = std::stoul(variant.substr(6)) << 20;
     if (variant == "today") {
         o.drawIntoWindow = false;
         o.decodeOffFrame = false;
@@ -287,6 +289,7 @@ int runAll(const char* self) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    app::returnLargeBlocksWhenFreed();  // as the game does
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {

@@ -30,7 +30,7 @@ struct RendererOptions {
     engine::Color clearColor{0, 0, 0, 255};
     // Texture memory that pictures not drawn lately may keep; beyond it the ones drawn longest
     // ago are freed (and decoded again when drawn again). 0: nothing is ever freed this way.
-    std::size_t textureBudgetBytes = std::size_t{128} << 20;
+    std::size_t textureBudgetBytes = std::size_t{64} << 20;
     // Window frames are drawn straight into the window, scaled by the letterbox; false: into
     // the design-size frame first, which is then copied into the window.
     bool drawIntoWindow = true;
