@@ -53,7 +53,8 @@ double residentMb(const char* key) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0) return std::atof(line.c_str() + std::string(key).size() + 1) / 1024.0;
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::string(key).size() + 1) / 1024.0;
     return 0;
 }
 
@@ -227,7 +228,8 @@ int browse(const std::string& variant) {
         std::vector<engine::GameObject*> tiles;
         for (auto& child : bar->children()) {
             engine::GameObject* lock = child->find("Lock");
-            if (child->name().rfind("Tile", 0) == 0 && !(lock && lock->activeSelf())) tiles.push_back(child.get());
+            const bool locked = lock && lock->activeSelf();
+            if (child->name().rfind("Tile", 0) == 0 && !locked) tiles.push_back(child.get());
         }
         for (engine::GameObject* tile : tiles) {
             s.driver().tapObject(*tile);
@@ -238,9 +240,10 @@ int browse(const std::string& variant) {
     s.renderer().textures().waitForDecoder();
     s.driver().frames(2);
     const render::TextureCache& t = s.renderer().textures();
-    std::printf("texture_mb=%.1f textures=%zu decodes=%zu rss_mb=%.1f max_rss_mb=%.1f budget_mb=%.0f\n",
-                static_cast<double>(t.bytes()) / (1 << 20), t.pictureCount() + t.runtimeCount(), t.decodes(),
-                residentMb("VmRSS:"), residentMb("VmHWM:"),
+    std::printf("texture_mb=%.1f textures=%zu decodes=%zu rss_mb=%.1f max_rss_mb=%.1f "
+                "budget_mb=%.0f\n",
+                static_cast<double>(t.bytes()) / (1 << 20), t.pictureCount() + t.runtimeCount(),
+                t.decodes(), residentMb("VmRSS:"), residentMb("VmHWM:"),
                 static_cast<double>(s.renderer().options().textureBudgetBytes) / (1 << 20));
     return 0;
 }

@@ -114,8 +114,11 @@ void Renderer::prefetchFirstScreen() {
     std::vector<std::pair<std::string, bool>> wanted;  // picture, may cover the frame
     std::unordered_set<std::string> seen;
     for (auto it = drawables_.rbegin(); it != drawables_.rend(); ++it) {
-        const engine::Sprite* sprite = it->image ? &it->image->sprite : it->layer ? &it->layer->sprite : nullptr;
-        if (!sprite || sprite->texture || sprite->picture.empty() || !seen.insert(sprite->picture).second) continue;
+        const engine::Sprite* sprite = it->image   ? &it->image->sprite
+                                       : it->layer ? &it->layer->sprite
+                                                   : nullptr;
+        if (!sprite || sprite->texture || sprite->picture.empty()) continue;
+        if (!seen.insert(sprite->picture).second) continue;
         wanted.emplace_back(sprite->picture, mayCoverFrame(*it));
     }
     drawables_.clear();
@@ -136,10 +139,11 @@ void Renderer::prefetchFirstScreen() {
 bool Renderer::mayCoverFrame(const Drawable& d) const {
     const engine::Sprite& sprite = d.image ? d.image->sprite : d.layer->sprite;
     const engine::Color color = d.image ? d.image->color : d.layer->color;
-    if (d.clipped || d.at.angle != 0 || color.a != 255 || sprite.rect.w > 0 || (d.image && d.image->preserveAspect))
-        return false;
+    if (d.clipped || d.at.angle != 0 || color.a != 255 || sprite.rect.w > 0) return false;
+    if (d.image && d.image->preserveAspect) return false;
     return d.at.cx - d.at.w / 2 <= 0 && d.at.cy - d.at.h / 2 <= 0 &&
-           d.at.cx + d.at.w / 2 >= static_cast<float>(width_) && d.at.cy + d.at.h / 2 >= static_cast<float>(height_);
+           d.at.cx + d.at.w / 2 >= static_cast<float>(width_) &&
+           d.at.cy + d.at.h / 2 >= static_cast<float>(height_);
 }
 
 void Renderer::adoptFirstScreen() {
@@ -283,9 +287,9 @@ void Renderer::buildList() {
     for (std::size_t i = drawables_.size(); i-- > 0;) {
         const std::size_t first = commands_.size();
         resolve(drawables_[i]);
-        std::reverse(commands_.begin() + static_cast<std::ptrdiff_t>(first), commands_.end());
-        if (std::any_of(commands_.begin() + static_cast<std::ptrdiff_t>(first), commands_.end(), covering))
-            break;
+        const auto batch = commands_.begin() + static_cast<std::ptrdiff_t>(first);
+        std::reverse(batch, commands_.end());
+        if (std::any_of(batch, commands_.end(), covering)) break;
     }
     std::reverse(commands_.begin(), commands_.end());
     // The draws of the covering drawable that come before its covering part are hidden too.
@@ -457,13 +461,14 @@ void Renderer::drawPart(const TextureView& view, const SDL_Rect& src, const Plac
     const int x1 = std::min(src.x + src.w, c.x + c.w), y1 = std::min(src.y + src.h, c.y + c.h);
     if (x1 <= x0 || y1 <= y0) return;
     const float kx = w / static_cast<float>(src.w), ky = h / static_cast<float>(src.h);
-    drawQuad(view, {x0 - view.originX, y0 - view.originY, x1 - x0, y1 - y0}, at, x + static_cast<float>(x0 - src.x) * kx,
+    drawQuad(view, {x0 - view.originX, y0 - view.originY, x1 - x0, y1 - y0}, at,
+             x + static_cast<float>(x0 - src.x) * kx,
              y + static_cast<float>(y0 - src.y) * ky, static_cast<float>(x1 - x0) * kx,
              static_cast<float>(y1 - y0) * ky);
 }
 
-// Draws `src` (in texture pixels) into the rectangle (x, y, w, h) given relative to the object's centre before it
-// is turned and mirrored; the turn is about the object's centre.
+// Draws `src` (in texture pixels) into the rectangle (x, y, w, h) given relative to the
+// object's centre before it is turned and mirrored; the turn is about the object's centre.
 void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
                         float y, float w, float h) {
     int flip = SDL_FLIP_NONE;
@@ -517,11 +522,10 @@ bool Renderer::drawDesignFrame() {
 // into them.
 void Renderer::submit(const Letterbox& box, bool bars) {
     const float s = box.scale;
-    const SDL_Rect area{static_cast<int>(std::lround(box.offsetX)), static_cast<int>(std::lround(box.offsetY)),
-                        static_cast<int>(std::lround(box.offsetX + width_ * s)) -
-                            static_cast<int>(std::lround(box.offsetX)),
-                        static_cast<int>(std::lround(box.offsetY + height_ * s)) -
-                            static_cast<int>(std::lround(box.offsetY))};
+    auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int left = pixel(box.offsetX), top = pixel(box.offsetY);
+    const SDL_Rect area{left, top, pixel(box.offsetX + static_cast<float>(width_) * s) - left,
+                        pixel(box.offsetY + static_cast<float>(height_) * s) - top};
     const bool covered = !shown_.empty() && shown_.front().covers(width_, height_);
     const engine::Color& c = options_.clearColor;
     if (bars) {
@@ -538,12 +542,12 @@ void Renderer::submit(const Letterbox& box, bool bars) {
     // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
     auto clipOf = [&](const DrawCommand& d) {
         if (!d.clipped) return area;
-        const int x0 = static_cast<int>(std::lround(box.offsetX + d.clip.x * s));
-        const int y0 = static_cast<int>(std::lround(box.offsetY + d.clip.y * s));
-        const int x1 = static_cast<int>(std::lround(box.offsetX + (d.clip.x + d.clip.w) * s));
-        const int y1 = static_cast<int>(std::lround(box.offsetY + (d.clip.y + d.clip.h) * s));
-        const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-        SDL_Rect both{x0, y0, 0, 0};
+        const engine::Vec2 from = box.toWindow(static_cast<float>(d.clip.x), static_cast<float>(d.clip.y));
+        const engine::Vec2 to = box.toWindow(static_cast<float>(d.clip.x + d.clip.w),
+                                             static_cast<float>(d.clip.y + d.clip.h));
+        const int x0 = pixel(from.x), y0 = pixel(from.y);
+        const SDL_Rect r{x0, y0, pixel(to.x) - x0, pixel(to.y) - y0};
+        SDL_Rect both;
         if (!SDL_IntersectRect(&r, &area, &both)) both = {x0, y0, 0, 0};
         return both;
     };

@@ -23,7 +23,9 @@ void prepare(SDL_Texture* texture) {
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
 }
 
-std::size_t bytesOf(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
+std::size_t bytesOf(int w, int h) {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
 
 }  // namespace
 
@@ -63,7 +65,8 @@ bool isPng(const std::string& bytes) {
 bool decodeWithSdlImage(const std::string& bytes, engine::Texture& into, std::string& error) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    SDL_Surface* surface = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_Surface* surface =
+        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (loaded) SDL_FreeSurface(loaded);
     if (!surface) {
         error = IMG_GetError();
@@ -72,9 +75,10 @@ bool decodeWithSdlImage(const std::string& bytes, engine::Texture& into, std::st
     into.width = surface->w;
     into.height = surface->h;
     into.rgba.resize(bytesOf(surface->w, surface->h));
+    const auto* rows = static_cast<const std::uint8_t*>(surface->pixels);
     for (int y = 0; y < surface->h; ++y)
         std::memcpy(&into.rgba[static_cast<std::size_t>(y) * surface->w * 4],
-                    static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                    rows + static_cast<std::ptrdiff_t>(y) * surface->pitch,
                     static_cast<std::size_t>(surface->w) * 4);
     SDL_FreeSurface(surface);
     return true;
@@ -173,15 +177,16 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
         const PictureCoverage& c = out.coverage;
         out.cropW = std::max(c.w, 1);
         out.cropH = std::max(c.h, 1);
-        if (c.x == 0 && c.y == 0 && c.w == pixels.width && c.h == pixels.height)
-            out.crop = std::move(pixels.rgba);
-        else
+        if (c.x == 0 && c.y == 0 && c.w == pixels.width && c.h == pixels.height) {
+            out.crop = std::move(pixels.rgba);  // nothing to cut away: no copy
+        } else {
             out.crop.resize(bytesOf(out.cropW, out.cropH));
-        if (c.w > 0 && out.crop.data() != pixels.rgba.data() && !pixels.rgba.empty())
             for (int y = 0; y < c.h; ++y)
                 std::memcpy(&out.crop[static_cast<std::size_t>(y) * c.w * 4],
-                            &pixels.rgba[static_cast<std::size_t>(c.y + y) * pitch + static_cast<std::size_t>(c.x) * 4],
+                            &pixels.rgba[static_cast<std::size_t>(c.y + y) * pitch +
+                                         static_cast<std::size_t>(c.x) * 4],
                             static_cast<std::size_t>(c.w) * 4);
+        }
     } catch (const std::exception& e) {
         out = {};
         out.error = std::string("cannot decode ") + path + ": " + e.what();
@@ -344,7 +349,8 @@ std::size_t TextureCache::trimTo(std::size_t budgetBytes) {
     for (auto& [name, entry] : pictures_)
         if (entry.lastUsed < frame_) candidates.push_back({entry.lastUsed, &name, nullptr});
     for (auto& [key, entry] : runtime_)
-        if (entry.lastUsed < frame_ && entry.bytes > 0) candidates.push_back({entry.lastUsed, nullptr, key});
+        if (entry.lastUsed < frame_ && entry.bytes > 0)
+            candidates.push_back({entry.lastUsed, nullptr, key});
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
     std::size_t freed = 0;

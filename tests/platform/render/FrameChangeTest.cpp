@@ -39,8 +39,9 @@ protected:
         t.height = h;
         t.rgba.resize(static_cast<std::size_t>(w) * h * 4);
         SDL_SetRenderTarget(renderer->sdl(), nullptr);
-        EXPECT_EQ(SDL_RenderReadPixels(renderer->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, t.rgba.data(), w * 4), 0)
-            << SDL_GetError();
+        const int read = SDL_RenderReadPixels(renderer->sdl(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                              t.rgba.data(), w * 4);
+        EXPECT_EQ(read, 0) << SDL_GetError();
         return t;
     }
 
@@ -114,7 +115,10 @@ TEST_F(WindowFrames, EveryChangeToWhatIsDrawnMarksTheFrameAndNothingElseDoes) {
         {"texture scrolled", [](Scene& s) { s.layer->textureOffset.x = 0.25f; }},
         {"sprite layers sorted", [](Scene& s) { s.layer->sortingOrder = 3; }},
         {"component disabled", [](Scene& s) { s.plain->setEnabled(false); }},
-        {"canvas mode", [](Scene& s) { s.ui->getComponent<render::Canvas>()->renderMode = render::CanvasMode::Camera; }},
+        {"canvas mode",
+         [](Scene& s) {
+             s.ui->getComponent<render::Canvas>()->renderMode = render::CanvasMode::Camera;
+         }},
         {"clipped by a mask", [](Scene& s) { s.view->addComponent<render::RectMask>(); }},
         {"object added", [this](Scene& s) { image("New", s.ui, 10, 10, 5, 5, kWhite); }},
         {"object destroyed", [this](Scene& s) { engine->destroy(s.picture->gameObject()); }},
@@ -233,9 +237,11 @@ TEST_F(WindowFrames, TheWindowShowsTheFrameLetterboxedWithNothingInTheBars) {
 }
 
 TEST_F(WindowFrames, AWindowOfTheDesignSizeShowsTheFramePixelForPixel) {
-    auto checker = makeTexture(kWidth, kHeight, [](int x, int y) { return (x + y) % 2 ? kRed : kBlue; });
+    auto checker =
+        makeTexture(kWidth, kHeight, [](int x, int y) { return (x + y) % 2 ? kRed : kBlue; });
     engine::GameObject& ui = canvas("UI");
-    image("Checker", &ui, 60, 80, kWidth, kHeight, kWhite).sprite = render::spriteFromTexture(checker, {}, {});
+    image("Checker", &ui, 60, 80, kWidth, kHeight, kWhite).sprite =
+        render::spriteFromTexture(checker, {}, {});
     step();
     const engine::Texture w = windowPixels();
     engine::Texture t;

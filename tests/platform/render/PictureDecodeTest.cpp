@@ -33,11 +33,15 @@ protected:
         writePicture("tile.png", 8, 8, kWhite);
         std::filesystem::create_directories(assets.path() + "/layouts");
         testsupport::writeFile(assets.path() + "/layouts/Menu.json", R"({"objects": [
-            {"name": "UI", "position": [60, 80], "size": [120, 160], "components": [{"type": "Canvas"}],
+            {"name": "UI", "position": [60, 80], "size": [120, 160],
+             "components": [{"type": "Canvas"}],
              "children": [
-                {"name": "Editor", "size": [40, 40], "components": [{"type": "Image", "sprite": "editor.png"}],
-                 "children": [{"name": "Tile", "size": [10, 10], "components": [{"type": "Image", "sprite": "tile.png"}]}]},
-                {"name": "Menu", "size": [120, 160], "components": [{"type": "Image", "sprite": "menu.png"}],
+                {"name": "Editor", "size": [40, 40],
+                 "components": [{"type": "Image", "sprite": "editor.png"}],
+                 "children": [{"name": "Tile", "size": [10, 10],
+                               "components": [{"type": "Image", "sprite": "tile.png"}]}]},
+                {"name": "Menu", "size": [120, 160],
+                 "components": [{"type": "Image", "sprite": "menu.png"}],
                  "children": [{"name": "Button", "position": [0, 40], "size": [20, 20],
                                "components": [{"type": "Image", "sprite": "button.png"}]}]}]}]})");
     }
