@@ -25,9 +25,26 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
+// A finite number; "inf", "nan" and values beyond double's range are not one.
 bool number(const std::string& s, double& out) {
+    double v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool wholeNumber(const std::string& s, long long& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc{} && r.ptr == s.data() + s.size();
+}
+
+// A distance in screen pixels: finite, and no further than a thousand screens could reach.
+bool pixels(const std::string& s, float& out) {
+    double v = 0;
+    if (!number(s, v) || std::fabs(v) > 1e6) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 }  // namespace
@@ -62,12 +79,22 @@ int ScriptRunner::runLines(const std::string& name, const std::vector<std::strin
 }
 
 ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::string& rest) {
-    if (command == "wait" || command == "frames") {
-        double n;
-        if (!number(rest, n) || n < 0) return {kScriptError, command + " needs a number, got '" + rest + "'"};
+    if (command == "wait") {
         // A wait of S seconds runs the frames that bring game time S further, to the frame.
-        runFrames(command == "wait" ? std::lround(std::ceil(n / driver_.frameStep() - 1e-6))
-                                    : std::lround(n));
+        const double most = static_cast<double>(kMaxFrames) * driver_.frameStep();
+        double seconds = 0;
+        if (!number(rest, seconds) || seconds < 0 || seconds > most)
+            return {kScriptError, "wait needs a number of seconds from 0 to " +
+                                      std::to_string(std::lround(most)) + ", got '" + rest + "'"};
+        runFrames(std::llround(std::ceil(seconds / driver_.frameStep() - 1e-6)));
+        return {};
+    }
+    if (command == "frames") {
+        long long count = 0;
+        if (!wholeNumber(rest, count) || count < 0 || count > kMaxFrames)
+            return {kScriptError, "frames needs a whole number from 0 to " +
+                                      std::to_string(kMaxFrames) + ", got '" + rest + "'"};
+        runFrames(count);
         return {};
     }
     if (command == "call") return call(rest);
@@ -92,8 +119,8 @@ ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::s
     return {kScriptError, "unknown command '" + command + "'"};
 }
 
-void ScriptRunner::runFrames(long count) {
-    for (long i = 0; i < count; ++i) driver_.frame();
+void ScriptRunner::runFrames(long long count) {
+    for (long long i = 0; i < count; ++i) driver_.frame();
 }
 
 engine::GameObject* ScriptRunner::resolve(const std::string& path, const std::string& component,
@@ -183,9 +210,9 @@ ScriptRunner::Outcome ScriptRunner::expectActive(const std::string& rest) {
 
 ScriptRunner::Outcome ScriptRunner::tap(const std::string& rest) {
     auto w = words(rest);
-    double x, y;
-    if (w.size() == 2 && number(w[0], x) && number(w[1], y)) {
-        std::string err = driver_.tapPoint({static_cast<float>(x), static_cast<float>(y)});
+    engine::Vec2 point;
+    if (w.size() == 2 && pixels(w[0], point.x) && pixels(w[1], point.y)) {
+        std::string err = driver_.tapPoint(point);
         return err.empty() ? Outcome{} : Outcome{kScriptError, err};
     }
     if (w.size() != 1) return {kScriptError, "tap needs PATH or X Y"};
@@ -198,12 +225,13 @@ ScriptRunner::Outcome ScriptRunner::tap(const std::string& rest) {
 
 ScriptRunner::Outcome ScriptRunner::drag(const std::string& rest) {
     auto w = words(rest);
-    double dx, dy;
-    if (w.size() != 3 || !number(w[1], dx) || !number(w[2], dy)) return {kScriptError, "drag needs PATH DX DY"};
+    engine::Vec2 by;
+    if (w.size() != 3 || !pixels(w[1], by.x) || !pixels(w[2], by.y))
+        return {kScriptError, "drag needs PATH DX DY"};
     std::string err;
     engine::GameObject* o = resolve(w[0], "", err);
     if (!o) return {kScriptError, err};
-    err = driver_.drag(*o, {static_cast<float>(dx), static_cast<float>(dy)});
+    err = driver_.drag(*o, by);
     return err.empty() ? Outcome{} : Outcome{kScriptError, err};
 }
 

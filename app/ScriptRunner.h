@@ -31,6 +31,8 @@ public:
     static constexpr int kDone = 0;
     static constexpr int kExpectationFailed = 1;
     static constexpr int kScriptError = 2;
+    // The most frames one wait or frames command runs: a day of game time at 60 frames a second.
+    static constexpr long long kMaxFrames = 24LL * 60 * 60 * 60;
 
     ScriptRunner(engine::Engine& engine, ScriptDriver& driver) : engine_(engine), driver_(driver) {}
 
@@ -52,7 +54,7 @@ private:
     Outcome tap(const std::string& rest);
     Outcome drag(const std::string& rest);
     Outcome type(const std::string& rest);
-    void runFrames(long count);
+    void runFrames(long long count);
 
     engine::GameObject* resolve(const std::string& path, const std::string& component, std::string& error) const;
     engine::Component* component(const std::string& path, const std::string& type, std::string& error) const;

@@ -4,8 +4,9 @@
 The screens are described here in code, so that the hundred-odd option tiles, the bars of both
 characters and their lock overlays stay consistent. Positions are given as absolute centres in
 design pixels (1080x1920, y down) and written as positions relative to the parent.
-Run: python3 assets/tools/make_layouts.py
+Run: python3 assets/tools/make_layouts.py [--out DIR]   (default: assets/layouts/)
 """
+import argparse
 import json
 import os
 
@@ -540,13 +541,16 @@ def opening():
     return {"objects": [root.to_json()]}
 
 
-def write(name, doc):
-    os.makedirs(OUT, exist_ok=True)
-    with open(os.path.join(OUT, name + ".json"), "w") as f:
+def write(out, name, doc):
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(out, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
 
 
 if __name__ == "__main__":
-    write("Main", MainScreen().to_json())
-    write("Opening", opening())
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--out", default=OUT, help="folder to write the layouts into")
+    args = parser.parse_args()
+    write(args.out, "Main", MainScreen().to_json())
+    write(args.out, "Opening", opening())

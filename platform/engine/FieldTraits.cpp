@@ -1,6 +1,9 @@
 #include "platform/engine/FieldTraits.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 #include "platform/engine/Engine.h"
@@ -28,8 +31,35 @@ bool parseInt(std::string_view s, int& out) {
 
 bool parseFloat(std::string_view s, float& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && !s.empty();
+    float v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    // "inf" and "nan" parse, but no field or argument of the game means them.
+    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || s.empty() || !std::isfinite(v))
+        return false;
+    out = v;
+    return true;
+}
+
+bool jsonInt(const nlohmann::json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<std::uint64_t>();
+        if (v > static_cast<std::uint64_t>(INT32_MAX)) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const auto v = j.get<std::int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool jsonFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(v);
+    return true;
 }
 
 namespace {
@@ -94,8 +124,8 @@ std::string FieldTraits<Color>::fromJson(Color& out, const nlohmann::json& j, Lo
     int v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number_integer()) return "expected integers 0..255 in a colour";
-        v[i] = j[i].get<int>();
-        if (v[i] < 0 || v[i] > 255) return "colour channel out of 0..255";
+        if (!detail::jsonInt(j[i], v[i]) || v[i] < 0 || v[i] > 255)
+            return "colour channel out of 0..255";
     }
     out = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
            static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3])};
@@ -108,8 +138,9 @@ bool FieldTraits<Color>::fromText(Color& out, std::string_view s) {
     if (n.size() < 3 || n.size() > 4) return false;
     int v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i < n.size(); ++i) {
+        // Checked as a float first: casting one beyond int's range is undefined.
+        if (!(n[i] >= 0 && n[i] <= 255) || n[i] != std::floor(n[i])) return false;
         v[i] = static_cast<int>(n[i]);
-        if (v[i] != n[i] || v[i] < 0 || v[i] > 255) return false;
     }
     out = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
            static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3])};
@@ -134,15 +165,16 @@ std::string FieldTraits<Sprite>::fromJson(Sprite& out, const nlohmann::json& j, 
         if (j.contains("rect")) {
             const auto& r = j["rect"];
             if (!r.is_array() || r.size() != 4) return "picture rect must be [x, y, w, h]";
-            for (const auto& e : r)
-                if (!e.is_number()) return "picture rect must hold numbers";
-            out.rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+            float v[4];
+            for (std::size_t i = 0; i < 4; ++i)
+                if (!detail::jsonFloat(r[i], v[i])) return "picture rect must hold numbers";
+            out.rect = {v[0], v[1], v[2], v[3]};
         }
         if (j.contains("pivot")) {
             const auto& p = j["pivot"];
-            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+            if (!p.is_array() || p.size() != 2 || !detail::jsonFloat(p[0], out.pivot.x) ||
+                !detail::jsonFloat(p[1], out.pivot.y))
                 return "picture pivot must be [x, y]";
-            out.pivot = {p[0].get<float>(), p[1].get<float>()};
         }
     }
     if (!picture->is_string()) return "expected a picture file name";

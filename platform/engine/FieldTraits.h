@@ -27,8 +27,13 @@ std::string objectPathText(const GameObject* o);
 GameObject* componentObject(Component* c);
 Component* findComponentOfType(GameObject* o, const std::type_index& type);
 std::string typeNameOf(const std::type_index& type);
+// Script text: a whole decimal number that the type holds; floats must be finite.
 bool parseFloat(std::string_view s, float& out);
 bool parseInt(std::string_view s, int& out);
+// Layout values: a JSON integer (written signed or unsigned) within 32 bits, and a JSON number
+// within float's range. Anything else is refused rather than wrapped or cast out of range.
+bool jsonInt(const nlohmann::json& j, int& out);
+bool jsonFloat(const nlohmann::json& j, float& out);
 }  // namespace detail
 
 template <>
@@ -36,9 +41,7 @@ struct FieldTraits<int> {
     static constexpr const char* kind = "int";
     static std::string fromJson(int& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number_integer()) return "expected an int";
-        const auto v = j.get<long long>();
-        if (v < INT32_MIN || v > INT32_MAX) return "int out of range";
-        out = static_cast<int>(v);
+        if (!detail::jsonInt(j, out)) return "int out of range";
         return {};
     }
     static bool fromText(int& out, std::string_view s) { return detail::parseInt(s, out); }
@@ -55,7 +58,7 @@ struct FieldTraits<float> {
     static constexpr const char* kind = "float";
     static std::string fromJson(float& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_number()) return "expected a float";
-        out = j.get<float>();
+        if (!detail::jsonFloat(j, out)) return "float out of range";
         return {};
     }
     static bool fromText(float& out, std::string_view s) { return detail::parseFloat(s, out); }
@@ -111,9 +114,12 @@ struct FieldTraits<Vec3> {
     static constexpr const char* kind = "vec3";
     static std::string fromJson(Vec3& out, const nlohmann::json& j, LoadContext&) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
-        for (const auto& e : j)
-            if (!e.is_number()) return "expected numbers in a vec3";
-        out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+        float v[3] = {0, 0, 0};
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            if (!j[i].is_number()) return "expected numbers in a vec3";
+            if (!detail::jsonFloat(j[i], v[i])) return "number out of range in a vec3";
+        }
+        out = {v[0], v[1], v[2]};
         return {};
     }
     static bool fromText(Vec3& out, std::string_view s);

@@ -44,9 +44,10 @@ std::string LayoutLoader::build(const std::string& file, std::vector<std::unique
         return safeAssetName(p) && isFile(assets + "/sounds/" + p);
     };
 
+    std::string path;
     for (const auto& j : doc["objects"]) {
         std::unique_ptr<GameObject> o;
-        std::string err = buildObject(j, nullptr, "", o);
+        std::string err = buildObject(j, path, 1, o);
         if (!err.empty()) {
             roots.clear();
             return file + ": " + err;
@@ -63,14 +64,25 @@ std::string LayoutLoader::build(const std::string& file, std::vector<std::unique
     return {};
 }
 
-std::string LayoutLoader::buildObject(const nlohmann::json& j, GameObject*,
-                                      const std::string& parentPath, std::unique_ptr<GameObject>& out) {
-    if (!j.is_object()) return (parentPath.empty() ? "objects" : parentPath) + ": expected an object";
+std::string LayoutLoader::buildObject(const nlohmann::json& j, std::string& path, int depth,
+                                      std::unique_ptr<GameObject>& out) {
+    auto parent = [&path] { return path.empty() ? std::string("objects") : path; };
+    if (!j.is_object()) return parent() + ": expected an object";
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-        return (parentPath.empty() ? "objects" : parentPath) + ": an object needs a \"name\"";
-    const std::string name = j["name"].get<std::string>();
-    if (name.find('/') != std::string::npos) return parentPath + "/" + name + ": name: '/' is not allowed";
-    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        return parent() + ": an object needs a \"name\"";
+    const std::string& name = j["name"].get_ref<const std::string&>();
+    // One path buffer for the whole tree, grown and cut back a level at a time: copying the
+    // path into every level would cost memory with the square of the depth.
+    const std::size_t parentLength = path.size();
+    path += parentLength == 0 ? name : "/" + name;
+    struct CutBack {
+        std::string& path;
+        std::size_t length;
+        ~CutBack() { path.resize(length); }
+    } cutBack{path, parentLength};
+    if (name.find('/') != std::string::npos) return path + ": name: '/' is not allowed";
+    if (depth > kMaxDepth)
+        return path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
     out = engine_.makeDetached(name);
     GameObject& o = *out;
 
@@ -92,7 +104,7 @@ std::string LayoutLoader::buildObject(const nlohmann::json& j, GameObject*,
         if (!j["children"].is_array()) return path + ": children: expected an array";
         for (const auto& c : j["children"]) {
             std::unique_ptr<GameObject> child;
-            std::string err = buildObject(c, &o, path, child);
+            std::string err = buildObject(c, path, depth + 1, child);
             if (!err.empty()) return err;
             child->parent_ = &o;
             o.children_.push_back(std::move(child));
@@ -115,7 +127,8 @@ std::string LayoutLoader::setTransform(GameObject& o, const std::string& key, co
         return FieldTraits<float>::fromJson(o.localRotation, v, none);
     } else if (key == "scale") {
         if (v.is_number()) {
-            const float s = v.get<float>();
+            float s = 1;
+            if (!detail::jsonFloat(v, s)) return "number out of range";
             o.localScale = {s, s, s};
             return {};
         }
@@ -125,7 +138,8 @@ std::string LayoutLoader::setTransform(GameObject& o, const std::string& key, co
     } else if (key == "size") {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             return "expected [w, h]";
-        o.size = {v[0].get<float>(), v[1].get<float>()};
+        if (!detail::jsonFloat(v[0], o.size.x) || !detail::jsonFloat(v[1], o.size.y))
+            return "number out of range";
     } else {
         return "unknown object key";
     }

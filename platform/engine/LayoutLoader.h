@@ -20,14 +20,18 @@ class GameObject;
 //                 "children": [...]}]}
 // Field values follow the field's kind; references are object paths from a scene root.
 // A bad layout is refused with one message naming the file, the object path and the field.
+// So is a layout whose objects nest deeper than kMaxDepth levels (a root is level 1).
 class LayoutLoader {
 public:
+    static constexpr int kMaxDepth = 64;
+
     explicit LayoutLoader(Engine& engine) : engine_(engine) {}
 
     std::string build(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots);
 
 private:
-    std::string buildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath,
+    // `path` holds the parent's path on entry and again on return.
+    std::string buildObject(const nlohmann::json& j, std::string& path, int depth,
                             std::unique_ptr<GameObject>& out);
     std::string setTransform(GameObject& o, const std::string& key, const nlohmann::json& v);
     std::string addComponent(GameObject& o, const nlohmann::json& j, const std::string& path);

@@ -35,14 +35,18 @@ namespace {
 bool argFromJson(const nlohmann::json& j, ArgKind kind, Arg& out) {
     switch (kind) {
         case ArgKind::None: out = std::monostate{}; return true;
-        case ArgKind::Int:
-            if (!j.is_number_integer()) return false;
-            out = j.get<int>();
+        case ArgKind::Int: {
+            int v = 0;
+            if (!detail::jsonInt(j, v)) return false;
+            out = v;
             return true;
-        case ArgKind::Float:
-            if (!j.is_number()) return false;
-            out = j.get<float>();
+        }
+        case ArgKind::Float: {
+            float v = 0;
+            if (!detail::jsonFloat(j, v)) return false;
+            out = v;
             return true;
+        }
         case ArgKind::Bool:
             if (!j.is_boolean()) return false;
             out = j.get<bool>();

@@ -25,7 +25,7 @@ void GridLayout::layout() {
 
     const int cols = std::max(1, columns);
     const int count = static_cast<int>(cells.size());
-    const int rows = (count + cols - 1) / cols;
+    const int rows = count == 0 ? 0 : (count - 1) / cols + 1;  // no overflow for any columns
     const float height = 2 * padding + static_cast<float>(rows) * cellSize.y +
                          static_cast<float>(std::max(0, rows - 1)) * spacing.y;
     // The rectangle is centred on the position: moving the centre by half the growth keeps

@@ -2,6 +2,8 @@
 
 #include <spng.h>
 
+#include "platform/render/PictureHeader.h"
+
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -40,7 +42,7 @@ std::vector<std::uint8_t> dropAlpha(const std::uint8_t* rgba, std::size_t pixels
 bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out,
                const PngEncodeOptions& options, std::string* error) {
     out.clear();
-    if (width <= 0 || height <= 0 || width > kMaxPngSide || height > kMaxPngSide || !rgba)
+    if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide || !rgba)
         return fail(error, "cannot encode a picture of " + std::to_string(width) + "x" +
                                std::to_string(height) + " pixels");
     Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
@@ -96,13 +98,15 @@ bool decodePng(std::string_view bytes, engine::Texture& into, std::string* error
     if (!ctx) return fail(error, "PNG decoder: out of memory");
     // Checksums are checked on every chunk; a picture that fails one is refused whole.
     spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
-    spng_set_image_limits(ctx.get(), kMaxPngSide, kMaxPngSide);
+    spng_set_image_limits(ctx.get(), kMaxPictureSide, kMaxPictureSide);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     if (int rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()))
         return failSpng(error, "PNG decoder", rc);
 
     spng_ihdr ihdr{};
     if (int rc = spng_get_ihdr(ctx.get(), &ihdr)) return failSpng(error, "PNG decoder", rc);
+    if (std::string problem = pictureSizeProblem({ihdr.width, ihdr.height}); !problem.empty())
+        return fail(error, "PNG decoder: " + problem);
     std::size_t size = 0;
     if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size))
         return failSpng(error, "PNG decoder", rc);

@@ -37,11 +37,9 @@ bool encodePng(const engine::Texture& texture, std::string& out,
 
 // Decodes a PNG file (any colour type and depth) into the texture, which takes the picture's
 // size and RGBA8 pixels and is touched so that the renderer uploads it again. Empty, truncated,
-// corrupt (a bad checksum included) or oversized data gives false and the reason, and leaves
-// the texture exactly as it was.
+// corrupt (a bad checksum included) or oversized data (beyond the limits of PictureHeader.h,
+// refused before any pixel memory is taken) gives false and the reason, and leaves the texture
+// exactly as it was.
 bool decodePng(std::string_view bytes, engine::Texture& into, std::string* error = nullptr);
-
-// Pictures wider or taller than this are refused before any pixel memory is taken.
-inline constexpr int kMaxPngSide = 16384;
 
 }  // namespace render

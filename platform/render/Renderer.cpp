@@ -431,10 +431,12 @@ void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Pla
 void Renderer::drawText(const Text& text, const Placement& at) {
     if (text.text.empty() || text.color.a == 0) return;
     const engine::Vec3 scale = text.gameObject().lossyScale();
-    const int pixelSize = static_cast<int>(std::lround(text.fontSize * std::fabs(scale.y)));
-    if (pixelSize <= 0) return;
+    // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
+    const float size = static_cast<float>(text.fontSize) * std::fabs(scale.y);
+    if (!(size >= 0.5f)) return;
+    const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
     const TextAlign align = textAlignFrom(text.alignment);
-    const int wrap = at.w >= 1 ? static_cast<int>(at.w) : 0;
+    const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
     const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
     if (!view.texture) return;
     const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);

@@ -4,7 +4,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+
+#include "platform/render/PictureHeader.h"
 
 namespace render {
 
@@ -50,10 +53,48 @@ TTF_Font* TextCache::font(int pixelSize) {
     return font;
 }
 
-TextureView TextCache::label(const std::string& text, int pixelSize, engine::Color color,
+namespace {
+
+// The first `count` characters of UTF-8 text, cut at a character boundary.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (starts && seen++ == count) return text.substr(0, i);
+    }
+    return text;
+}
+
+}  // namespace
+
+bool TextCache::fits(TTF_Font* font, const std::string& text, int wrapWidth) const {
+    // Unwrapped, the picture is as wide as its widest line. Wrapped, it is at most the wrap
+    // width, and a line holds at least half of the wrap width's worth of text unless a break
+    // ends it: wrapping can make at most twice as many lines as the text's width needs.
+    std::int64_t width = 0, lines = 0;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) != 0) return false;
+        width = std::max<std::int64_t>(width, w);
+        lines += wrapWidth > 0 ? 1 + 2 * static_cast<std::int64_t>(w) / wrapWidth : 1;
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    if (wrapWidth > 0) width = std::min<std::int64_t>(width, wrapWidth);
+    const PictureSize size{width, lines * std::max(TTF_FontLineSkip(font), TTF_FontHeight(font))};
+    return pictureSizeProblem(size).empty() || width == 0;
+}
+
+TextureView TextCache::label(const std::string& fullText, int pixelSize, engine::Color color,
                              int wrapWidth, TextAlign align) {
-    if (text.empty() || pixelSize <= 0) return {};
-    pixelSize = std::min(pixelSize, 1000);
+    if (fullText.empty() || pixelSize <= 0) return {};
+    pixelSize = std::min(pixelSize, static_cast<int>(kMaxPixelSize));
+    wrapWidth = std::clamp(wrapWidth, 0, static_cast<int>(kMaxWrapWidth));
+    const std::string text = fullText.size() > kMaxCharacters
+                                 ? firstCharacters(fullText, kMaxCharacters)
+                                 : fullText;
     Key key{text, pixelSize,
             static_cast<std::uint32_t>(color.r) << 16 | static_cast<std::uint32_t>(color.g) << 8 |
                 color.b,
@@ -64,14 +105,22 @@ TextureView TextCache::label(const std::string& text, int pixelSize, engine::Col
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return {};
+    Entry entry;
+    entry.lastUsed = frame_;
+    if (!fits(f, text, key.wrap)) {
+        // Remembered as empty below, so reported once rather than every frame.
+        log_.write("render: a label of " + std::to_string(text.size()) + " bytes at " +
+                   std::to_string(pixelSize) + " px is too large to draw: \"" +
+                   firstCharacters(text, 20) + "...\"");
+        labels_.emplace(std::move(key), entry);
+        return {};
+    }
     TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                                : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
         f, text.c_str(), SDL_Color{color.r, color.g, color.b, 255},
         static_cast<std::uint32_t>(key.wrap));
-    Entry entry;
-    entry.lastUsed = frame_;
     if (surface) {
         entry.view = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
                       {0, 0, surface->w, surface->h, false}, 0, 0, stamps_.next()};

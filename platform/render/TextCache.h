@@ -18,9 +18,16 @@ TextAlign textAlignFrom(const std::string& alignment);
 // Text labels rendered with SDL2_ttf, one texture per (text, pixel size, colour, wrap width,
 // alignment). Labels not drawn for a while are freed, so text that changes every frame (a
 // counter) does not pile up.
+//
+// What one label draws is bounded: its first kMaxCharacters characters, at most kMaxPixelSize
+// pixels high, and a picture within the limits of PictureHeader.h, measured before it is
+// rendered. A label beyond them draws nothing and is reported in one log line.
 class TextCache {
 public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr std::size_t kMaxCharacters = 1000;
+    static constexpr float kMaxPixelSize = 1000;
+    static constexpr float kMaxWrapWidth = 16384;
 
     TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log, TextureStamps& stamps);
     ~TextCache();
@@ -55,6 +62,8 @@ private:
     };
 
     TTF_Font* font(int pixelSize);
+    // Whether the label fits the picture limits, from the font's measures of its lines.
+    bool fits(TTF_Font* font, const std::string& text, int wrapWidth) const;
 
     SDL_Renderer* renderer_;
     std::string fontPath_;

@@ -1,7 +1,6 @@
 #include "platform/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/SerialWorker.h"
+#include "platform/render/PictureHeader.h"
 #include "platform/render/Png.h"
 
 namespace render {
@@ -54,43 +54,10 @@ PictureCoverage PictureCoverage::of(const std::uint8_t* rgba, int width, int hei
     return c;
 }
 
-namespace {
-
-bool isPng(const std::string& bytes) {
-    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-    return bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0;
-}
-
-// Any other format SDL_image reads, into RGBA8.
-bool decodeWithSdlImage(const std::string& bytes, engine::Texture& into, std::string& error) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    SDL_Surface* surface =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (loaded) SDL_FreeSurface(loaded);
-    if (!surface) {
-        error = IMG_GetError();
-        return false;
-    }
-    into.width = surface->w;
-    into.height = surface->h;
-    into.rgba.resize(bytesOf(surface->w, surface->h));
-    const auto* rows = static_cast<const std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < surface->h; ++y)
-        std::memcpy(&into.rgba[static_cast<std::size_t>(y) * surface->w * 4],
-                    rows + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                    static_cast<std::size_t>(surface->w) * 4);
-    SDL_FreeSurface(surface);
-    return true;
-}
-
-}  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log,
                            engine::SerialWorker* decoder)
     : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log), decoder_(decoder) {
-    // Set up here, on the main thread, so that a decoder thread only ever finds it done.
-    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     const std::uint32_t pixel = 0xffffffffu;
     white_.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -151,20 +118,28 @@ void TextureCache::finishPending() {
     decoder_->deliverResults();
 }
 
-// Any thread: reads and decodes the file and cuts out its covered part.
+// Any thread: reads and decodes the file and cuts out its covered part. The header's size is
+// checked before the rest of the file is read and before the decoder takes any memory for the
+// pixels.
 TextureCache::Decoded TextureCache::decode(const std::string& path) {
     Decoded out;
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            out.error = "cannot open " + path;
+            out.error = "cannot read " + path;
             return out;
         }
-        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string bytes(24, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (const auto size = pngHeaderSize(bytes, &out.error)) out.error = pictureSizeProblem(*size);
+        if (!out.error.empty()) {
+            out.refused = true;
+            return out;
+        }
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         engine::Texture pixels;
-        const bool ok = isPng(bytes) ? decodePng(bytes, pixels, &out.error)
-                                     : decodeWithSdlImage(bytes, pixels, out.error);
-        if (!ok) {
+        if (!decodePng(bytes, pixels, &out.error)) {
             if (out.error.empty()) out.error = "cannot decode " + path;
             return out;
         }
@@ -222,7 +197,8 @@ bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
         if (view.texture) SDL_DestroyTexture(view.texture);
         decoded.error = std::string("cannot make a texture: ") + SDL_GetError();
     }
-    log_.write("render: cannot load picture " + name + ": " + decoded.error);
+    log_.write(decoded.refused ? "render: picture " + name + " refused: " + decoded.error
+                               : "render: cannot load picture " + name + ": " + decoded.error);
     failed_.insert(name);
     return false;
 }

@@ -72,7 +72,8 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The picture's texture, asked for from the decoder on first use (decoded at once without
-    // one). A file that cannot be loaded gives an empty view and one log line, the first time
+    // one). A file that cannot be loaded (missing, not a PNG file, beyond the limits of
+    // PictureHeader.h, damaged) gives an empty view and one log line naming it, the first time
     // only. Each use counts as drawing the texture in the current frame.
     TextureView picture(const std::string& name);
     // On: pictures are decoded at once, after the decoder has handed over every picture asked
@@ -81,7 +82,8 @@ public:
     // A picture file decoded, reduced to its covered part. decode() runs on any thread;
     // adopt() makes the texture, on the main thread (a failure is logged once and remembered).
     struct Decoded {
-        std::string error;  // empty when decoded
+        std::string error;     // empty when decoded
+        bool refused = false;  // by its header, before decoding
         int width = 0, height = 0;
         PictureCoverage coverage;
         int cropW = 1, cropH = 1;

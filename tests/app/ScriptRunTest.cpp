@@ -81,7 +81,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unknown method", "call Canvas/Switch Toggle Explode\n", 2, "FILE:1: Toggle has no method Explode"},
         Case{"bad argument", "call Canvas/Switch Toggle setIsOn maybe\n", 2, "FILE:1: Toggle.setIsOn takes bool"},
         Case{"bad wait", "wait soon\n", 2, "FILE:1: wait needs a number"},
-        Case{"unknown field", "set Canvas/Switch Toggle colour 3\n", 2, "FILE:1: Toggle has no field colour"}),
+        Case{"unknown field", "set Canvas/Switch Toggle colour 3\n", 2, "FILE:1: Toggle has no field colour"},
+        // Numbers no command can mean are script errors, never rounded or cast out of range.
+        Case{"wait forever", "wait inf\n", 2, "FILE:1: wait needs a number of seconds from 0 to 86400, got 'inf'"},
+        Case{"wait nan", "frames 1\nwait nan\n", 2, "FILE:2: wait needs a number of seconds"},
+        Case{"wait beyond a day", "wait 1e300\n", 2, "FILE:1: wait needs a number of seconds"},
+        Case{"frames beyond a day", "frames 1e19\n", 2, "FILE:1: frames needs a whole number from 0 to 5184000, got '1e19'"},
+        Case{"frames beyond 64 bits", "frames 100000000000000000000\n", 2, "FILE:1: frames needs a whole number"},
+        Case{"frames in part", "frames 2.5\n", 2, "FILE:1: frames needs a whole number"},
+        Case{"set float to inf", "set Canvas/Bar Scrollbar value inf\n", 2, "FILE:1: Scrollbar.value cannot be set to 'inf'"},
+        Case{"set float to nan", "set Canvas/Bar Scrollbar value nan\n", 2, "FILE:1: Scrollbar.value cannot be set to 'nan'"},
+        Case{"set float beyond float", "set Canvas/Bar Scrollbar value 1e39\n", 2, "FILE:1: Scrollbar.value cannot be set"},
+        Case{"set int beyond 32 bits", "set Canvas/Name/Label Text fontSize 4294967299\n", 2,
+             "FILE:1: Text.fontSize cannot be set to '4294967299'"},
+        Case{"set colour from inf", "set Canvas/Switch Image color inf,0,0\n", 2, "FILE:1: Image.color cannot be set"},
+        Case{"set colour beyond int", "set Canvas/Switch Image color 1e30,0,0\n", 2, "FILE:1: Image.color cannot be set"},
+        Case{"tap beyond float", "tap 1e300 5\n", 2, "FILE:1: tap needs PATH or X Y"}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameRegistry.h"
+#include "platform/engine/LayoutLoader.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
 #include "tests/engine/EngineFixture.h"
@@ -132,12 +133,60 @@ INSTANTIATE_TEST_SUITE_P(
                "can only call SetActive"},
         Broken{"unknown object key", R"({"objects": [{"name": "A", "colour": 1}]})", "A: colour: unknown object key"},
         Broken{"nameless object", R"({"objects": [{"components": []}]})", "needs a \"name\""},
-        Broken{"bad vec3", R"({"objects": [{"name": "A", "position": [1]}]})", "A: position"}),
+        Broken{"bad vec3", R"({"objects": [{"name": "A", "position": [1]}]})", "A: position"},
+        // Numbers beyond what the field holds are refused, never wrapped or cast out of range.
+        Broken{"int beyond 32 bits", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 4294967299}]}]})", "A: Probe.count: int out of range"},
+        Broken{"int at the top of 64 bits", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "count": 18446744073709551615}]}]})", "A: Probe.count: int out of range"},
+        Broken{"colour beyond 32 bits", R"({"objects": [{"name": "A", "components": [{"type": "Image",
+            "color": [4294967299, 0, 0]}]}]})", "A: Image.color: colour channel out of 0..255"},
+        Broken{"binding argument beyond 32 bits", R"({"objects": [{"name": "A", "components": [{"type": "Probe"},
+            {"type": "Button", "onClick": [{"target": "A", "component": "Probe", "method": "Add",
+             "arg": 4294967299}]}]}]})", "Probe.Add takes int"},
+        Broken{"float beyond float", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+            "ratio": 1e300}]}]})", "A: Probe.ratio: float out of range"},
+        Broken{"position beyond float", R"({"objects": [{"name": "A", "position": [1e39, 0]}]})",
+               "A: position: number out of range"},
+        Broken{"size beyond float", R"({"objects": [{"name": "A", "size": [10, -1e300]}]})",
+               "A: size: number out of range"},
+        Broken{"scale beyond float", R"({"objects": [{"name": "A", "scale": 1e40}]})",
+               "A: scale: number out of range"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& c : n)
             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// A chain of objects `depth` levels deep: L1/L2/...
+std::string nestedLayout(int depth) {
+    std::string json = R"({"objects": [)";
+    for (int level = 1; level <= depth; ++level)
+        json += R"({"name": "L)" + std::to_string(level) + R"(", "children": [)";
+    for (int level = 1; level <= depth; ++level) json += "]}";
+    return json + "]}";
+}
+
+TEST_F(Layouts, NestingIsBoundedAndRefusedWithTheDeepestPath) {
+    const int limit = engine::LayoutLoader::kMaxDepth;
+    assets.layout("AtLimit", nestedLayout(limit));
+    EXPECT_EQ(eng.loadScene("AtLimit"), "");
+    std::string path = "L1";
+    for (int level = 2; level < limit; ++level) path += "/L" + std::to_string(level);
+    EXPECT_NE(eng.findPath(path + "/L" + std::to_string(limit)), nullptr);
+
+    assets.layout("OneTooDeep", nestedLayout(limit + 1));
+    EXPECT_EQ(eng.loadScene("OneTooDeep"),
+              assets.dir() + "/layouts/OneTooDeep.json: " + path + "/L" + std::to_string(limit) +
+                  "/L" + std::to_string(limit + 1) + ": nested deeper than " +
+                  std::to_string(limit) + " levels");
+
+    // Far deeper than a recursive loader survives: refused as soon as the limit is passed.
+    assets.layout("Abyss", nestedLayout(30000));
+    const std::string err = eng.loadScene("Abyss");
+    EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err.substr(0, 200);
+    EXPECT_EQ(eng.sceneName(), "AtLimit");
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "tests/platform/input/InputFixture.h"
 
 using namespace inputtest;
@@ -47,6 +49,11 @@ TEST_F(Grid, HiddenChildrenLeaveNoGapAndColumnsBelowOneMeanOne) {
     EXPECT_EQ(at(4).x, -95);
     EXPECT_EQ(container.size.y, 5 + 4 * 50 + 3 * 20 + 5);
     EXPECT_EQ(container.position().y - container.size.y / 2, 300);
+
+    grid.columns = INT_MAX;  // one row, and no overflow counting the rows
+    frames(1);
+    EXPECT_EQ(at(4), (Vec3{-95 + 3 * 110, 0, 0}));
+    EXPECT_EQ(container.size.y, 5 + 50 + 5);
 }
 
 TEST_F(Grid, CopiesAddedLateInTheFrameArePlacedBeforeItIsDrawn) {

@@ -67,7 +67,9 @@ TEST_F(PictureDecode, APictureDrawsNothingUntilItsDecodeIsBackThenDraws) {
 }
 
 TEST_F(PictureDecode, PicturesThatCannotBeDecodedAreLoggedOnceAndDrawNothing) {
-    testsupport::writeFile(assets.path() + "/pictures/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    std::string png;
+    ASSERT_TRUE(render::encodePng(*makeTexture(16, 16, [](int x, int) { return x ? kRed : kBlue; }), png));
+    testsupport::writeFile(assets.path() + "/pictures/broken.png", png.substr(0, png.size() / 2));
     image("Missing", ui, 20, 20, 20, 20, kWhite).sprite = picture("missing.png");
     image("Broken", ui, 60, 20, 20, 20, kWhite).sprite = picture("broken.png");
     for (int i = 0; i < 3; ++i) {

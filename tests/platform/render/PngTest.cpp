@@ -5,6 +5,7 @@
 #include "platform/render/Png.h"
 #include "platform/render/SpriteFromTexture.h"
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/PngHeader.h"
 
 using namespace rendertest;
 
@@ -114,6 +115,11 @@ TEST(Png, BrokenDataFailsAndLeavesTheTextureAsItWas) {
         {"bad pixel checksum", corruptChunk(good, "IDAT", true)},
         {"damaged pixel data", corruptChunk(good, "IDAT", false)},
         {"bad signature", "\x89PNX" + good.substr(4)},
+        // Headers that claim more than any picture may hold: refused before any pixel memory.
+        {"a million pixels wide", testsupport::pngClaiming(1000000, 16384)},
+        {"one pixel beyond the side limit", testsupport::pngClaiming(16385, 1)},
+        {"within the sides, beyond the pixel budget", testsupport::pngClaiming(16384, 16384)},
+        {"no pixels", testsupport::pngClaiming(0, 10)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

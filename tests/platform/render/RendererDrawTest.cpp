@@ -5,6 +5,7 @@
 #include "platform/render/RectMask.h"
 #include "platform/render/SpriteFromTexture.h"
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/PngHeader.h"
 
 using namespace rendertest;
 
@@ -324,6 +325,68 @@ TEST_F(RendererDraw, MissingPictureDrawsNothingAndIsLoggedOnce) {
     image("Ghost2", &ui, 60, 80, 40, 40, kWhite).sprite = picture("nope.png");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(pixelOf(frame(), 60, 80), kBlack));
     EXPECT_EQ(log.count("nope.png"), 1u);
+}
+
+TEST_F(RendererDraw, PicturesBeyondTheLimitsOrNotPngAreRefusedByNameAndDrawNothing) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"huge.png", testsupport::pngClaiming(1000000, 16384), "pixels a side"},
+        {"square.png", testsupport::pngClaiming(16384, 16384), "pixels a picture"},
+        {"text.png", "just some text, long enough to hold a header", "not a PNG file"},
+    };
+    writePicture("fine.png", 4, 4, kRed);
+    engine::GameObject& ui = canvas("UI");
+    image("Fine", &ui, 20, 20, 20, 20, kWhite).sprite = picture("fine.png");
+    for (const Case& c : cases) {
+        testsupport::writeFile(assets.path() + "/pictures/" + c.name, c.bytes);
+        image(c.name, &ui, 60, 80, 40, 40, kWhite).sprite = picture(c.name);
+    }
+    for (int i = 0; i < 2; ++i) {
+        const engine::Texture t = frame();
+        EXPECT_TRUE(near(pixelOf(t, 60, 80), kBlack)) << "a refused picture draws nothing";
+        EXPECT_TRUE(near(pixelOf(t, 20, 20), kRed)) << "the rest of the frame is drawn";
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(log.count(std::string("render: picture ") + c.name + " refused"), 1u);
+        EXPECT_EQ(log.count(c.reason), 1u);
+    }
+}
+
+TEST_F(RendererDraw, LabelsBeyondTheBoundsAreCutOrRefused) {
+    engine::GameObject& ui = canvas("UI");
+    image("Paper", &ui, 60, 80, 110, 60, kWhite);
+    auto label = [&](const std::string& name, float width, const std::string& text, int size) {
+        render::Text& t = object(name, &ui, 60, 80, width, 60).addComponent<render::Text>();
+        t.text = text;
+        t.fontSize = size;
+        t.color = kBlack;
+        return &t;
+    };
+    auto inked = [&] {
+        const engine::Texture t = frame();
+        int count = 0;
+        for (int y = 50; y < 110; ++y)
+            for (int x = 5; x < 115; ++x) count += pixelOf(t, x, y).r < 100;
+        return count;
+    };
+    // A rectangle too wide for an int still wraps at a bounded width and draws.
+    render::Text* wide = label("Wide", 1e30f, "Hi", 30);
+    EXPECT_GT(inked(), 30);
+    engine->destroy(wide->gameObject());
+
+    // A font too big for any screen is drawn at the largest size; text that no picture could
+    // hold is not drawn, with one line each.
+    label("Huge", 110, "Hi", 2000000000);
+    label("Long", 110, std::string(20000, 'x'), 48);
+    label("Lines", 110, std::string(3000, '\n'), 48);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(log.count("too large to draw"), 2u);
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(RendererDraw, ScrollbarHandleFollowsTheValue) {
