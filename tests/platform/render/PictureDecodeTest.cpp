@@ -68,7 +68,8 @@ TEST_F(PictureDecode, APictureDrawsNothingUntilItsDecodeIsBackThenDraws) {
 
 TEST_F(PictureDecode, PicturesThatCannotBeDecodedAreLoggedOnceAndDrawNothing) {
     std::string png;
-    ASSERT_TRUE(render::encodePng(*makeTexture(16, 16, [](int x, int) { return x ? kRed : kBlue; }), png));
+    const auto pixels = makeTexture(16, 16, [](int x, int) { return x ? kRed : kBlue; });
+    ASSERT_TRUE(render::encodePng(*pixels, png));
     testsupport::writeFile(assets.path() + "/pictures/broken.png", png.substr(0, png.size() / 2));
     image("Missing", ui, 20, 20, 20, 20, kWhite).sprite = picture("missing.png");
     image("Broken", ui, 60, 20, 20, 20, kWhite).sprite = picture("broken.png");
