@@ -277,9 +277,11 @@ int runAll(const char* self) {
             for (const char* variant : {"today", "new"}) {
                 const std::string command = std::string(self) + " " + measure + " " + variant;
                 std::FILE* out = popen(command.c_str(), "r");
+                // The game's log goes to the same output: the figures are its last line.
                 char line[512] = {};
                 std::string result;
-                while (out && std::fgets(line, sizeof line, out)) result += line;
+                while (out && std::fgets(line, sizeof line, out))
+                    if (std::string(line).find('=') != std::string::npos) result = line;
                 const int status = out ? pclose(out) : -1;
                 if (!result.empty() && result.back() == '\n') result.pop_back();
                 std::printf("%-12s rep %d  %-5s  %s%s\n", measure, rep, variant, result.c_str(),

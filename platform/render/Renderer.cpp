@@ -7,6 +7,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "platform/engine/SerialWorker.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOrder.h"

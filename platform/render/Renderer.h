@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/engine/SerialWorker.h"
 #include "platform/render/DrawCommand.h"
 #include "platform/render/Letterbox.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+
+namespace engine {
+class SerialWorker;
+}
 
 union SDL_Event;
 struct SDL_Rect;
@@ -51,7 +54,8 @@ struct RendererOptions {
 //
 // It hooks itself into the engine's frames: LateUpdate places scroll bar handles, Draw draws.
 // It also provides itself as the engine service render::Renderer. Create it after the Display
-// and the Engine, destroy it before them; its hooks go with it.
+// and the Engine, destroy it before them; its hooks go with it. Created with a scene already
+// loaded, it decodes that scene's first screen while it sets up the GPU.
 class Renderer {
 public:
     static std::unique_ptr<Renderer> create(engine::Engine& engine, Display& display,
@@ -90,8 +94,6 @@ public:
     std::uint64_t presentedFrames() const { return presented_; }
     std::uint64_t designFramesDrawn() const { return designDrawn_; }
     std::uint64_t changedFrames() const { return changed_; }
-    // The draws of the frame on screen.
-    const std::vector<DrawCommand>& shownList() const { return shown_; }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -151,8 +153,9 @@ private:
     SDL_Texture* frame_ = nullptr;
     bool accelerated_ = false;
     std::string backend_;
-    std::unique_ptr<engine::SerialWorker> decoder_;  // goes before the textures it fills
-    // The first screen's pictures, decoded while the GPU was set up (see create()).
+    // Decodes pictures for the texture cache; it is stopped before the cache goes.
+    std::unique_ptr<engine::SerialWorker> decoder_;
+    // The first screen's pictures, decoded while the GPU was set up (see prefetchFirstScreen).
     using Prefetched = std::vector<std::pair<std::string, TextureCache::Decoded>>;
     std::shared_ptr<Prefetched> firstScreen_;
     std::unique_ptr<TextureCache> textures_;
