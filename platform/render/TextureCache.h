@@ -64,7 +64,7 @@ private:
 // picture draws nothing. Without one, or while `waitForPictures` is on, it is decoded at once.
 class TextureCache {
 public:
-    // `decoder` (may be null) must outlive the cache's use of it: destroy it first.
+    // `decoder` (may be null) delivers into the cache: stop it (destroy it) before the cache.
     TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log,
                  engine::SerialWorker* decoder = nullptr);
     ~TextureCache();
