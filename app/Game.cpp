@@ -9,9 +9,8 @@
 namespace app {
 
 namespace {
-// The opening scene moves to "Main" by itself; until it has the component that does so, the
-// game starts at "Main".
-constexpr const char* kFirstScene = "Main";
+// The opening scene moves to "Main" by itself.
+constexpr const char* kFirstScene = "Opening";
 
 // DRESSUP_ASSETS points an installed (or tested) game at another assets folder.
 std::string assetsDir() {
@@ -38,6 +37,12 @@ Game::Game(const Options& options) : options_(options) {
     engine_->provide<platform::Prefs>(prefs_.get());
     engine_->provide<platform::Storage>(storage_.get());
     engine_->provide<audio::AudioDevice>(audio_.get());
+    web_ = std::make_unique<web::CurlWebClient>(*engine_);
+    tweens_ = std::make_unique<tween::Tweener>(*engine_);
+    if (!options_.probeUrl.empty()) {
+        const std::string error = engine_->overrideField("CanvasController", "probeUrl", options_.probeUrl);
+        if (!error.empty()) log_.write("--probe-url: " + error);
+    }
     // Every frame's writes go to the store's I/O thread as one batch.
     engine_->addHook(engine::FramePhase::EndOfFrame, [this] { prefs_->endFrame(); });
 }
@@ -70,13 +75,11 @@ bool Game::openRenderer(const render::RendererOptions& rendering) {
     return true;
 }
 
-// The scene is loaded before the renderer is made, so that the pictures of the first screen
-// are decoded while the renderer sets up the GPU.
+// The scene is loaded before the renderer is made (after the services its components use when
+// they are created), so that the pictures of its first screen are decoded while the renderer
+// sets up the GPU.
 bool Game::start(bool window, const render::RendererOptions& rendering) {
     if (!openDisplay(window)) return false;
-    const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
-    if (!engine_->loadScene(scene).empty()) return false;
-    if (!openRenderer(rendering)) return false;
     pointer_ = std::make_unique<input::PointerInput>(*engine_);
     layout_ = std::make_unique<input::LayoutPass>(*engine_);
     scripted_ = std::make_unique<input::ScriptedInput>(*pointer_);
@@ -86,18 +89,38 @@ bool Game::start(bool window, const render::RendererOptions& rendering) {
             *engine_, *pointer_, [d](engine::Vec2 w) { return d->letterbox().toDesign(w.x, w.y); },
             input::SdlInput::sizeOf(d->window()));
     }
-    return true;
+    openAdNetworks(window);
+    const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
+    if (!engine_->loadScene(scene).empty()) return false;
+    return openRenderer(rendering);
+}
+
+// The ad networks run on their own threads. A stepped run (no window) waits for them at each frame
+// start, so a script sees their answers on the same frames every time; the window never waits.
+void Game::openAdNetworks(bool window) {
+    const std::string file =
+        options_.adSettings.empty() ? ads::SimulatedAdNetworks::settingsFile(engine_->assetsDir()) : options_.adSettings;
+    std::string error;
+    auto settings = ads::AdNetworkSettings::load(file, error);
+    if (!settings) {
+        log_.write("ad settings: " + error + "; the simulated networks use their defaults");
+        settings = ads::AdNetworkSettings{};
+    }
+    ads_ = std::make_unique<ads::SimulatedAdNetworks>(*engine_, *settings, !window);
 }
 
 void Game::shutdown() {
     if (!engine_) return;
     if (capture_) capture_->waitForWrites();
+    ads_.reset();
     sdlInput_.reset();
     scripted_.reset();
     layout_.reset();
     pointer_.reset();
     capture_.reset();
     renderer_.reset();
+    tweens_.reset();
+    web_.reset();
     engine_.reset();
     display_.reset();
     prefs_->endFrame();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "platform/ads/SimulatedAdNetworks.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -17,6 +18,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/storage/Storage.h"
+#include "platform/tween/Tweener.h"
+#include "platform/web/CurlWebClient.h"
 
 namespace app {
 
@@ -44,12 +47,14 @@ public:
     render::ScreenCapture* capture() { return capture_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
+    web::CurlWebClient* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
 private:
     bool openDisplay(bool window);
     bool openRenderer(const render::RendererOptions& rendering);
+    void openAdNetworks(bool window);
 
     Options options_;
     engine::Log log_;
@@ -60,12 +65,16 @@ private:
     std::unique_ptr<audio::MixerAudioDevice> audio_;
     std::unique_ptr<render::Display> display_;
     std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<web::CurlWebClient> web_;
+    std::unique_ptr<tween::Tweener> tweens_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::ScreenCapture> capture_;
     std::unique_ptr<input::PointerInput> pointer_;
     std::unique_ptr<input::LayoutPass> layout_;
     std::unique_ptr<input::ScriptedInput> scripted_;
     std::unique_ptr<input::SdlInput> sdlInput_;
+    // Goes before the engine: its SDKs hook into the engine's frames.
+    std::unique_ptr<ads::SimulatedAdNetworks> ads_;
 };
 
 }  // namespace app

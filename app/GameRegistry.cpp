@@ -1,6 +1,13 @@
 #include "app/GameRegistry.h"
 
 #include "ads/AdManager.h"
+#include "ads/AdViewScene.h"
+#include "ads/Admob_Banner.h"
+#include "ads/Admob_Interstitial.h"
+#include "ads/Admob_RewardedVideo.h"
+#include "ads/InterstitialAdScene.h"
+#include "ads/RewardedVideoAdScene.h"
+#include "ads/videoNetAds.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
 #include "editor/MoveSelection.h"
@@ -11,7 +18,18 @@
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
 #include "screen/CanvasController.h"
+#include "screen/UnlockOnReward.h"
 #include "sound/SoundController.h"
+#include "ui/HomePanel.h"
+#include "ui/Levitate.h"
+#include "ui/MainPanel.h"
+#include "ui/ScaleUpDown.h"
+#include "ui/ScrolingTexture.h"
+#include "ui/ToggleButton.h"
+#include "ui/TransitionMove.h"
+#include "ui/rotateImage.h"
+#include "ui/scoremanager.h"
+#include "ui/OverlayQueue.h"
 
 namespace app {
 
@@ -24,10 +42,28 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<SelectionImage>();
     registry.add<MoveSelection>();
     registry.add<CanvasController>();
+    registry.add<UnlockOnReward>();
     registry.add<SoundController>();
     registry.add<AdManager>();
+    registry.add<Admob_Banner>();
+    registry.add<Admob_Interstitial>();
+    registry.add<Admob_RewardedVideo>();
+    registry.add<AdViewScene>();
+    registry.add<InterstitialAdScene>();
+    registry.add<RewardedVideoAdScene>();
+    registry.add<videoNetAds>();
     registry.add<ScreenShotTake>();
     registry.add<LoadGallery>();
+    registry.add<Levitate>();
+    registry.add<ScaleUpDown>();
+    registry.add<TransitionMove>();
+    registry.add<rotateImage>();
+    registry.add<ScrolingTexture>();
+    registry.add<MainPanel>();
+    registry.add<HomePanel>();
+    registry.add<ToggleButton>();
+    registry.add<scoremanager>();
+    registry.add<OverlayQueue>();
 }
 
 }  // namespace app

@@ -62,6 +62,9 @@ public:
         if (!out) return "shot: cannot write " + file;
         return {};
     }
+    void finishWebRequests() override {
+        if (web::CurlWebClient* web = game_.web()) web->finishAll();
+    }
 
 private:
     std::string settle() {

@@ -14,6 +14,7 @@ const char* usage() {
            "  --seconds S        stop after S seconds of game time\n"
            "  --scene NAME       start at scene NAME instead of the opening scene\n"
            "  --probe-url URL    web page the connectivity check retrieves\n"
+           "  --ad-settings FILE settings of the simulated ad networks (fill, load time...)\n"
            "  --help             print this text\n"
            "  --version          print the version\n";
 }
@@ -65,6 +66,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.scene)) return std::nullopt;
         } else if (a == "--probe-url") {
             if (!value(o.probeUrl)) return std::nullopt;
+        } else if (a == "--ad-settings") {
+            if (!value(o.adSettings)) return std::nullopt;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

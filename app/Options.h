@@ -17,6 +17,7 @@ struct Options {
     double seconds = -1;  // < 0: no limit
     std::string scene;    // empty: the opening scene
     std::string probeUrl;
+    std::string adSettings;  // empty: the simulated ad networks' settings in the assets
     bool help = false;
     bool version = false;
 };

@@ -115,6 +115,12 @@ ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::s
         shots_.push_back(rest);
         return {};
     }
+    if (command == "wait-web") {
+        if (!rest.empty()) return {kScriptError, "wait-web takes nothing"};
+        driver_.finishWebRequests();
+        driver_.frame();
+        return {};
+    }
     if (command == "quit") return {kDone, "", true};
     return {kScriptError, "unknown command '" + command + "'"};
 }

@@ -106,6 +106,9 @@ public:
     }
     std::string type(engine::GameObject&, const std::string&) override { return "not here"; }
     std::string shot(const std::string&) override { return "not here"; }
+    void finishWebRequests() override {
+        if (web::CurlWebClient* web = game_.web()) web->finishAll();
+    }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();

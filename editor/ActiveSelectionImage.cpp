@@ -14,7 +14,8 @@ void ActiveSelectionImage::start() {
 }
 
 // The ring moves even when the option then changes nothing (the boy, a category without a
-// layer), so the player always sees which tile was tapped last.
+// layer), so the player always sees which tile was tapped last. A new game hides it, as nothing
+// is chosen yet; the first tap shows it again.
 void ActiveSelectionImage::onPointerClick(const engine::PointerEvent&) {
     if (sc_) sc_->ButtonClickPlay2();
     engine().log().write(gameObject().name() + " Was Clicked.");
@@ -22,6 +23,7 @@ void ActiveSelectionImage::onPointerClick(const engine::PointerEvent&) {
         circle->setParent(&gameObject());
         circle->localPosition = {0, 0, 0};
         circle->localScale = {0.6f, 0.6f, 0.6f};
+        circle->setActive(true);
     }
     if (auto* editor = gameManager_ ? gameManager_->getComponent<GameManager>() : nullptr) {
         editor->OptionNum = myNumber;

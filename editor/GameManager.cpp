@@ -316,8 +316,10 @@ void GameManager::ResetValue() {
         for (engine::GameObject* figure : controller->Chr) setActive(figure, false);
         for (engine::GameObject* item : controller->CharItems) setActive(item, false);
     }
-    // The recorded skin code is the default while the drawn body is untinted.
-    tintBodySprite(kWhite);
+    // The drawn skin and background match the recorded codes, as on the first game.
+    tintBodySprite(*decodeColour(kDefaultSkin));
+    tintBackgrounds(kWhite);
+    showBackground(0);
     setActive(shirtObject, false);
     setActive(pentObject, false);
     setPicture(hairObject, hairSprite);
@@ -351,14 +353,14 @@ std::optional<engine::Color> GameManager::decodeColour(const std::string& code) 
     return engine::Color{channel[0], channel[1], channel[2], 255};
 }
 
+// The background colour is drawn on the background pictures, every one of them, so that it stays
+// when another background is chosen; the skin keeps its own tint.
 void GameManager::ColorChangeHairs(const std::string& color) {
     const std::optional<engine::Color> tint = decodeColour(color);
     if (!tint) return;
     const CanvasController* controller = canvasController();
     if (!controller || controller->SelectButon != kBackground) return;
-    tintBodySprite(*tint);
-    if (bodyObject)
-        if (auto* image = bodyObject->getComponent<render::Image>()) image->color = *tint;
+    tintBackgrounds(*tint);
     BackGroundColor = color;
 }
 
@@ -373,6 +375,14 @@ void GameManager::BAseColorChange(const std::string& color) {
 void GameManager::tintBodySprite(engine::Color colour) {
     if (!bodyObject) return;
     if (auto* sprite = bodyObject->getComponent<render::SpriteRenderer>()) sprite->color = colour;
+}
+
+void GameManager::tintBackgrounds(engine::Color colour) {
+    for (engine::GameObject* background : BGs) {
+        if (!background) continue;
+        if (auto* image = background->getComponent<render::Image>()) image->color = colour;
+        if (auto* sprite = background->getComponent<render::SpriteRenderer>()) sprite->color = colour;
+    }
 }
 
 // ---------------------------------------------------------------- editing flow
@@ -489,9 +499,13 @@ void GameManager::checkerTotorial() {
     if (prefs) prefs->setInt("Tator", 1);
 }
 
+// The girl's first bar stays when it is the bar of the selected category: the selected button
+// always has its bar shown.
 void GameManager::DeactivateTot() {
     setActive(Tatorial, false);
-    if (const CanvasController* controller = canvasController()) setActive(entry(controller->ShowBar, 0), false);
+    const CanvasController* controller = canvasController();
+    if (!controller || (controller->character == 1 && controller->SelectButon == 0)) return;
+    setActive(entry(controller->ShowBar, 0), false);
 }
 
 // A save or restore since the last return home makes the next showing of the gallery load.

@@ -177,6 +177,7 @@ private:
     bool showBackground(int option);
     void setPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures);
     void tintBodySprite(engine::Color colour);
+    void tintBackgrounds(engine::Color colour);
     void tintHomeButton(engine::Color colour);
     void turnSavedIntoGalleryReload();
     void setCanvasMode(bool overlay);

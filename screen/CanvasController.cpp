@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "ads/AdManager.h"
+#include "editor/ActiveSelectionImage.h"
+#include "editor/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
+#include "platform/render/Renderer.h"
+#include "platform/web/WebClient.h"
 #include "sound/SoundController.h"
 
 int CanvasController::trackAd = 1;
@@ -18,7 +22,8 @@ constexpr engine::Color kSelectedCategory{241, 255, 0, 255};
 constexpr int kGlovesButton = 14;
 constexpr int kFigureCount = 5;
 constexpr int kTallDisplayHeight = 1792;
-constexpr float kTallDisplayFigureScale = 36.0f;
+// A rewarded tile's ring is drawn smaller than a tapped tile's (0.6).
+constexpr float kRewardRingScale = 0.4f;
 
 // Written to 0 while the "Items" gate is not 1, in this order.
 constexpr const char* kResetOrder[] = {"Hlock", "Elock", "Mlock", "Tlock", "Block",
@@ -35,6 +40,7 @@ void setActive(engine::GameObject* object, bool active) {
 }  // namespace
 
 void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
+    describeItemLocks(t);
     t.field("GameManager", &CanvasController::GameManager)
         .field("HairsLock", &CanvasController::HairsLock)
         .field("EyesLock", &CanvasController::EyesLock)
@@ -72,6 +78,8 @@ void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
         .field("InAppPanelShades", &CanvasController::InAppPanelShades)
         .field("numberUnlock", &CanvasController::numberUnlock)
         .field("InappPremium", &CanvasController::InappPremium)
+        .field("probeUrl", &CanvasController::probeUrl)
+        .field("tallDisplayFigureScale", &CanvasController::tallDisplayFigureScale)
         .method("SelectedButton", &CanvasController::SelectedButton)
         .method("CharacterButtonActive", &CanvasController::CharacterButtonActive)
         .method("SetPlayGround", &CanvasController::SetPlayGround)
@@ -80,11 +88,13 @@ void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
         .method("Home", &CanvasController::Home)
         .method("plusButtonBress", &CanvasController::plusButtonBress)
         .method("unlockItems", &CanvasController::unlockItems)
+        .method("NetPanelActive", &CanvasController::NetPanelActive)
         .method("VideoAdCheck", &CanvasController::VideoAdCheck);
 }
 
 void CanvasController::start() {
     engine::Engine& e = engine();
+    startProbe();
     resetLockCountsUnlessKept();
     GameManager = e.findWithTag("GameManager");
     pressCount = false;
@@ -94,11 +104,11 @@ void CanvasController::start() {
     if (can) can->renderMode = render::CanvasMode::Overlay;
     trackAd = 1;
     invokeRepeating("VideoAdCheck", 3.0, 5.0);
-    // The figures are drawn too small on displays of exactly this height.
+    // Displays of exactly this height have room for larger figures.
     if (e.settings().displayHeight == kTallDisplayHeight)
         for (int i = 0; i < 2; ++i)
             if (engine::GameObject* figure = entry(Chr, i))
-                figure->localScale = {kTallDisplayFigureScale, kTallDisplayFigureScale, kTallDisplayFigureScale};
+                figure->localScale = {tallDisplayFigureScale, tallDisplayFigureScale, tallDisplayFigureScale};
 }
 
 // Unlocks last until the editing screen is next built: unless "Items" is 1, every count starts
@@ -119,8 +129,14 @@ void CanvasController::SelectedButton(int buton) {
         trackAd = 1;
     }
     playClick();
-    if (character == 1) showOnly(ShowBar, buton);
+    // The other kind's bars go too: one left from the game before Home would lie beside this
+    // kind's bar.
+    if (character == 1) {
+        hideAll(ShowBar1);
+        showOnly(ShowBar, buton);
+    }
     if (character == 2) {
+        hideAll(ShowBar);
         showOnly(ShowBar1, buton);
         setButtonActive(kGlovesButton, false);
     }
@@ -137,8 +153,12 @@ void CanvasController::tintCategoryButtons(int selected) {
 }
 
 void CanvasController::showOnly(const std::vector<engine::ObjectRef>& bars, int index) {
-    for (engine::GameObject* bar : bars) setActive(bar, false);
+    hideAll(bars);
     setActive(entry(bars, index), true);
+}
+
+void CanvasController::hideAll(const std::vector<engine::ObjectRef>& bars) {
+    for (engine::GameObject* bar : bars) setActive(bar, false);
 }
 
 void CanvasController::CharacterButtonActive(int chr1) {
@@ -219,11 +239,162 @@ void CanvasController::unlockItems() {
     }
 }
 
+// ---------------------------------------------------------------- item locks: panels and rewards
+
+void CanvasController::describeItemLocks(engine::TypeBuilder<CanvasController>& t) {
+    using C = CanvasController;
+    t.method("ShowInAppPanelBottoms", &C::ShowInAppPanelBottoms)
+        .method("ShowInAppPanelTops", &C::ShowInAppPanelTops)
+        .method("ShowInAppPanelShoes", &C::ShowInAppPanelShoes)
+        .method("ShowInAppPanelHair", &C::ShowInAppPanelHair)
+        .method("ShowInAppPanelEye", &C::ShowInAppPanelEye)
+        .method("ShowInAppPanelEyeBrows", &C::ShowInAppPanelEyeBrows)
+        .method("ShowInAppPanelMouth", &C::ShowInAppPanelMouth)
+        .method("ShowInAppPanelNose", &C::ShowInAppPanelNose)
+        .method("ShowInAppPanelShades", &C::ShowInAppPanelShades)
+        .method("ShowInAppPanelBottomsDeactivate", &C::ShowInAppPanelBottomsDeactivate)
+        .method("ShowInAppPanelTopsDeactivate", &C::ShowInAppPanelTopsDeactivate)
+        .method("ShowInAppPanelShoesDeactivate", &C::ShowInAppPanelShoesDeactivate)
+        .method("ShowInAppPanelHairDeactivate", &C::ShowInAppPanelHairDeactivate)
+        .method("ShowInAppPanelEyeDeactivate", &C::ShowInAppPanelEyeDeactivate)
+        .method("ShowInAppPanelEyeBrowsDeactivate", &C::ShowInAppPanelEyeBrowsDeactivate)
+        .method("ShowInAppPanelMouthDeactivate", &C::ShowInAppPanelMouthDeactivate)
+        .method("ShowInAppPanelNoseDeactivate", &C::ShowInAppPanelNoseDeactivate)
+        .method("ShowInAppPanelShadesDeactivate", &C::ShowInAppPanelShadesDeactivate)
+        .method("showVideoAdBottoms", &C::showVideoAdBottoms)
+        .method("showVideoAdTops", &C::showVideoAdTops)
+        .method("showVideoAdShoes", &C::showVideoAdShoes)
+        .method("showVideoAdHairs", &C::showVideoAdHairs)
+        .method("showVideoAdEyes", &C::showVideoAdEyes)
+        .method("showVideoAdEyeBrows", &C::showVideoAdEyeBrows)
+        .method("showVideoAdMouth", &C::showVideoAdMouth)
+        .method("showVideoAdNose", &C::showVideoAdNose)
+        .method("showVideoAdShades", &C::showVideoAdShades)
+        .method("showVideoAdBottoms1", &C::showVideoAdBottoms1)
+        .method("showVideoAdTops1", &C::showVideoAdTops1)
+        .method("showVideoAdShoes1", &C::showVideoAdShoes1)
+        .method("showVideoAdHairs1", &C::showVideoAdHairs1)
+        .method("showVideoAdEyes1", &C::showVideoAdEyes1)
+        .method("showVideoAdEyeBrows1", &C::showVideoAdEyeBrows1)
+        .method("showVideoAdMouth1", &C::showVideoAdMouth1)
+        .method("showVideoAdNose1", &C::showVideoAdNose1)
+        .method("showVideoAdShades1", &C::showVideoAdShades1)
+        .method("GiveReward", &C::GiveReward)
+        .method("InAppPREActive", &C::InAppPREActive)
+        .method("InAppPREDeactive", &C::InAppPREDeactive);
+}
+
+// `n` is the index of the tapped overlay in its category's array.
+void CanvasController::openUnlockPanel(engine::ObjectRef& panel, int n) {
+    numberUnlock = n;
+    setActive(panel, true);
+}
+
+void CanvasController::ShowInAppPanelBottoms(int n) { openUnlockPanel(InAppPanelBottoms, n); }
+void CanvasController::ShowInAppPanelTops(int n) { openUnlockPanel(InAppPanelTops, n); }
+void CanvasController::ShowInAppPanelShoes(int n) { openUnlockPanel(InAppPanelShoes, n); }
+void CanvasController::ShowInAppPanelHair(int n) { openUnlockPanel(InAppPanelHair, n); }
+void CanvasController::ShowInAppPanelEye(int n) { openUnlockPanel(InAppPanelEye, n); }
+void CanvasController::ShowInAppPanelEyeBrows(int n) { openUnlockPanel(InAppPanelEyeBrows, n); }
+void CanvasController::ShowInAppPanelMouth(int n) { openUnlockPanel(InAppPanelMouth, n); }
+void CanvasController::ShowInAppPanelNose(int n) { openUnlockPanel(InAppPanelNose, n); }
+void CanvasController::ShowInAppPanelShades(int n) { openUnlockPanel(InAppPanelShades, n); }
+
+void CanvasController::ShowInAppPanelBottomsDeactivate() { setActive(InAppPanelBottoms, false); }
+void CanvasController::ShowInAppPanelTopsDeactivate() { setActive(InAppPanelTops, false); }
+void CanvasController::ShowInAppPanelShoesDeactivate() { setActive(InAppPanelShoes, false); }
+void CanvasController::ShowInAppPanelHairDeactivate() { setActive(InAppPanelHair, false); }
+void CanvasController::ShowInAppPanelEyeDeactivate() { setActive(InAppPanelEye, false); }
+void CanvasController::ShowInAppPanelEyeBrowsDeactivate() { setActive(InAppPanelEyeBrows, false); }
+void CanvasController::ShowInAppPanelMouthDeactivate() { setActive(InAppPanelMouth, false); }
+void CanvasController::ShowInAppPanelNoseDeactivate() { setActive(InAppPanelNose, false); }
+void CanvasController::ShowInAppPanelShadesDeactivate() { setActive(InAppPanelShades, false); }
+
+// Each only schedules its delayed call; the unlock panel's watch control also asks the ad manager
+// for the rewarded video.
+void CanvasController::showVideoAdBottoms() { invoke("showVideoAdBottoms1", 0.5); }
+void CanvasController::showVideoAdTops() { invoke("showVideoAdTops1", 0.5); }
+void CanvasController::showVideoAdShoes() { invoke("showVideoAdShoes1", 0.5); }
+void CanvasController::showVideoAdHairs() { invoke("showVideoAdHairs1", 0.5); }
+void CanvasController::showVideoAdEyes() { invoke("showVideoAdEyes1", 0.5); }
+void CanvasController::showVideoAdEyeBrows() { invoke("showVideoAdEyeBrows1", 0.5); }
+void CanvasController::showVideoAdMouth() { invoke("showVideoAdMouth1", 0.5); }
+void CanvasController::showVideoAdNose() { invoke("showVideoAdNose1", 0.5); }
+void CanvasController::showVideoAdShades() { invoke("showVideoAdShades1", 0.5); }
+
+void CanvasController::InAppPREActive() { setActive(InappPremium, true); }
+void CanvasController::InAppPREDeactive() { setActive(InappPremium, false); }
+
+const std::vector<engine::ObjectRef>* CanvasController::lockOverlaysOf(int category) const {
+    switch (category) {
+        case 1: return &BottomsLock;
+        case 2: return &TopsLock;
+        case 3: return &ShoesLock;
+        case 4: return &HairsLock;
+        case 5: return &EyesLock;
+        case 7: return &EyeBrowsLock;
+        case 8: return &MouthLock;
+        case 9: return &NoseLock;
+        case 10: return &ShadesLock;
+        default: return nullptr;
+    }
+}
+
+// Unlocks overlay numberUnlock of the current category and applies the option it covers, as a
+// tap on its tile would (without the tile's own click and log line). Nothing is stored: the
+// overlay is back when the editing screen is next built. An index the current category does not
+// have, or an overlay outside any tile, unlocks nothing.
+void CanvasController::GiveReward() {
+    engine().log().write("reward is given");
+    const std::vector<engine::ObjectRef>* overlays = lockOverlaysOf(SelectButon);
+    if (!overlays) return;
+    engine::GameObject* overlay = entry(*overlays, numberUnlock);
+    auto* tile = overlay ? overlay->getComponentInParent<ActiveSelectionImage>() : nullptr;
+    if (!tile) return;
+    if (engine::GameObject* ring = tile->circle) {
+        ring->setParent(overlay->parent());
+        ring->localPosition = {0, 0, 0};
+        ring->localScale = {kRewardRingScale, kRewardRingScale, kRewardRingScale};
+    }
+    if (auto* editor = GameManager ? GameManager->getComponent<::GameManager>() : nullptr) {
+        editor->OptionNum = tile->myNumber;
+        editor->Replacement();
+    }
+    overlay->setActive(false);
+}
+
 // ---------------------------------------------------------------- connectivity check
 
-// Runs 3 seconds after start and then every 5 seconds. The connectivity check (the probe, the
-// no-network panel) is what completes this poll; until it exists the poll does nothing.
-void CanvasController::VideoAdCheck() {}
+// The routine waits for the request as long as it takes; the web client's own time limit ends
+// a request that the network never answers.
+engine::Routine CanvasController::checkInternetConnection(std::function<void(bool)> action) {
+    web::WebClient* client = engine().service<web::WebClient>();
+    web::WebRequest request = client ? client->get(probeUrl) : web::WebRequest::failed(probeUrl, "no web client");
+    co_await request;
+    const bool connected = !request.hasError();
+    if (action) action(connected);
+    IsNet = connected;
+}
+
+void CanvasController::startProbe() { startRoutine(checkInternetConnection([](bool) {})); }
+
+// Decides on the result already in IsNet; the probes started here only serve later decisions.
+void CanvasController::NetPanelActive() {
+    startProbe();
+    if (IsNet) {
+        engine().log().write("adload");
+        setActive(NetPanel, false);
+    } else {
+        startProbe();
+    }
+}
+
+// Never hides the panel: only a retry does.
+void CanvasController::VideoAdCheck() {
+    if (auto* renderer = engine().service<render::Renderer>()) renderer->releaseUnusedAssets();
+    if (!IsNet) setActive(NetPanel, true);
+    startProbe();
+}
 
 // ---------------------------------------------------------------- helpers
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ public:
     engine::ObjectRef InAppPanelShades;
     int numberUnlock = 0;
     engine::ObjectRef InappPremium;
+    // The page a connectivity probe retrieves: a public page over a secure connection, set by
+    // the layout (and by --probe-url). Empty: every probe reports "not connected".
+    std::string probeUrl;
+
+    // The local scale of the first two figures on displays exactly 1792 pixels high, in this
+    // engine's units (the layout's figures are drawn at about 0.8).
+    float tallDisplayFigureScale = 0.9f;
 
     // Category and character selection.
     void SelectedButton(int buton);
@@ -72,13 +80,64 @@ public:
     // Item locks: hides the leading overlays of each category that the stored counts unlock.
     void unlockItems();
 
-    // Connectivity check: the target of the repeating "VideoAdCheck" poll scheduled at start.
+    // Item locks: the unlock panels, the video request and the reward delivery.
+    void ShowInAppPanelBottoms(int n);
+    void ShowInAppPanelTops(int n);
+    void ShowInAppPanelShoes(int n);
+    void ShowInAppPanelHair(int n);
+    void ShowInAppPanelEye(int n);
+    void ShowInAppPanelEyeBrows(int n);
+    void ShowInAppPanelMouth(int n);
+    void ShowInAppPanelNose(int n);
+    void ShowInAppPanelShades(int n);
+    void ShowInAppPanelBottomsDeactivate();
+    void ShowInAppPanelTopsDeactivate();
+    void ShowInAppPanelShoesDeactivate();
+    void ShowInAppPanelHairDeactivate();
+    void ShowInAppPanelEyeDeactivate();
+    void ShowInAppPanelEyeBrowsDeactivate();
+    void ShowInAppPanelMouthDeactivate();
+    void ShowInAppPanelNoseDeactivate();
+    void ShowInAppPanelShadesDeactivate();
+    void showVideoAdBottoms();
+    void showVideoAdTops();
+    void showVideoAdShoes();
+    void showVideoAdHairs();
+    void showVideoAdEyes();
+    void showVideoAdEyeBrows();
+    void showVideoAdMouth();
+    void showVideoAdNose();
+    void showVideoAdShades();
+    // The targets of the delayed calls that showVideoAd... schedules; they do nothing.
+    void showVideoAdBottoms1() {}
+    void showVideoAdTops1() {}
+    void showVideoAdShoes1() {}
+    void showVideoAdHairs1() {}
+    void showVideoAdEyes1() {}
+    void showVideoAdEyeBrows1() {}
+    void showVideoAdMouth1() {}
+    void showVideoAdNose1() {}
+    void showVideoAdShades1() {}
+    void GiveReward();
+    void InAppPREActive();
+    void InAppPREDeactive();
+
+    // ---- Connectivity check
+    // One probe: retrieves probeUrl, then calls `action` with the result and stores it in IsNet.
+    engine::Routine checkInternetConnection(std::function<void(bool)> action);
+    // The retry control of the no-network panel.
+    void NetPanelActive();
+    // The repeating poll "VideoAdCheck" scheduled at start: first after 3 s, then every 5 s.
     void VideoAdCheck();
 
 protected:
     void start() override;
 
 private:
+    static void describeItemLocks(engine::TypeBuilder<CanvasController>& t);
+    const std::vector<engine::ObjectRef>* lockOverlaysOf(int category) const;
+    void openUnlockPanel(engine::ObjectRef& panel, int n);
+
     struct LockKey {
         const char* key;
         std::vector<engine::ObjectRef> CanvasController::*overlays;
@@ -88,6 +147,8 @@ private:
     int prefsInt(const std::string& key, int def = 0) const;
     void tintCategoryButtons(int selected);
     void showOnly(const std::vector<engine::ObjectRef>& bars, int index);
+    static void hideAll(const std::vector<engine::ObjectRef>& bars);
     void setButtonActive(int index, bool active);
     void playClick();
+    void startProbe();
 };

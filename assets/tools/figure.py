@@ -46,9 +46,12 @@ REGIONS = {
     "torso": [90, 430, 460, 460],
     "legs": [50, 625, 545, 545],
     "feet": [165, 955, 310, 310],
+    "brows": [210, 150, 220, 220],
+    "nose": [250, 270, 140, 140],
 }
 TILE_REGION = {"bottoms": "legs", "tops": "torso", "shoes": "feet", "hair": "head",
-               "eyes": "eyes", "mouth": "mouth", "glasses": "glasses", "scarf": "neck"}
+               "eyes": "eyes", "mouth": "mouth", "glasses": "glasses", "scarf": "neck",
+               "brows": "brows", "nose": "nose"}
 
 
 def bezier(points, t):
@@ -74,7 +77,8 @@ def head_shape():
 
 # ---- the body ------------------------------------------------------------------------------------
 
-def body(skin=SKIN, edge=SKIN_LINE, shadow=SKIN_SHADE, blush=BLUSH, underwear=True):
+def body(skin=SKIN, edge=SKIN_LINE, shadow=SKIN_SHADE, blush=BLUSH, underwear=True, nose=True):
+    """The figure without clothes. The game's figures leave the nose to their nose layer."""
     legs = both([S(path(LEG)), S(ellipse(*FOOT))])
     arms = both([T(arm_d(), ARM_WIDTH), S(circle(*HAND))])
     trunk = [S(rect(*NECK, 14)), S(path(TORSO))]
@@ -95,7 +99,8 @@ def body(skin=SKIN, edge=SKIN_LINE, shadow=SKIN_SHADE, blush=BLUSH, underwear=Tr
     out += "".join(line(d, shadow, 7) for d in ("M 166 280 Q 180 292 168 306",
                                                 "M 474 280 Q 460 292 472 306"))
     out += "".join(paint(ellipse(x, 352, 25, 14), blush, opacity=0.85) for x in (236, 404))
-    out += line("M 312 334 Q 320 347 328 334", edge, 6)
+    if nose:
+        out += line("M 312 334 Q 320 347 328 334", edge, 6)
     return out
 
 
@@ -549,19 +554,59 @@ def eyes(option):
     return EYES[option]()
 
 
+# The eyebrows are a layer of their own (BROWS), so eyes and brows can be chosen apart.
 EYES = [
-    lambda: brows() + open_eye(*EYE_L, "#8D5524") + open_eye(*EYE_R, "#8D5524"),
-    lambda: brows(colour="#8A6A4A") + open_eye(*EYE_L, "#3FA7F5", lashes=True)
-    + open_eye(*EYE_R, "#3FA7F5", lashes=True),
-    lambda: brows(4, "#5A3E2B") + open_eye(*EYE_L, "#2FBF71", 40, True, True)
-    + open_eye(*EYE_R, "#2FBF71", 40, True, True),
-    lambda: brows(6) + closed_eye(*EYE_L) + closed_eye(*EYE_R),
-    lambda: brows() + open_eye(*EYE_L, "#8D5524", lashes=True)
+    lambda: open_eye(*EYE_L, "#8D5524") + open_eye(*EYE_R, "#8D5524"),
+    lambda: open_eye(*EYE_L, "#3FA7F5", lashes=True) + open_eye(*EYE_R, "#3FA7F5", lashes=True),
+    lambda: open_eye(*EYE_L, "#2FBF71", 40, True, True) + open_eye(*EYE_R, "#2FBF71", 40, True, True),
+    lambda: closed_eye(*EYE_L) + closed_eye(*EYE_R),
+    lambda: open_eye(*EYE_L, "#8D5524", lashes=True)
     + line(f"M {EYE_R[0] - 24} {EYE_R[1]} Q {EYE_R[0]} {EYE_R[1] + 14} {EYE_R[0] + 24} {EYE_R[1]}",
            EYE_LINE, 8),
-    lambda: brows(2, "#6A4C93") + open_eye(*EYE_L, "#9D4EDD", 36, True, True)
-    + open_eye(*EYE_R, "#9D4EDD", 36, True, True),
+    lambda: open_eye(*EYE_L, "#9D4EDD", 36, True, True) + open_eye(*EYE_R, "#9D4EDD", 36, True, True),
 ]
+
+
+# ---- eyebrows and noses: layers of both figures, shown by the layout's tiles -----------------------
+
+def _straight_brows(colour="#5A3E2B", width=12):
+    """Thick brows, a little higher towards the middle."""
+    left = line(f"M {EYE_L[0] - 26} {BROW_Y + 4} L {EYE_L[0] + 24} {BROW_Y - 2}", colour, width)
+    right = line(f"M {EYE_R[0] - 24} {BROW_Y - 2} L {EYE_R[0] + 26} {BROW_Y + 4}", colour, width)
+    return left + right
+
+
+def _thin_brows(raise_by, colour):
+    return "".join(line(f"M {x - 26} {BROW_Y + 8 - raise_by} Q {x} {BROW_Y - 12 - raise_by} "
+                        f"{x + 26} {BROW_Y + 8 - raise_by}", colour, 5) for x, _ in (EYE_L, EYE_R))
+
+
+BROWS = [lambda: brows(), lambda: _thin_brows(6, "#3B2A35"), _straight_brows,
+         lambda: brows(2, "#D9963A")]
+
+NOSE_LINE = "#B98A7E"
+
+
+def _button_nose():
+    x, y = NOSE
+    return paint(ellipse(x, y + 2, 13, 10), "#F6C2B4", NOSE_LINE, 4)
+
+
+def _upturned_nose():
+    x, y = NOSE
+    return line(f"M {x - 4} {y - 20} Q {x - 14} {y + 4} {x - 2} {y + 8} Q {x + 8} {y + 10} {x + 12} {y + 2}",
+                NOSE_LINE, 5)
+
+
+def _freckled_nose():
+    x, y = NOSE
+    dots = "".join(paint(circle(x + dx, y + dy, 3.5), "#C98E6E", opacity=0.8)
+                   for dx, dy in ((-70, 4), (-58, 12), (-78, 16), (70, 4), (58, 12), (78, 16)))
+    return line(f"M {x - 8} {y - 6} Q {x} {y + 7} {x + 8} {y - 6}", NOSE_LINE, 6) + dots
+
+
+NOSES = [lambda: line("M 312 334 Q 320 347 328 334", NOSE_LINE, 6), _button_nose, _upturned_nose,
+         _freckled_nose]
 
 
 # ---- mouth ----------------------------------------------------------------------------------------
@@ -762,27 +807,12 @@ def _flower_lei():
 SCARVES = [_striped_scarf, _neck_bow, _chunky_scarf, _pearls, _heart_pendant, _flower_lei]
 
 LAYERS = {"bottoms": bottoms, "tops": tops, "shoes": shoes, "hair": hair, "eyes": eyes,
-          "mouth": mouth, "glasses": glasses, "scarf": scarf}
+          "mouth": mouth, "glasses": glasses, "scarf": scarf,
+          "brows": lambda n: BROWS[n](), "nose": lambda n: NOSES[n]()}
 COUNTS = {"bottoms": len(BOTTOMS), "tops": len(TOPS), "shoes": len(SHOES), "hair": len(HAIR),
-          "eyes": len(EYES), "mouth": len(MOUTHS), "glasses": len(GLASSES), "scarf": len(SCARVES)}
-# Back to front: the order in which the layers overlap correctly.
-DRAW_ORDER = ["body", "bottoms", "shoes", "tops", "scarf", "hair", "eyes", "mouth", "glasses"]
-
-
-# ---- the boy: one complete figure -------------------------------------------------------------------
-
-def boy():
-    skin, edge = "#FAD6BC", "#C99272"
-    hair_colour = "#6D4C41"
-    hair_d = ("M 158 300 C 150 150 230 84 320 84 C 410 84 490 150 482 300 L 462 300 "
-              "Q 456 236 430 220 L 410 244 L 392 214 L 360 242 L 338 210 L 308 240 L 282 212 "
-              "L 256 240 L 236 216 Q 190 236 178 300 Z")
-    tuft = "M 300 90 Q 316 40 350 58 Q 330 66 332 92 Z"
-    shirt = solid(top_items(SHORT, 80), "#4EA8DE") + paint(star(320, 600, 54, 24), "#FFE066", "#E0A800", 6)
-    shorts_items = trousers_items(930, 8)
-    shorts = solid(shorts_items, "#3E5C76") + waistband("#2C4257")
-    socks = "".join(solid([S(rect(x, 1110, 64, 46, 8))], "#FFFFFF", "#C8C8C8", 5) for x in (232, 344))
-    return (body(skin, edge, shade(skin, 0.93), "#FFB9A8", underwear=False) + shorts + socks
-            + shoes(1) + shirt + solid([S(path(hair_d)), S(path(tuft))], hair_colour)
-            + shine(hair_colour) + brows(colour="#5A3E2B") + open_eye(*EYE_L, "#6D4C41")
-            + open_eye(*EYE_R, "#6D4C41") + _open_mouth(28, 26))
+          "eyes": len(EYES), "mouth": len(MOUTHS), "glasses": len(GLASSES), "scarf": len(SCARVES),
+          "brows": len(BROWS), "nose": len(NOSES)}
+# Back to front: the order in which the layers overlap correctly. The brows lie over a fringe, so
+# that a change of brows is seen.
+DRAW_ORDER = ["body", "nose", "bottoms", "shoes", "tops", "scarf", "hair", "eyes", "brows", "mouth",
+              "glasses"]

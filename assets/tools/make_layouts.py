@@ -3,7 +3,10 @@
 
 The screens are described here in code, so that the hundred-odd option tiles, the bars of both
 characters and their lock overlays stay consistent. Positions are given as absolute centres in
-design pixels (1080x1920, y down) and written as positions relative to the parent.
+design pixels (1080x1920, y down) and written as positions relative to the parent; every root is
+then fitted to the screen's shape and its objects anchored to the edges (fit_to_screen). The
+boy's figure and the face layers are drawn as the layout says: their tiles show one picture of a
+layer and hide the others.
 Run: python3 assets/tools/make_layouts.py [--out DIR]   (default: assets/layouts/)
 """
 import argparse
@@ -42,11 +45,39 @@ SKIN_CODES = ["253235229", "255224196", "241194125", "224172105", "198134066", "
               "255205148", "234192134"]
 BACKGROUND_CODES = ["255255255", "255200220", "200230255", "220255200"]
 
+# Advertising. The AdMob units are the network's published test units; the game has no units of
+# its own yet, so its entry carries them too. AdMob's sample application identifier initialises
+# the SDK.
+ADMOB_TEST_UNITS = {"bannerId": "ca-app-pub-3940256099942544/6300978111",
+                    "interstitialId": "ca-app-pub-3940256099942544/1033173712",
+                    "rewardedVideoId": "ca-app-pub-3940256099942544/5224354917"}
+ADMOB_IDS = dict(ADMOB_TEST_UNITS, appId="ca-app-pub-3940256099942544~3347511713")
+AUDIENCE_IDS = {"appId": "", "bannerId": "dressup_banner", "interstitialId": "dressup_interstitial",
+                "rewardedVideoId": "dressup_rewarded_video"}
+VIDEONET_GAME_ID = "dressup-test-game"
+# The video operation of an unlock panel, where its name differs from the panel's.
+VIDEO_NAMES = {"Hair": "Hairs", "Eye": "Eyes"}
+# The boy's layers (pictures "layers/boy_<name>_<n>"), the face layers both figures share
+# ("layers/<name>_<n>"), and what a game starts them with. Counts are the girl's.
+BOY_LAYERS = {1: ("bottoms", 8), 2: ("tops", 10), 3: ("shoes", 8), 4: ("hair", 8), 5: ("eyes", 6),
+              8: ("mouth", 6), 10: ("glasses", 10)}
+FACE_LAYERS = {7: ("brows", 4), 9: ("nose", 4)}
+BOY_DRAW_ORDER = [9, 1, 3, 2, 4, 5, 7, 8, 10]  # nose, bottoms, shoes, tops, hair, eyes, brows, mouth, glasses
+BOY_START = {1: 0, 2: 0, 3: 0, 4: 0, 5: 0, 7: 0, 8: 0, 9: 0}  # no glasses
+BOY_CATEGORIES = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
+BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes", 7: "eyebrows", 8: "mouth",
+             10: "glasses"}
+TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
+
 FIGURE = (540, 700)       # centre of the figures
 FIGURE_SCALE = 0.82       # 640x1280 pictures drawn at about 525x1050
 TILE = 180
 BAR_ROWS = (1625, 1825)   # option bar rows
-CAT_ROWS = (1330, 1475)   # category button rows
+CAT_BUTTON = 140          # category buttons: 7 to a row, two rows from CAT_TOP down
+CAT_GAP = 10
+CAT_TOP = 1235
+# The public page that the connectivity check retrieves, over a secure connection.
+PROBE_URL = "https://www.google.com/generate_204"
 
 
 class Node:
@@ -64,6 +95,15 @@ class Node:
 
     def total_scale(self):
         return self.scale * (self.parent.total_scale() if self.parent else 1.0)
+
+    def find(self, relative):
+        """The descendant at a relative path ("Box/Yes"), or None."""
+        node = self
+        for name in relative.split("/"):
+            node = next((c for c in node.children if c.name == name), None)
+            if node is None:
+                return None
+        return node
 
     def comp(self, kind, **fields):
         c = {"type": kind}
@@ -91,6 +131,82 @@ class Node:
         if self.children:
             j["children"] = [c.to_json() for c in self.children]
         return j
+
+
+def component(node, kind):
+    return next(c for c in node.components if c["type"] == kind)
+
+
+# -- fitting the screens to every screen shape ---------------------------------------------------------
+# Each root is fitted to the screen by a CanvasScaler (the design frame matches the screen's width or
+# height, whichever fits, and is centred); objects then keep to their parent's edges by an Anchor.
+# Full-screen objects stretch with the screen (pictures cover it instead, undistorted); the table
+# below anchors the rest that sit at an edge; everything else stays centred.
+
+EDGE_ANCHORS = {
+    "ManuPanel/Home": ("left", "top"), "ManuPanel/Done": ("right", "top"),
+    "ManuPanel/Plus": ("right", "top"), "ManuPanel/PlusHint": ("right", "top"),
+    "ManuPanel/DrawObjects": ("right", "top"), "ManuPanel/Strip": ("stretch", "bottom"),
+    "ManuPanel/CategoryRow": ("centre", "bottom"),
+    "FinishView/ShareButton": ("left", "bottom"), "FinishView/SaveButton": ("centre", "bottom"),
+    "FinishView/EditButton": ("right", "bottom"),
+    "Gallery/Back": ("left", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
+    "Gallery/Bar": ("right", "stretch"), "Gallery/Bar/Track": ("centre", "stretch"),
+    "Gallery/Loading": ("centre", "bottom"),
+    "Gallery/FileIs": ("centre", "bottom"), "CameraMark": ("right", "top"), "Tutorial/Hand": ("centre", "bottom"),
+}
+BOTTOM_BARS = ("ManuPanel/GirlBar", "ManuPanel/BoyBar")
+
+
+def full_screen(node):
+    return node.w == W and node.h == H and node.x == W / 2 and node.y == H / 2
+
+
+def anchor(node, horizontal="centre", vertical="centre", cover=False):
+    fields = {"horizontal": horizontal, "vertical": vertical}
+    if cover:
+        fields["cover"] = True
+    node.comp("Anchor", **fields)
+
+
+def has_picture(node):
+    return any(c["type"] in ("Image", "SpriteRenderer") and c.get("sprite") for c in node.components)
+
+
+def move_picture_to_backdrop(node):
+    """A full-screen panel keeps a plain image that takes the taps; its picture moves to a first
+    child that covers the screen without scaling the panel's controls."""
+    picture = component(node, "Image")
+    sprite = picture.pop("sprite")
+    picture["color"] = [255, 255, 255, 0]
+    backdrop = Node("Backdrop", node.x, node.y, node.w, node.h, node)
+    node.children.remove(backdrop)
+    node.children.insert(0, backdrop)
+    image(backdrop, sprite, raycast=False)
+
+
+def fit_to_screen(roots):
+    for root in roots:
+        if root.w == W and root.h == H:
+            root.comp("CanvasScaler", referenceResolution=[W, H])
+            anchor_tree(root, "")
+
+
+def anchor_tree(node, path):
+    for child in list(node.children):
+        rel = child.name if not path else path + "/" + child.name
+        if rel in EDGE_ANCHORS:
+            anchor(child, *EDGE_ANCHORS[rel])
+        elif rel.rstrip("0123456789") in BOTTOM_BARS:
+            anchor(child, "centre", "bottom")
+        elif full_screen(child):
+            if has_picture(child) and child.children:
+                move_picture_to_backdrop(child)
+            if has_picture(child):
+                anchor(child, cover=True)
+            else:
+                anchor(child, "stretch", "stretch")
+        anchor_tree(child, rel)
 
 
 def bind(target, component, method, arg=None):
@@ -169,11 +285,17 @@ class MainScreen:
         self.finish_view()
         self.gallery()
         self.main_menu()
+        self.main_menu_motion()
         self.dialogs()
         self.tutorial()
         self.canvas_controller()
         self.game_manager()
         self.services()
+        self.new_game_resets()
+        self.overlay_queue()
+        self.widen_gallery_scrollbar()
+        component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
+        fit_to_screen(self.roots)
 
     def background_canvas(self):
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
@@ -207,10 +329,9 @@ class MainScreen:
             layer = Node(name.capitalize(), fx, fy, 640, 1280, girl, active=shown)
             layer.comp("SpriteRenderer", sprite="layers/%s_%d.png" % (name, defaults.get(cat, 0)))
             self.layers[cat] = layer
+        self.girl_face_layers(girl)
         self.chr.append(girl)
-        boy = Node("Boy", fx, fy, 640, 1280, world, active=False, scale=FIGURE_SCALE)
-        boy.comp("SpriteRenderer", sprite="figure/boy.png")
-        self.chr.append(boy)
+        self.chr.append(self.boy_figure(world))
         tints = [[200, 230, 255, 255], [255, 220, 240, 255], [220, 255, 220, 255]]
         for k, tint in enumerate(tints):
             f = Node("Friend%d" % (k + 3), fx, fy, 640, 1280, world, active=False, scale=FIGURE_SCALE)
@@ -222,7 +343,7 @@ class MainScreen:
     def editor(self):
         c = self.canvas
         self.menu = Node("ManuPanel", W / 2, H / 2, W, H, c)
-        strip = Node("Strip", W / 2, 1620, W, 600, self.menu)
+        strip = Node("Strip", W / 2, (CAT_TOP - 10 + H) / 2, W, H - CAT_TOP + 10, self.menu)
         image(strip, None, [255, 255, 255, 170])
         gm, cc = self.gm_path, self.cc_path
         self.home = button("Home", 100, 100, self.menu, "ui/icon_home.png", [bind(gm, "GameManager", "HomePanelShow")])
@@ -232,10 +353,10 @@ class MainScreen:
         self.plus2 = Node("PlusHint", W - 100, 380, 70, 70, self.menu)
         image(self.plus2, "ui/icon_music.png", raycast=False)
         self.draw_objects = Node("DrawObjects", W - 100, 560, 150, 330, self.menu, active=False)
-        button("MusicOff", W - 100, 480, self.draw_objects, "ui/icon_close.png",
-               [bind("SoundController", "SoundController", "PauseMusicPlay")], size=130)
+        button("MusicOff", W - 100, 480, self.draw_objects, "ui/icon_music_off.png",
+               [bind("SoundController", "SoundController", "PauseMusicPlay")], size=140)
         button("MusicOn", W - 100, 640, self.draw_objects, "ui/icon_music.png",
-               [bind("SoundController", "SoundController", "ResumeMusicPlay")], size=130)
+               [bind("SoundController", "SoundController", "ResumeMusicPlay")], size=140)
         self.category_buttons()
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
@@ -244,18 +365,26 @@ class MainScreen:
         self.boy_bars = [self.boy_bar(i) for i in range(15)]
 
     def category_buttons(self):
+        """Sixteen buttons that a flow packs into centred rows, so the hidden ones leave no hole.
+        Buttons with a boy's icon carry it beside the girl's; a new game shows the kind's own."""
         self.ui_buttons = []
         for i in range(16):
-            row, col = divmod(i, 8)
-            x, y = 75 + col * 133, CAT_ROWS[row]
             icon = "ui/cat_%s.png" % CATEGORIES[i] if i < 15 else "ui/icon_music.png"
             if i < 15:
                 calls = [bind(self.cc_path, "CanvasController", "SelectedButton", i)]
             else:
                 calls = [bind(self.cc_path, "CanvasController", "playGame")]
-            b = button("Cat%d" % i, x, y, self.menu, icon, calls, size=130)
+            b = button("Cat%d" % i, W / 2, CAT_TOP + CAT_BUTTON / 2, self.menu, icon, calls, size=CAT_BUTTON)
             b.components[0]["color"] = [255, 255, 255, 150]
+            if i in BOY_ICONS:
+                boy_icon = Node("BoyIcon", b.x, b.y, CAT_BUTTON * 0.72, CAT_BUTTON * 0.72, b, active=False)
+                image(boy_icon, "ui/cat_boy_%s.png" % BOY_ICONS[i], raycast=False)
             self.ui_buttons.append(b)
+        rows = Node("CategoryRow", W / 2, CAT_TOP + CAT_BUTTON + CAT_GAP / 2, 7 * CAT_BUTTON + 6 * CAT_GAP,
+                    2 * CAT_BUTTON + CAT_GAP, self.menu)
+        rows.comp("FlowLayout", items=[b.path for b in self.ui_buttons], cellSize=[CAT_BUTTON, CAT_BUTTON],
+                  spacing=[CAT_GAP, CAT_GAP], columns=7)
+        self.category_row = rows
 
     def option_tile(self, bar, n, x, y, picture, picker="tap"):
         t = Node("Tile%d" % n, x, y, TILE, TILE, bar)
@@ -293,6 +422,8 @@ class MainScreen:
                 x, y = positions[6 + k]
                 self.swatch(bar, k, x, y, code, "ColorChangeHairs")
             return bar
+        if cat in FACE_LAYERS:
+            return self.face_bar(bar, cat, self.girl_faces[cat], locks=True)
         count = LAYER_COUNTS.get(cat, 4)
         picker = "drag" if cat == 11 else "tap"
         for n, (x, y) in enumerate(tile_positions(count)):
@@ -304,17 +435,141 @@ class MainScreen:
                     self.lock(t, field, panel_field)
         return bar
 
+    # -- the boy and the face layers -------------------------------------------------------------
+    def layer_group(self, name, parent, stem, count, start, tints=None):
+        """A group of one layer's pictures, each on its own object; the shown one is the choice."""
+        fx, fy = FIGURE
+        group = Node(name, fx, fy, 640, 1280, parent)
+        items = []
+        for n in range(count):
+            item = Node("%s%d" % (name, n), fx, fy, 640, 1280, group, active=(n == start))
+            fields = {"sprite": "%s_%d.png" % (stem, n)} if tints is None else {"sprite": stem, "color": tints[n]}
+            item.comp("SpriteRenderer", **fields)
+            items.append(item)
+        return items
+
+    def girl_face_layers(self, girl):
+        """The girl's eyebrows and nose, which the editor has no layer for: her tiles show them."""
+        self.girl_faces = {}
+        nose = self.layer_group("Nose", girl, "layers/nose", 4, 0)
+        girl.children.remove(nose[0].parent)
+        girl.children.insert(1, nose[0].parent)  # right over the body
+        self.girl_faces[9] = nose
+        brows = self.layer_group("Brows", girl, "layers/brows", 4, 0)
+        group = brows[0].parent
+        girl.children.remove(group)
+        girl.children.insert(girl.children.index(self.layers[4]) + 1, group)  # over the fringe
+        self.girl_faces[7] = brows
+
+    def boy_figure(self, world):
+        """The boy, dressed by the layout: a group per layer whose shown object is his choice."""
+        fx, fy = FIGURE
+        boy = Node("Boy", fx, fy, 640, 1280, world, active=False, scale=FIGURE_SCALE)
+        tints = [[int(c[0:3]), int(c[3:6]), int(c[6:9]), 255] for c in SKIN_CODES]
+        self.boy_layers = {0: self.layer_group("Body", boy, "figure/boy_body.png", len(SKIN_CODES), 0, tints)}
+        for cat in BOY_DRAW_ORDER:
+            name, count = BOY_LAYERS[cat] if cat in BOY_LAYERS else FACE_LAYERS[cat]
+            stem = "layers/boy_%s" % name if cat in BOY_LAYERS else "layers/%s" % name
+            self.boy_layers[cat] = self.layer_group(name.capitalize(), boy, stem, count, BOY_START.get(cat, -1))
+        return boy
+
+    @staticmethod
+    def choose(items, n):
+        """Bindings that show item n of a layer group and hide the others."""
+        return [show(item, k == n) for k, item in enumerate(items)]
+
+    def face_bar(self, bar, cat, items, locks=False):
+        name = FACE_LAYERS[cat][0]
+        for n, (x, y) in enumerate(tile_positions(len(items))):
+            t = self.option_tile(bar, n, x, y, "tiles/%s_%d.png" % (name, n))
+            t.comp("Button", onClick=self.choose(items, n))
+            if locks and cat in LOCKS:
+                field, panel_field, locked = LOCKS[cat]
+                if n >= len(items) - locked:
+                    self.lock(t, field, panel_field)
+        return bar
+
     def boy_bar(self, cat):
         bar = Node("BoyBar%d" % cat, W / 2, 1725, W, 420, self.menu, active=False)
-        for n, (x, y) in enumerate(tile_positions(4)):
-            self.option_tile(bar, n, x, y, "ui/cat_%s.png" % CATEGORIES[cat])
+        if cat == 0:  # skin: his body in that colour, and the code recorded as the girl's is
+            for n, (x, y) in enumerate(tile_positions(len(SKIN_CODES))):
+                s = self.swatch(bar, n, x, y, SKIN_CODES[n], "BAseColorChange")
+                component(s, "Button")["onClick"] += self.choose(self.boy_layers[0], n)
+        elif cat == 6:  # backgrounds by button, as the girl's, and the background colours
+            bar.comp("SelectionImage")
+            positions = list(tile_positions(10))
+            for n in range(len(self.bgs)):
+                t = self.option_tile(bar, n, *positions[n], "tiles/bg_%d.png" % n, picker="button")
+                component(t, "Button")["onClick"] += self.choose(self.bgs, n)
+            for k, code in enumerate(BACKGROUND_CODES):
+                self.swatch(bar, k, *positions[len(self.bgs) + k], code, "ColorChangeHairs")
+        elif cat in FACE_LAYERS:
+            self.face_bar(bar, cat, self.boy_layers[cat])
+        elif cat in BOY_LAYERS:
+            name, count = BOY_LAYERS[cat]
+            for n, (x, y) in enumerate(tile_positions(count)):
+                t = self.option_tile(bar, n, x, y, "tiles/boy_%s_%d.png" % (name, n))
+                t.comp("Button", onClick=self.choose(self.boy_layers[cat], n))
         return bar
+
+    def new_game_resets(self):
+        """A new game starts each kind as on the first game: the kind's own category buttons and
+        icons, its layout-drawn layers at their start pictures, and no selection ring yet."""
+        girl = self.main_panel.find("NewGirl")
+        boy = self.main_panel.find("NewBoy")
+        icons = [(b.find("Icon"), b.find("BoyIcon")) for b in self.ui_buttons if b.find("BoyIcon")]
+        girl_calls = [show(self.ring, False)]
+        for cat, items in self.girl_faces.items():
+            girl_calls += self.choose(items, 0)
+        for girl_icon, boy_icon in icons:
+            girl_calls += [show(girl_icon), show(boy_icon, False)]
+        boy_calls = [show(self.ring, False)]
+        boy_calls += [show(self.ui_buttons[i], i in BOY_CATEGORIES) for i in range(15)]
+        for cat, items in self.boy_layers.items():
+            boy_calls += self.choose(items, BOY_START.get(cat, 0 if cat == 0 else -1))
+        for girl_icon, boy_icon in icons:
+            boy_calls += [show(girl_icon, False), show(boy_icon)]
+        component(girl, "Button")["onClick"] += girl_calls
+        component(boy, "Button")["onClick"] += boy_calls
+
+    def widen_gallery_scrollbar(self):
+        """The gallery's scroll bar takes a finger: a 126 wide bar that drags, with a slim track
+        drawn in it; the list narrows to leave it room."""
+        g = self.gallery_node
+        view, bar = g.find("Scroll"), g.find("Bar")
+        content = view.find("Container")
+        view.x = content.x = 480
+        view.w = content.w = 940
+        component(content, "GridLayout")["spacing"] = [10, 20]
+        bar.x, bar.w = W - 63, 126
+        track_colour = component(bar, "Image")["color"]
+        bar.components = [c for c in bar.components if c["type"] != "Image"]
+        bar.comp("ScrollbarDrag")
+        track = Node("Track", bar.x, bar.y, 40, bar.h, bar)
+        bar.children.remove(track)
+        bar.children.insert(0, track)
+        image(track, None, track_colour, raycast=False)
+        handle = bar.find("Handle")
+        handle.x = bar.x
+
+    def overlay_queue(self):
+        """One overlay at a time; the first-listed goes first when two come together."""
+        c = self.canvas
+        names = ["NetPanel", "Tutorial", "HomeQuestion", "NamePanel", "NoSavePanel", "DeletePanelGirl",
+                 "DeletePanelBoy", "Gallery/DeletePanel"]
+        paths = [c.find(n).path for n in names] + [p.path for p in self.unlock_panels.values()]
+        paths.append(self.premium.path)
+        queue = Node("Overlays", 0, 0)
+        queue.comp("OverlayQueue", overlays=paths)
+        self.roots.append(queue)
 
     def lock(self, tile, field, panel_field):
         lock = Node("Lock", tile.x, tile.y, TILE, TILE, tile)
         image(lock, "ui/lock.png")
-        # The lock takes the tap instead of its tile and opens the category's unlock panel.
-        lock.comp("Button", onClick=[show("Canvas/Unlock/%s" % panel_field)])
+        # The lock takes the tap instead of its tile and opens the category's unlock panel with
+        # its own index in the category's lock array.
+        index = len(self.lock_objects[field])
+        lock.comp("Button", onClick=[bind(self.cc_path, "CanvasController", "Show" + panel_field, index)])
         self.lock_objects[field].append(lock)
 
     def finish_view(self):
@@ -414,6 +669,33 @@ class MainScreen:
         del girl, boy
         button("OpenGallery", W / 2, 1400, m, "ui/icon_gallery.png", [bind(gm, "GameManager", "ShowGallery")], size=220)
 
+    def main_menu_motion(self):
+        """The menu's moving decorations, its hand hint, the sparkle switch and the counter."""
+        m = self.main_panel
+        clouds = [cloud(m, "Cloud1", 170, -220, W + 220, 14, 0),
+                  cloud(m, "Cloud2", 600, W + 220, -220, 18, 5, scale=0.7)]
+        for c in reversed(clouds):  # behind everything else on the menu
+            m.children.remove(c)
+            m.children.insert(0, c)
+        title = next(n for n in m.children if n.name == "Title")
+        title.comp("Levitate", **{"from": local(title, title.x, title.y), "to": local(title, title.x, title.y + 28),
+                                  "time": 1.2})
+        for b in (n for n in m.children if n.name in ("NewGirl", "NewBoy")):
+            b.comp("ScaleUpDown", AutoStart=True, **{"from": [1, 1, 1], "to": [1.05, 1.05, 1]}, time=0.7)
+        bunting(m, 1860)
+        sparkles = Node("Sparkles", W / 2, H / 2, W, H, m)
+        for x, y, size in ((110, 190, 110), (975, 470, 90), (560, 1170, 80)):
+            spin(Node("Sparkle", x, y, size, size, sparkles))
+        # Shows and hides the sparkles; it is tinted while it is on.
+        switch = Node("SparkleSwitch", W - 100, 1190, 130, 130, m)
+        image(switch, "ui/button.png", SWITCH_ON)
+        image(Node("Icon", W - 100, 1190, 94, 94, switch), "decor/sparkle.png", raycast=False)
+        switch.comp("ToggleButton", isOn=True, graphic=sparkles.path, normalColor=WHITE, pressedColor=SWITCH_ON)
+        counter(m, 1650)
+        hand = Node("HandHint", 430, 1060, 200, 200, m, active=False)
+        image(hand, "ui/hand.png", raycast=False)
+        m.comp("MainPanel", hand=hand.path)
+
     # -- dialogs --------------------------------------------------------------------------------
     def dialogs(self):
         c, gm = self.canvas, self.gm_path
@@ -450,18 +732,35 @@ class MainScreen:
 
         self.net_panel, box = panel("NetPanel", c)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_nonet.png", raycast=False)
-        self.net_retry = button("Retry", W / 2, 1070, box, "ui/icon_yes.png", [show(self.net_panel, False)], size=170)
+        self.net_retry = button("Retry", W / 2, 1070, box, "ui/icon_yes.png",
+                                [bind(self.cc_path, "CanvasController", "NetPanelActive")], size=170)
 
+        self.unlock_dialogs(c)
+
+    def unlock_dialogs(self, c):
+        """The unlock panel of each lockable category and the premium panel.
+
+        A panel's video control asks for the category's video and for a rewarded video; the
+        panel's UnlockOnReward delivers the reward once one is earned while the panel is shown.
+        """
+        cc = self.cc_path
         unlock = Node("Unlock", W / 2, H / 2, W, H, c)
         for cat, (field, panel_field, _) in LOCKS.items():
             p, box = panel(panel_field, unlock)
+            p.comp("UnlockOnReward")
+            name = panel_field[len("InAppPanel"):]
+            video = "showVideoAd" + VIDEO_NAMES.get(name, name)
             image(Node("Icon", W / 2, 780, 220, 220, box), "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
-            button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png", [], size=170)
-            button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png", [show(p, False)], size=170)
+            button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png",
+                   [bind(cc, "CanvasController", video), bind("AdManager", "AdManager", "ShowRewardedVideoAd")],
+                   size=170)
+            button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png",
+                   [bind(cc, "CanvasController", "Show%sDeactivate" % panel_field)], size=170)
             self.unlock_panels[panel_field] = p
         self.premium, box = panel("InappPremium", unlock)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_premium.png", raycast=False)
-        button("Close", W / 2, 1070, box, "ui/icon_close.png", [show(self.premium, False)], size=170)
+        button("Close", W / 2, 1070, box, "ui/icon_close.png", [bind(cc, "CanvasController", "InAppPREDeactive")],
+               size=170)
 
     def tutorial(self):
         t = Node("Tutorial", W / 2, H / 2, W, H, self.canvas, active=False)
@@ -485,6 +784,7 @@ class MainScreen:
         for f in PANEL_FIELD_ORDER:
             fields[f] = self.unlock_panels[f].path
         fields["InappPremium"] = self.premium.path
+        fields["probeUrl"] = PROBE_URL
         self.canvas.comp("CanvasController", **fields)
 
     def game_manager(self):
@@ -523,21 +823,93 @@ class MainScreen:
         loader = Node("GalleryLoader", 0, 0)
         loader.comp("LoadGallery")
         self.roots.append(loader)
+        self.ad_manager()
+
+    def ad_manager(self):
+        """The ad manager with its seven network adapters: test ads, every network on.
+
+        Banners come with the finished picture and go when the player edits again.
+        """
         ads = Node("AdManager", 0, 0)
-        ads.comp("AdManager")
+        ads.comp("AdManager", isTestMode=True, canAutoRequest=True, canUseAdmob=True, canUseFacebook=True,
+                 canUseRewardedVideo=True, canUseVideoNetAds=True,
+                 adIds=[dict(ADMOB_IDS, name="Admob"), dict(AUDIENCE_IDS, name="Audience Network")],
+                 videoNetId=VIDEONET_GAME_ID, videoNetRewardedPlacementName="rewardedVideo",
+                 priority=["Admob", "FB", "VideoNet"], bannerPriority=["Admob", "FB"],
+                 admobTestIds=dict(ADMOB_TEST_UNITS, name="AdMob test units"))
+        for adapter in ("Admob_Banner", "Admob_Interstitial", "Admob_RewardedVideo", "AdViewScene",
+                        "InterstitialAdScene", "RewardedVideoAdScene", "videoNetAds"):
+            ads.comp(adapter)
         self.roots.append(ads)
+        self.done.components[1]["onClick"].append(bind(ads, "AdManager", "LoadAndShowBannerAd"))
+        self.edit.components[1]["onClick"].append(bind(ads, "AdManager", "DestroyBanner"))
 
     def to_json(self):
         return {"objects": [r.to_json() for r in self.roots]}
 
 
+# -- moving decorations (shared by the menu and the opening screen) ----------------------------------
+
+SWITCH_ON = [255, 226, 110, 255]
+
+
+def local(node, x, y):
+    """A position given as an absolute centre, in the coordinates of the node's parent."""
+    p = node.parent
+    s = p.total_scale()
+    return [round((x - p.x) / s, 2), round((y - p.y) / s, 2), 0]
+
+
+def cloud(parent, name, y, x_from, x_to, seconds, delay, scale=1.0):
+    """A cloud that drifts across the screen again and again."""
+    c = Node(name, x_from, y, 360 * scale, 200 * scale, parent)
+    image(c, "decor/cloud.png", raycast=False)
+    c.comp("TransitionMove", **{"from": local(c, x_from, y), "to": local(c, x_to, y)}, time=seconds,
+           InitialDelay=delay, tranistionWait=seconds, loop=True)
+    return c
+
+
+def spin(node):
+    image(node, "decor/sparkle.png", raycast=False)
+    return node.comp("rotateImage")
+
+
+def bunting(parent, y):
+    """Two bunting halves that scroll in step, so that the band runs across the whole width."""
+    for k in range(2):
+        half = Node("Bunting%d" % k, W / 4 + k * W / 2, y, W / 2, 120, parent)
+        half.comp("SpriteRenderer", sprite="decor/bunting.png")
+        half.comp("ScrolingTexture", scrollSpeed=0.1)
+
+
+def counter(parent, y):
+    """A pulsing heart and the number beside it that counts up every frame."""
+    heart = Node("Heart", W / 2 - 170, y, 110, 110, parent)
+    image(heart, "decor/heart.png", raycast=False)
+    heart.comp("ScaleUpDown", AutoStart=True, **{"from": [1, 1, 1], "to": [1.2, 1.2, 1]}, time=0.35)
+    count = label("Count", W / 2 + 60, y, 320, 100, parent, "", size=64, color=[255, 79, 152, 255])
+    count.comp("scoremanager")
+    return count
+
+
 def opening():
     root = Node("Canvas", W / 2, H / 2, W, H)
     root.comp("Canvas", renderMode="overlay")
+    root.comp("HomePanel")
     image(Node("Background", W / 2, H / 2, W, H, root), "ui/logo_bg.png")
-    image(Node("Title", W / 2, 760, 900, 300, root), "ui/title.png", raycast=False)
-    image(Node("Girl", 360, 1260, 360, 360, root), "ui/girl_button.png", raycast=False)
-    image(Node("Boy", 720, 1260, 360, 360, root), "ui/boy_button.png", raycast=False)
+    bunting(root, 70)
+    # The title slides in from above the screen.
+    title = Node("Title", W / 2, -300, 900, 300, root)
+    image(title, "ui/title.png", raycast=False)
+    title.comp("TransitionMove", **{"from": local(title, W / 2, -300), "to": local(title, W / 2, 760)}, time=0.5)
+    for name, x, picture, rise in (("Girl", 360, "ui/girl_button.png", -30), ("Boy", 720, "ui/boy_button.png", 30)):
+        kid = Node(name, x, 1260, 360, 360, root)
+        image(kid, picture, raycast=False)
+        kid.comp("Levitate", **{"from": local(kid, x, 1260), "to": local(kid, x, 1260 + rise)}, time=0.6)
+    for x, y in ((150, 560), (930, 980), (540, 1520)):
+        spin(Node("Sparkle", x, y, 100, 100, root))
+    counter(root, 1700)
+    fit_to_screen([root])
     return {"objects": [root.to_json()]}
 
 

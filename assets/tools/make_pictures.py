@@ -22,6 +22,8 @@ import zlib
 sys.dont_write_bytecode = True  # keep the tool folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import decor  # noqa: E402
+import boy  # noqa: E402
 import figure  # noqa: E402
 import scenes  # noqa: E402
 import ui  # noqa: E402
@@ -40,19 +42,34 @@ class Job:
         self.name, self.width, self.height, self.svg = name, width, height, svg
 
 
+def layer_jobs(stem, category, count, draw):
+    """The option pictures of one category on the figure's canvas, and their tiles."""
+    x, y, w, h = figure.REGIONS[figure.TILE_REGION[category]]
+    jobs = []
+    for n in range(count):
+        content = draw(n)
+        jobs.append(Job(f"layers/{stem}_{n}", figure.WIDTH, figure.HEIGHT,
+                        document(figure.WIDTH, figure.HEIGHT, content)))
+        jobs.append(Job(f"tiles/{stem}_{n}", TILE, TILE, document(TILE, TILE, content, view=(x, y, w, h))))
+    return jobs
+
+
 def figure_jobs():
     jobs = [Job("figure/girl", figure.WIDTH, figure.HEIGHT,
-                document(figure.WIDTH, figure.HEIGHT, figure.body())),
+                document(figure.WIDTH, figure.HEIGHT, figure.body(nose=False))),
             Job("figure/boy", figure.WIDTH, figure.HEIGHT,
-                document(figure.WIDTH, figure.HEIGHT, figure.boy()))]
+                document(figure.WIDTH, figure.HEIGHT, boy.dressed()))]
     for category, draw in figure.LAYERS.items():
-        x, y, w, h = figure.REGIONS[figure.TILE_REGION[category]]
-        for n in range(figure.COUNTS[category]):
-            content = draw(n)
-            jobs.append(Job(f"layers/{category}_{n}", figure.WIDTH, figure.HEIGHT,
-                            document(figure.WIDTH, figure.HEIGHT, content)))
-            jobs.append(Job(f"tiles/{category}_{n}", TILE, TILE,
-                            document(TILE, TILE, content, view=(x, y, w, h))))
+        jobs += layer_jobs(category, category, figure.COUNTS[category], draw)
+    return jobs + boy_jobs()
+
+
+def boy_jobs():
+    """The boy's white body (tinted in the game) and his own layers, "boy_<category>_<n>"."""
+    jobs = [Job("figure/boy_body", figure.WIDTH, figure.HEIGHT,
+                document(figure.WIDTH, figure.HEIGHT, boy.body()))]
+    for category, count in boy.COUNTS.items():
+        jobs += layer_jobs(f"boy_{category}", category, count, lambda n, c=category: boy.layer(c, n))
     return jobs
 
 
@@ -69,6 +86,11 @@ def scene_jobs():
 
 def ui_jobs():
     return [Job(f"ui/{name}", w, h, svg) for name, (w, h, svg) in ui.pictures().items()]
+
+
+def decor_jobs():
+    return [Job(f"decor/{name}", w, h, document(w, h, content))
+            for name, (w, h, content) in decor.pictures().items()]
 
 
 # ---- rendering -------------------------------------------------------------------------------------
@@ -184,6 +206,15 @@ def write_manifest(jobs):
             "tile_crop": {category: figure.REGIONS[region]
                           for category, region in figure.TILE_REGION.items()},
         },
+        "boy": {
+            "note": "figure/boy_body.png is his white body, tinted like the girl's; his layers are "
+                    "layers/boy_<category>_<n>.png on the same canvas; eyebrows and noses are the "
+                    "shared layers brows_<n> and nose_<n>. figure/boy.png is him dressed as a game "
+                    "starts him.",
+            "draw_order": boy.DRAW_ORDER,
+            "layer_counts": boy.COUNTS,
+            "start": boy.START,
+        },
         "backgrounds": {"count": len(scenes.BACKGROUNDS), "names": scenes.NAMES,
                         "size": [scenes.WIDTH, scenes.HEIGHT], "tile_crop": list(scenes.TILE_VIEW)},
         "tiles": {"size": [TILE, TILE]},
@@ -195,9 +226,9 @@ def write_manifest(jobs):
 
 
 def generate():
-    for folder in ("figure", "layers", "tiles", "backgrounds", "ui", "src"):
+    for folder in ("figure", "layers", "tiles", "backgrounds", "ui", "decor", "src"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
-    jobs = figure_jobs() + scene_jobs() + ui_jobs()
+    jobs = figure_jobs() + scene_jobs() + ui_jobs() + decor_jobs()
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(render, jobs))
     write_manifest(jobs)

@@ -4,6 +4,7 @@ Icons are drawn on a 100x100 design grid and rendered at their pixel size; they 
 because the players are small children. The only text is the title art.
 """
 
+import boy
 import figure
 import scenes
 from svgkit import (S, T, circle, clipped, document, ellipse, heart, hex_rgb, line, num, paint,
@@ -389,6 +390,84 @@ ACTION_ICONS = {"home": icon_home, "save": icon_save, "gallery": icon_gallery, "
                 "video": icon_video, "nonet": icon_nonet, "premium": icon_premium, "music": icon_music}
 
 
+def icon_music_off():
+    """The music note crossed out: music off (an X alone reads as "close")."""
+    notes = [S(ellipse(28, 76, 14, 10, -20)), S(ellipse(74, 66, 14, 10, -20)),
+             S(rect(36, 20, 7, 56)), S(rect(82, 12, 7, 54)), S(polygon([(36, 20), (89, 12), (89, 28), (36, 36)]))]
+    slash = line("M 12 12 L 88 88", "#FFFFFF", 18) + line("M 12 12 L 88 88", "#FF4F4F", 11)
+    return icon(solid(notes, "#C9BCEB", "#7F6FB0", W) + slash)
+
+
+ACTION_ICONS["music_off"] = icon_music_off
+
+
+# ---- the boy's category icons ---------------------------------------------------------------------
+# His buttons show these instead of the girl's skirt, pigtails and lips.
+
+BOY_SKIN = "#FAD6BC"
+
+
+def cat_boy_body():
+    limbs = [T("M 40 44 L 28 62", 10), T("M 60 44 L 72 62", 10), T("M 44 70 L 42 92", 11),
+             T("M 56 70 L 58 92", 11), S(path("M 36 40 Q 50 34 64 40 L 62 74 L 38 74 Z")),
+             S(circle(50, 22, 15))]
+    hair = solid([S(path("M 35 20 Q 36 4 50 4 Q 64 4 65 20 L 60 14 L 55 18 L 50 12 L 45 18 L 40 14 Z"))],
+                 "#6D4C41", w=W * 0.6)
+    briefs = solid([S(path("M 38 66 L 62 66 L 62 76 L 52 76 L 50 72 L 48 76 L 38 76 Z"))], "#8FB0D1", w=W * 0.5)
+    return icon(solid(limbs, BOY_SKIN, "#C99272", W) + briefs + hair + paint(circle(45, 22, 2.4), "#3B2A35")
+                + paint(circle(55, 22, 2.4), "#3B2A35") + line("M 45 28 Q 50 32 55 28", "#8E2438", 2.4))
+
+
+def cat_boy_bottoms():
+    shorts = [S(path("M 24 22 L 76 22 L 84 72 L 56 74 L 50 46 L 44 74 L 16 72 Z"))]
+    pockets = line("M 30 30 Q 34 40 42 34", "#2C4257", 3) + line("M 70 30 Q 66 40 58 34", "#2C4257", 3)
+    return icon(solid(shorts, "#3E5C76", w=W) + pockets + solid([S(rect(22, 16, 56, 12, 4))], "#2C4257", w=W))
+
+
+def cat_boy_tops():
+    items, _ = tee("#2FBF71")
+    return icon(solid(items, "#2FBF71", w=W) + paint(circle(50, 58, 12), "#FFFFFF", "#1B8A5A", 3))
+
+
+def cat_boy_shoes():
+    return icon(sneaker(colour="#4EA8DE"))
+
+
+def cat_boy_hair():
+    face = solid([S(ellipse(50, 58, 28, 32))], BOY_SKIN, "#C99272", W)
+    hair = [S(path("M 20 50 C 18 18 34 8 50 8 C 66 8 82 18 80 50 L 74 42 L 68 48 L 62 38 L 56 46 L 50 36 "
+                   "L 44 46 L 38 38 L 32 48 L 26 42 Z"))]
+    return icon(face + solid(hair, "#6D4C41", w=W) + paint(circle(40, 58, 3), "#3B2A35")
+                + paint(circle(60, 58, 3), "#3B2A35"))
+
+
+def cat_boy_eyes():
+    return icon(eye_shape(50, 54, 40, 18, "#6D4C41"))
+
+
+def cat_boy_mouth():
+    d = "M 16 40 Q 50 50 84 40 Q 80 82 50 82 Q 20 82 16 40 Z"
+    inner = paint(ellipse(50, 74, 20, 9), "#FF7A8A")
+    return icon(paint(path(d), "#8E2438") + clipped([S(path(d))], inner + paint(rect(16, 36, 68, 12), "#FFFFFF"))
+                + paint(path(d), "none", "#5E1326", W))
+
+
+def cat_boy_glasses():
+    return icon(specs("#222222") + line("M 22 46 Q 26 42 32 42", "#FFFFFF", 3)
+                + line("M 62 46 Q 66 42 72 42", "#FFFFFF", 3))
+
+
+def cat_boy_eyebrows():
+    brows = line("M 12 38 L 44 32", "#5A3E2B", 12) + line("M 56 32 L 88 38", "#5A3E2B", 12)
+    eyes = paint(ellipse(30, 62, 9, 11), "#3B2A35") + paint(ellipse(70, 62, 9, 11), "#3B2A35")
+    return icon(brows + eyes + paint(circle(27, 59, 3), "#FFFFFF") + paint(circle(67, 59, 3), "#FFFFFF"))
+
+
+BOY_CATEGORY_ICONS = {"body": cat_boy_body, "bottoms": cat_boy_bottoms, "tops": cat_boy_tops,
+                      "shoes": cat_boy_shoes, "hair": cat_boy_hair, "eyes": cat_boy_eyes,
+                      "mouth": cat_boy_mouth, "glasses": cat_boy_glasses, "eyebrows": cat_boy_eyebrows}
+
+
 # ---- bigger pictures -------------------------------------------------------------------------------
 
 def hand():
@@ -411,10 +490,10 @@ def portrait(kind):
         skin = multiply_all(figure.SKIN, (253, 235, 229))
         people = (figure.body(skin, multiply_all(figure.SKIN_LINE, (253, 235, 229)),
                               multiply_all(figure.SKIN_SHADE, (253, 235, 229)))
-                  + figure.tops(1) + figure.hair(1) + figure.eyes(2) + figure.mouth(1))
+                  + figure.tops(1) + figure.hair(1) + figure.eyes(2) + figure.BROWS[0]() + figure.mouth(1))
         back, rim = "#FF9EC7", "#FF4F98"
     else:
-        people = figure.boy()
+        people = boy.dressed()
         back, rim = "#8FD3FF", "#2F8FE0"
     disc = [S(circle(180, 180, 160))]
     inner = f'<svg x="20" y="20" width="320" height="320" viewBox="70 60 500 500">{people}</svg>'
@@ -458,4 +537,5 @@ def pictures():
            "title": title(), "logo_bg": logo_bg()}
     out.update({f"cat_{name}": draw() for name, draw in CATEGORY_ICONS.items()})
     out.update({f"icon_{name}": draw() for name, draw in ACTION_ICONS.items()})
+    out.update({f"cat_boy_{name}": draw() for name, draw in BOY_CATEGORY_ICONS.items()})
     return out

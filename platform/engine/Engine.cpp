@@ -46,6 +46,7 @@ void Engine::attachAll(std::vector<std::unique_ptr<GameObject>> objects, GameObj
     }
     std::vector<Component*> created;
     for (GameObject* o : added) goLive(*o, created);
+    for (Component* c : created) applyOverrides(*c);
     for (Component* c : created)
         if (!c->destroyed_) {
             c->awoken_ = true;
@@ -66,9 +67,25 @@ void Engine::goLive(GameObject& object, std::vector<Component*>& created) {
 
 void Engine::onComponentAdded(Component& c) {
     byType_[typeid(c)].push_back(&c);
+    applyOverrides(c);
     c.awoken_ = true;
     guarded(c, "awake", [&c] { c.awake(); });
     enable(c);
+}
+
+std::string Engine::overrideField(const std::string& typeName, const std::string& field, std::string text) {
+    const TypeInfo* type = registry_.find(typeName);
+    if (!type) return "no component type " + typeName;
+    const FieldInfo* f = type->field(field);
+    if (!f || !f->fromText || f->isStatic) return typeName + " has no field " + field + " that text can set";
+    overrides_.push_back({type, f, std::move(text)});
+    return {};
+}
+
+void Engine::applyOverrides(Component& c) {
+    for (const FieldOverride& o : overrides_)
+        if (&c.type() == o.type && !o.field->fromText(&c, o.text))
+            log_.write(o.type->name + "." + o.field->name + " cannot be set to '" + o.text + "'");
 }
 
 void Engine::enable(Component& c) {
@@ -241,6 +258,7 @@ void Engine::commitSceneLoad() {
     sceneName_ = *pendingScene_;
     ++sceneLoads_;
     pendingScene_.reset();
+    log_.write("scene " + sceneName_ + " loaded");
     attachAll(std::move(pendingRoots_), nullptr);
     pendingRoots_.clear();
 }

@@ -94,6 +94,12 @@ public:
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     std::string layoutPath(const std::string& name) const;
 
+    // A value for one field of every component of a type, written into each such component as
+    // it goes live (before its awake), over what its layout or its maker gave it: how a
+    // command-line setting reaches a layout field. Returns an error text (and changes nothing)
+    // when the type or the field is unknown or cannot be set from text.
+    std::string overrideField(const std::string& typeName, const std::string& field, std::string text);
+
     // --- Finds
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
@@ -159,6 +165,7 @@ private:
     void onComponentAdded(Component& component);
     void attachAll(std::vector<std::unique_ptr<GameObject>> objects, GameObject* parent);
     void commitSceneLoad();
+    void applyOverrides(Component& c);
     void runHooks(FramePhase phase);
     void goLive(GameObject& object, std::vector<Component*>& created);
     void enable(Component& c);
@@ -187,6 +194,12 @@ private:
     std::vector<std::unique_ptr<GameObject>> destroyedObjects_;
     std::vector<std::unique_ptr<Component>> destroyedComponents_;
     std::vector<Component*> updateList_;
+    struct FieldOverride {
+        const TypeInfo* type;
+        const FieldInfo* field;
+        std::string text;
+    };
+    std::vector<FieldOverride> overrides_;
 
     std::string sceneName_;
     std::uint64_t sceneLoads_ = 0;

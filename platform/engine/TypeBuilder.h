@@ -192,6 +192,16 @@ constexpr bool overridesDrag() {
 }
 }  // namespace detail
 
+// Gives a component class that extends another component class (`Base`, itself declared with
+// ComponentOf or this) its own by-name declaration; its describe() declares the base's fields
+// and methods too when layouts should reach them.
+template <class T, class Base>
+class ComponentExtending : public Base {
+public:
+    static const TypeInfo& staticType() { return ComponentOf<T>::staticType(); }
+    const TypeInfo& type() const override { return staticType(); }
+};
+
 template <class T>
 const TypeInfo& ComponentOf<T>::staticType() {
     static const TypeInfo info = [] {

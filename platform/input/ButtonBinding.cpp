@@ -19,6 +19,13 @@ void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bi
             continue;
         }
         engine::Component* c = target->getComponent(b.component);
+        // A single-instance component removes the copy that a reloaded scene brings, but not its
+        // object: the object that survived at the same path carries the one to call.
+        if (!c)
+            if (engine::GameObject* survivor = engine.findPath(b.targetPath); survivor && survivor != target) {
+                target = survivor;
+                c = target->getComponent(b.component);
+            }
         if (!c) {
             engine.log().write(target->name() + " has no " + b.component + " for " + b.method);
             continue;

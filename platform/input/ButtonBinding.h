@@ -15,8 +15,9 @@ namespace input {
 //   {"target": "GameManager", "component": "GameManager", "method": "StartNewGame", "arg": 1}
 //
 // The target is the object loaded at that path. When it has gone (the surplus copy of a
-// surviving object, which a reloaded scene brings and removes at once), the path is looked up
-// again when the binding runs, which finds the object that survived in its place.
+// surviving object, which a reloaded scene brings and removes at once), or has lost the component
+// (a single instance removes only its surplus copy's component), the path is looked up again
+// when the binding runs, which finds the object that survived in its place.
 struct ButtonBinding {
     engine::ObjectRef target;
     std::string component;

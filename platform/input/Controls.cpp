@@ -5,8 +5,10 @@
 #include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/input/FlowLayout.h"
 #include "platform/input/GridLayout.h"
 #include "platform/input/PointerInput.h"
+#include "platform/input/ScrollbarDrag.h"
 #include "platform/input/SdlInput.h"
 #include "platform/input/Utf8.h"
 #include "platform/render/Canvas.h"
@@ -27,14 +29,6 @@ void Button::press() {
 }
 
 // ------------------------------------------------------------------ Toggle
-
-void Toggle::describe(engine::TypeBuilder<Toggle>& t) {
-    t.field("isOn", &Toggle::isOn)
-        .field("graphic", &Toggle::graphic)
-        .field("onValueChanged", &Toggle::onValueChanged)
-        .field("interactable", &Toggle::interactable)
-        .method("setIsOn", &Toggle::setIsOn);
-}
 
 void Toggle::start() {
     if (graphic) graphic->setActive(isOn);
@@ -262,6 +256,8 @@ void registerControls(engine::ComponentRegistry& registry) {
     registry.add<ScrollRect>();
     registry.add<InputField>();
     registry.add<GridLayout>();
+    registry.add<FlowLayout>();
+    registry.add<ScrollbarDrag>();
 }
 
 }  // namespace input

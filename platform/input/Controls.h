@@ -28,16 +28,30 @@ public:
     void press();
 };
 
-// A toggle: a tap flips isOn, shows or hides its graphic and runs its bindings.
+// A toggle: a tap flips isOn, shows or hides its graphic and runs its bindings. Its colour set
+// (a normal and a pressed colour) is there for controls built on it that tint themselves.
 class Toggle : public engine::ComponentOf<Toggle> {
 public:
     static constexpr const char* kTypeName = "Toggle";
-    static void describe(engine::TypeBuilder<Toggle>& t);
+    static void describe(engine::TypeBuilder<Toggle>& t) { describeToggle(t); }
+    // The toggle's fields and methods, for the declaration of a type built on it.
+    template <class T>
+    static void describeToggle(engine::TypeBuilder<T>& t) {
+        t.field("isOn", &Toggle::isOn)
+            .field("graphic", &Toggle::graphic)
+            .field("onValueChanged", &Toggle::onValueChanged)
+            .field("interactable", &Toggle::interactable)
+            .field("normalColor", &Toggle::normalColor)
+            .field("pressedColor", &Toggle::pressedColor)
+            .method("setIsOn", &Toggle::setIsOn);
+    }
 
     bool isOn = false;
     engine::ObjectRef graphic;
     std::vector<ButtonBinding> onValueChanged;
     bool interactable = true;
+    engine::Color normalColor{255, 255, 255, 255};
+    engine::Color pressedColor{200, 200, 200, 255};
 
     bool receivesPointer() const override { return interactable; }
     void onPointerClick(const engine::PointerEvent&) override;
@@ -136,7 +150,7 @@ private:
     void stopTextInput();
 };
 
-// Registers Button, Toggle, ScrollRect, InputField and GridLayout.
+// Registers Button, Toggle, ScrollRect, InputField, GridLayout, FlowLayout and ScrollbarDrag.
 void registerControls(engine::ComponentRegistry& registry);
 
 }  // namespace input

@@ -2,7 +2,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
+#include "platform/input/FlowLayout.h"
 #include "platform/input/GridLayout.h"
+#include "platform/render/CanvasScaler.h"
 
 namespace input {
 
@@ -13,7 +15,10 @@ LayoutPass::LayoutPass(engine::Engine& engine) : engine_(engine) {
 LayoutPass::~LayoutPass() = default;
 
 void LayoutPass::run() {
-    // Grids first: a scroll view's range depends on the size its grid grows to.
+    // The screen's shape first: it sets the rectangles that rows, grids and views are laid out in.
+    render::fitToScreen(engine_);
+    for (FlowLayout* flow : engine_.findObjectsOfType<FlowLayout>()) flow->layout();
+    // Grids before views: a scroll view's range depends on the size its grid grows to.
     for (GridLayout* grid : engine_.findObjectsOfType<GridLayout>()) grid->layout();
     for (ScrollRect* view : engine_.findObjectsOfType<ScrollRect>()) view->layout();
 }

@@ -1,4 +1,6 @@
 #include "platform/render/Drawables.h"
+#include "platform/render/Anchor.h"
+#include "platform/render/CanvasScaler.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
@@ -47,6 +49,8 @@ void registerDrawables(engine::ComponentRegistry& registry) {
     registry.add<Canvas>();
     registry.add<Scrollbar>();
     registry.add<RectMask>();
+    registry.add<CanvasScaler>();
+    registry.add<Anchor>();
 }
 
 }  // namespace render

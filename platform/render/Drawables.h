@@ -9,7 +9,8 @@
 
 namespace render {
 
-// Registers the drawable built-ins: SpriteRenderer, Image, Text, Canvas, Scrollbar, RectMask.
+// Registers the drawable built-ins: SpriteRenderer, Image, Text, Canvas, Scrollbar, RectMask, and
+// the screen fitting of canvases: CanvasScaler, Anchor.
 void registerDrawables(engine::ComponentRegistry& registry);
 
 }  // namespace render

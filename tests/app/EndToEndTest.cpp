@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/wait.h>
 
@@ -11,13 +12,13 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/render/Png.h"
+#include "tests/support/LocalHttpServer.h"
 
 namespace {
 
 // Runs the game headless on the real assets from a scratch folder; returns its exit status.
-int play(const std::string& script, const std::string& dir, std::string& output) {
-    const std::string cmd = "cd " + dir + " && " + DRESSUP_BINARY + " --storage " + dir + "/storage --script " +
-                            script + " 2>&1";
+int run(const std::string& args, const std::string& dir, std::string& output) {
+    const std::string cmd = "cd " + dir + " && " + DRESSUP_BINARY + " --storage " + dir + "/storage " + args + " 2>&1";
     output.clear();
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -26,6 +27,28 @@ int play(const std::string& script, const std::string& dir, std::string& output)
     const int raw = pclose(p);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
+
+// A script run. The connectivity check retrieves `probeUrl`: a local address, so that no run
+// depends on the machine's network.
+int play(const std::string& script, const std::string& dir, std::string& output, const std::string& probeUrl,
+         const std::string& flags = "") {
+    return run("--script " + script + " --probe-url " + probeUrl + " " + flags, dir, output);
+}
+
+// The tests' own ad network settings, so that retuning the game's networks does not move the ads
+// that a test script expects and closes; and networks that take an hour to answer, for scripts
+// about something else, which then see no ad at all.
+std::string testAds() { return std::string("--ad-settings ") + DRESSUP_TEST_DATA + "/ads/networks.json"; }
+std::string noAds() { return std::string(" --ad-settings ") + DRESSUP_TEST_DATA + "/ads/quiet.json"; }
+// A probe page that never answers: probes stay in flight, so IsNet keeps what a script sets and
+// no probe result lands in the middle of a scripted game. The scripts start at the editing screen.
+struct SilentProbePage {
+    SilentProbePage() { page.setReply(testsupport::LocalHttpServer::Reply::Hold); }
+    std::string url() const { return page.url(); }
+    testsupport::LocalHttpServer page;
+};
+
+std::string closedPage() { return "http://127.0.0.1:" + std::to_string(testsupport::closedPort()) + "/"; }
 
 std::string scratch() {
     char tmpl[] = "/tmp/dressup-e2e-XXXXXX";
@@ -37,10 +60,22 @@ engine::Color pixel(const engine::Texture& t, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
+engine::Texture loadShot(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    engine::Texture shot;
+    EXPECT_TRUE(render::decodePng(bytes.str(), shot)) << file;
+    return shot;
+}
+
+std::string script(const char* name) { return std::string(DRESSUP_TEST_DATA) + "/scripts/" + name; }
+
 TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     const std::string dir = scratch();
     std::string out;
-    const int status = play(std::string(DRESSUP_TEST_DATA) + "/scripts/girl_game.script", dir, out);
+    testsupport::LocalHttpServer probePage;
+    const int status = play(script("girl_game.script"), dir, out, probePage.url(), testAds());
     ASSERT_EQ(status, 0) << out;
     EXPECT_NE(out.find("wrote girl-editor.png"), std::string::npos) << out;
 
@@ -56,20 +91,137 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     EXPECT_NEAR(skin.r, 225, 12);
     EXPECT_NEAR(skin.g, 85, 12);
     EXPECT_NEAR(skin.b, 25, 12);
-    // The selected category button is yellow.
-    const engine::Color button = pixel(shot, 75 + 6 * 133 - 50, 1330);
+    // The selected category button (background: the last of the first row) is yellow.
+    const engine::Color button = pixel(shot, 990 - 56, 1305);
     EXPECT_GT(button.r, 200);
     EXPECT_GT(button.g, 200);
     EXPECT_LT(button.b, 80);
     std::filesystem::remove_all(dir);
 }
 
+// The hair option under a lock, unlocked by a rewarded video watched to its end on the
+// simulated AdMob network: the script checks the overlay, the reward line and the option.
+TEST(EndToEnd, ARewardedVideoUnlocksALockedHairOption) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("unlock_hair.script"), dir, out, probePage.url(), testAds()), 0) << out;
+    EXPECT_NE(out.find("reward is given"), std::string::npos) << out;
+    std::ifstream in(dir + "/unlock-video.png", std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    engine::Texture shot;
+    ASSERT_TRUE(render::decodePng(bytes.str(), shot));
+    // The video covers the editing screen: its card wears AdMob's blue, the margins are dark.
+    const engine::Color card = pixel(shot, 540, 1100);
+    EXPECT_LT(card.r, 90);
+    EXPECT_GT(card.b, 200);
+    const engine::Color margin = pixel(shot, 540, 1850);
+    EXPECT_LT(margin.r + margin.g + margin.b, 120);
+    std::filesystem::remove_all(dir);
+}
+
+// Girl, Home, boy, Home, girl, with every category of both; and a boy first. The scripts hold the
+// expectations; the shots show the colours where they are drawn.
+TEST(EndToEnd, AFirstPlayOfBothKindsWithHomeBetween) {
+    const std::string dir = scratch();
+    std::string out;
+    SilentProbePage probePage;
+    ASSERT_EQ(play(script("first_play.script"), dir, out, probePage.url(), "--scene Main" + noAds()), 0) << out;
+    const engine::Texture girl = loadShot(dir + "/first-girl.png");
+    ASSERT_FALSE(girl.empty());
+    // Her cheek, beside the nose, has the chosen skin (224, 172, 105); the room behind her the green
+    // background colour (220, 255, 200) times the room's own colours, so less blue than green.
+    const engine::Color skin = pixel(girl, 500, 460);
+    EXPECT_NEAR(skin.r, 224, 12);
+    EXPECT_NEAR(skin.g, 172, 12);
+    EXPECT_NEAR(skin.b, 105, 12);
+    const engine::Color wall = pixel(girl, 60, 1000);
+    EXPECT_GT(wall.g, wall.b + 20);
+    const engine::Color secondGirl = pixel(loadShot(dir + "/second-girl.png"), 500, 460);
+    EXPECT_NEAR(secondGirl.r, 253, 12);
+    EXPECT_NEAR(secondGirl.g, 235, 12);
+    EXPECT_NEAR(secondGirl.b, 229, 12);
+
+    std::filesystem::remove_all(dir);
+
+    const std::string fresh = scratch();  // a new installation: the girl's tutorial comes again
+    ASSERT_EQ(play(script("boy_first.script"), fresh, out, probePage.url(), "--scene Main" + noAds()), 0) << out;
+    std::filesystem::remove_all(fresh);
+}
+
+// No black band, corner or edge on any of these screens: the clear colour shows nowhere.
+TEST(EndToEnd, EveryScreenShapeIsFilledToItsEdges) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1440, 3120}, Size{828, 1792}, Size{1536, 2048}}) {
+        const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
+        SCOPED_TRACE(name);
+        const std::string dir = scratch();
+        std::string out;
+        SilentProbePage probePage;
+        ASSERT_EQ(play(script("screen_shape.script"), dir, out, probePage.url(), "--scene Main --size " + name + noAds()), 0)
+            << out;
+        const engine::Texture shot = loadShot(dir + "/shape.png");
+        ASSERT_EQ(shot.width, size.w);
+        ASSERT_EQ(shot.height, size.h);
+        int black = 0;
+        auto look = [&](int x, int y) {
+            const engine::Color c = pixel(shot, x, y);
+            if (c.r == 0 && c.g == 0 && c.b == 0) ++black;
+        };
+        for (int x = 0; x < size.w; x += 7) {
+            look(x, 0);
+            look(x, size.h - 1);
+            for (int y = size.h * 82 / 100; y < size.h; y += 23) look(x, y);  // the bottom 18%
+        }
+        for (int y = 0; y < size.h; y += 7) {
+            look(0, y);
+            look(size.w - 1, y);
+        }
+        EXPECT_EQ(black, 0);
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST(EndToEnd, TheDemoScriptRuns) {
     const std::string dir = scratch();
     std::string out;
-    EXPECT_EQ(play(std::string(DRESSUP_ASSETS_DIR) + "/demo.script", dir, out), 0) << out;
-    for (const char* f : {"demo-menu.png", "demo-editor.png", "demo-finished.png"})
+    EXPECT_EQ(play(std::string(DRESSUP_ASSETS_DIR) + "/demo.script", dir, out, closedPage()), 0) << out;
+    for (const char* f : {"demo-opening.png", "demo-menu.png", "demo-ad.png", "demo-editor.png", "demo-finished.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, AFreshStartGoesFromTheOpeningScreenToMain) {
+    const std::string dir = scratch();
+    std::string out;
+    ASSERT_EQ(run("--headless --seconds 2 --log " + dir + "/log.txt --probe-url " + closedPage(), dir, out), 0) << out;
+    std::ifstream in(dir + "/log.txt");
+    std::vector<std::string> scenes;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("scene ", 0) == 0) scenes.push_back(line);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene Opening loaded", "scene Main loaded"})) << out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(EndToEnd, WithoutTheNetworkTheFirstPollShowsTheNoNetworkPanel) {
+    const std::string dir = scratch();
+    std::ofstream(dir + "/offline.script") << "wait 1.1\n"
+                                              "expect-log scene Main loaded\n"
+                                              "wait-web\n"
+                                              "expect @CanvasController CanvasController IsNet false\n"
+                                              "wait 2.8\n"
+                                              "expect-active Canvas/NetPanel false\n"
+                                              "wait 0.2\n"
+                                              "expect-active Canvas/NetPanel true\n"
+                                              "tap Canvas/NetPanel/Box/Retry\n"
+                                              "wait-web\n"
+                                              "expect-active Canvas/NetPanel true\n";
+    std::string out;
+    EXPECT_EQ(play(dir + "/offline.script", dir, out, closedPage()), 0) << out;
+    EXPECT_EQ(out.find("adload"), std::string::npos) << out;
     std::filesystem::remove_all(dir);
 }
 

@@ -189,4 +189,24 @@ TEST_F(Layouts, NestingIsBoundedAndRefusedWithTheDeepestPath) {
     EXPECT_EQ(eng.sceneName(), "AtLimit");
 }
 
+// A field override (how a command-line setting reaches a layout field) is written into every
+// component of its type as it goes live, over what its layout or its maker gave it.
+TEST_F(Layouts, AFieldOverrideReachesEveryComponentOfItsType) {
+    EXPECT_EQ(eng.overrideField("Probe", "label", "from the command line"), "");
+    EXPECT_NE(eng.overrideField("Wizard", "label", "x"), "");
+    EXPECT_NE(eng.overrideField("Probe", "colour", "x"), "");
+    EXPECT_EQ(eng.overrideField("Probe", "count", "many"), "");  // known only when a component takes it
+
+    assets.layout("One", R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "hi", "count": 4}]}]})");
+    ASSERT_EQ(eng.loadScene("One"), "");
+    auto* loaded = eng.findPath("P")->getComponent<Probe>();
+    EXPECT_EQ(loaded->label, "from the command line");
+    EXPECT_EQ(loaded->count, 4) << "text that does not fit changes nothing";
+    EXPECT_TRUE(log.contains("Probe.count cannot be set to 'many'"));
+
+    auto& made = eng.createObject("Made").addComponent<Probe>();
+    EXPECT_EQ(made.label, "from the command line");
+    EXPECT_EQ(eng.instantiate(made.gameObject(), nullptr).getComponent<Probe>()->label, "from the command line");
+}
+
 }  // namespace

@@ -78,8 +78,9 @@ TEST(CanvasStartUp, StoredCountsHideTheLeadingOverlays) {
 
 TEST(CanvasStartUp, FiguresAreScaledUpOnDisplaysExactly1792High) {
     for (int height : {1791, 1792, 1793}) {
-        MiniMain m({.displayHeight = height});
-        const float expected = height == 1792 ? 36.0f : 1.0f;
+        MiniMain m({.displayHeight = height,
+                    .beforeStart = [](MiniMain& mm) { mm.cc->tallDisplayFigureScale = 1.25f; }});
+        const float expected = height == 1792 ? 1.25f : 1.0f;
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(m.figures[i]->localScale, (engine::Vec3{expected, expected, expected})) << height << " " << i;
         EXPECT_EQ(m.figures[2]->localScale, (engine::Vec3{1, 1, 1}));
@@ -109,9 +110,11 @@ TEST(SelectedButton, ShowsTheOptionBarOfTheCurrentKind) {
         m.girlBars[0]->setActive(true);
         m.boyBars[0]->setActive(true);
         m.cc->SelectedButton(4);
-        const bool otherKind = c.kind == 3;  // no bar of either kind changes
-        EXPECT_EQ(m.girlBars[0]->activeSelf(), c.kind == 2 || otherKind);
-        EXPECT_EQ(m.boyBars[0]->activeSelf(), c.kind == 1 || otherKind);
+        // The bars of both kinds go (a bar of the kind played before Home would stay beside
+        // this one); with kind 3 no bar of either kind changes.
+        const bool otherKind = c.kind == 3;
+        EXPECT_EQ(m.girlBars[0]->activeSelf(), otherKind);
+        EXPECT_EQ(m.boyBars[0]->activeSelf(), otherKind);
         EXPECT_EQ(m.girlBars[4]->activeSelf(), c.girlBarShown);
         EXPECT_EQ(m.boyBars[4]->activeSelf(), c.boyBarShown);
         EXPECT_EQ(m.buttons[14]->activeSelf(), c.glovesButtonShown);

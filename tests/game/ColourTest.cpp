@@ -40,19 +40,23 @@ TEST(ColourCode, DecodesThreeGroupsOfThreeDigits) {
 const Color kDefaultTint{255, 255, 255, 255};
 const Color kMarkTint{9, 9, 9, 255};
 
-TEST(ColourCode, BackgroundColourTintsAndStoresOnlyWithCategory6) {
+// The background colour is drawn on every background picture, shown or not; the skin keeps its
+// tint.
+TEST(ColourCode, BackgroundColourTintsTheBackgroundsAndStoresOnlyWithCategory6) {
     for (const DecodeCase& c : kDecoding)
         for (int category : {1, 6}) {
             SCOPED_TRACE(std::string(c.code) + " category " + std::to_string(category));
             MiniMain m;
-            m.gm->BAseColorChange("009009009");  // a tint that a change would overwrite
+            m.gm->BAseColorChange("009009009");
             m.shot->checker = false;
             m.audio.clear();
             m.cc->SelectButon = category;
             m.gm->ColorChangeHairs(c.code);
             const bool applies = c.tint && category == 6;
-            EXPECT_EQ(m.bodySpriteTint(), applies ? *c.tint : kMarkTint);
-            EXPECT_EQ(m.bodyImageTint(), applies ? *c.tint : kDefaultTint);
+            for (engine::GameObject* background : m.backgrounds)
+                EXPECT_EQ(m.imageTint(background), applies ? *c.tint : kDefaultTint) << background->name();
+            EXPECT_EQ(m.bodySpriteTint(), kMarkTint);
+            EXPECT_EQ(m.bodyImageTint(), kDefaultTint);
             EXPECT_EQ(m.gm->BackGroundColor, applies ? c.code : "255255255");
             EXPECT_EQ(m.gm->BaseColor, "009009009");
             EXPECT_FALSE(m.shot->checker);
@@ -78,20 +82,23 @@ TEST(ColourCode, SkinColourTintsTheSpriteLayerWhateverTheCategoryAndMarksChanges
     }
 }
 
-TEST(ColourCode, TheOperationAppliedLastDecidesTheDrawnTint) {
+TEST(ColourCode, SkinAndBackgroundColoursAreDrawnEachOnItsOwnLayer) {
     MiniMain m;
-    m.gm->BAseColorChange("253235229");
+    m.gm->BAseColorChange("198134066");
     m.cc->SelectButon = 6;
     m.gm->ColorChangeHairs("133164253");
-    EXPECT_EQ(m.bodySpriteTint(), (Color{133, 164, 253, 255}));
-    EXPECT_EQ(m.gm->BaseColor, "253235229");
+    EXPECT_EQ(m.bodySpriteTint(), (Color{198, 134, 66, 255}));
+    EXPECT_EQ(m.imageTint(m.backgrounds[0]), (Color{133, 164, 253, 255}));
+    EXPECT_EQ(m.gm->BaseColor, "198134066");
     EXPECT_EQ(m.gm->BackGroundColor, "133164253");
 
-    // A restore applies the stored skin code, then the stored background code.
+    // A restore applies the stored skin code, then the stored background code: the skin stays.
     m.gm->BAseColorChange("253235229");
     m.gm->ColorChangeHairs("255255255");
-    EXPECT_EQ(m.bodySpriteTint(), kDefaultTint);
+    EXPECT_EQ(m.bodySpriteTint(), (Color{253, 235, 229, 255}));
+    EXPECT_EQ(m.imageTint(m.backgrounds[0]), kDefaultTint);
     EXPECT_EQ(m.gm->BaseColor, "253235229");
+    EXPECT_EQ(m.gm->BackGroundColor, "255255255");
 }
 
 TEST(ColourCode, ColourButtonsReachTheOperationsByName) {

@@ -18,6 +18,7 @@ TEST(EditingFlow, StartNewGameSetsUpTheEditorAndHidesTheMenuASecondLater) {
     for (bool online : {false, true}) {
         SCOPED_TRACE(online ? "online" : "offline");
         MiniMain m;
+        m.readyInterstitial();
         m.cc->IsNet = online;
         m.galleryPanel->setActive(true);
         m.audio.clear();
@@ -188,6 +189,26 @@ TEST(EditingFlow, TutorialIsShownOncePerInstallation) {
     m.prefs->flush();
     platform::SqlitePrefs reopened(m.folder / "prefs.sqlite3", m.log);
     EXPECT_EQ(reopened.getInt("Tator"), 1);
+}
+
+// A new girl selects the body category; closing the tutorial leaves its bar, so the selected
+// button and the bar shown still match. Another selection's bar or kind gets no bar 0 back.
+TEST(EditingFlow, ClosingTheTutorialKeepsTheBarOfTheSelectedCategory) {
+    struct Case {
+        int kind, category;
+        bool barKept;
+    };
+    for (const Case c : {Case{1, 0, true}, Case{1, 4, false}, Case{2, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.category));
+        MiniMain m;
+        m.gm->StartNewGame(c.kind);
+        m.cc->SelectedButton(c.category);
+        m.gm->checkerTotorial();
+        m.gm->DeactivateTot();
+        EXPECT_FALSE(m.tutorial->activeSelf());
+        EXPECT_EQ(m.girlBars[0]->activeSelf(), c.barKept);
+        EXPECT_EQ(m.imageTint(m.buttons[c.category]), (engine::Color{241, 255, 0, 255}));
+    }
 }
 
 TEST(EditingFlow, TutorialStaysHiddenWhenAlreadyShown) {

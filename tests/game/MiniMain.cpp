@@ -2,7 +2,16 @@
 
 #include <cmath>
 
+#include "ads/AdViewScene.h"
+#include "ads/Admob_Banner.h"
+#include "ads/Admob_Interstitial.h"
+#include "ads/Admob_RewardedVideo.h"
+#include "ads/InterstitialAdScene.h"
+#include "ads/RewardedVideoAdScene.h"
+#include "ads/videoNetAds.h"
 #include "app/GameRegistry.h"
+#include "editor/ActiveSelectionImage.h"
+#include "screen/UnlockOnReward.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -56,6 +65,9 @@ MiniMain::MiniMain(const MiniMainSetup& setup) {
 }
 
 MiniMain::~MiniMain() {
+    admob.reset();
+    audienceNetwork.reset();
+    videoNet.reset();
     engine.reset();
     prefs->flush();
 }
@@ -84,7 +96,47 @@ void MiniMain::buildServices(bool withAdManager) {
 
     shot = &e.createObject("ScreenShot").addComponent<ScreenShotTake>();
     gallery = &e.createObject("GalleryLoader").addComponent<LoadGallery>();
-    if (withAdManager) ads = &e.createObject("AdManager").addComponent<AdManager>();
+    if (withAdManager) buildAds();
+}
+
+// The manager and its adapters are made together, as a layout makes them, so that the manager
+// finds its adapters when it is first enabled.
+void MiniMain::buildAds() {
+    admob = std::make_unique<testsupport::ScriptedAdMob>(*engine);
+    audienceNetwork = std::make_unique<testsupport::ScriptedAudienceNetwork>(*engine);
+    videoNet = std::make_unique<testsupport::ScriptedVideoNet>(*engine);
+    admob->fillEveryInterstitial = true;
+    auto object = engine->makeDetached("AdManager");
+    auto& manager = object->addComponent<AdManager>();
+    manager.canAutoRequest = true;
+    manager.canUseAdmob = true;
+    manager.canUseRewardedVideo = true;
+    manager.canUseVideoNetAds = true;
+    manager.adIds = {{"Admob", "ca-app-pub-0000000000000000~0000000000", "ca-app-pub-0000000000000000/0000000001",
+                      "ca-app-pub-0000000000000000/0000000002", "ca-app-pub-0000000000000000/0000000003"},
+                     {"Audience Network", "", "banner", "interstitial", "rewarded"}};
+    manager.videoNetId = "mini";
+    manager.priority = {AdManager::Sequence::Admob, AdManager::Sequence::VideoNet, AdManager::Sequence::FB};
+    object->addComponent<Admob_Banner>();
+    object->addComponent<Admob_Interstitial>();
+    object->addComponent<Admob_RewardedVideo>();
+    object->addComponent<AdViewScene>();
+    object->addComponent<InterstitialAdScene>();
+    object->addComponent<RewardedVideoAdScene>();
+    object->addComponent<videoNetAds>();
+    ads = &manager;
+    engine->attach(std::move(object), nullptr);
+}
+
+int MiniMain::requests() const {
+    int shows = 0;
+    if (admob)
+        for (const auto& i : admob->interstitials) shows += i->shows;
+    return shows;
+}
+
+void MiniMain::readyInterstitial() {
+    for (int i = 0; i < 10 && ads && !ads->isInterstitialReady(); ++i) engine->frame(1.0 / 60);
 }
 
 void MiniMain::buildWorld() {
@@ -148,7 +200,10 @@ void MiniMain::buildCanvas() {
         girlBars.push_back(&uiObject(e, "GirlBar" + std::to_string(i), manuPanel, false));
         boyBars.push_back(&uiObject(e, "BoyBar" + std::to_string(i), manuPanel, false));
     }
-    for (int i = 0; i < 3; ++i) hairLocks.push_back(&uiObject(e, "Lock" + std::to_string(i), girlBars[4]));
+    ringHome = &e.createObject("RingHome", manuPanel);
+    ring = &uiObject(e, "Ring", ringHome);
+    buildLockedTiles(*girlBars[4], "Hair", hairTiles, hairLocks);
+    buildLockedTiles(*girlBars[5], "Eye", eyeTiles, eyeLocks);
     plus = &uiObject(e, "Plus", manuPanel);
     plusHint = &uiObject(e, "PlusHint", manuPanel);
     drawObjects = &uiObject(e, "DrawObjects", manuPanel, false);
@@ -162,8 +217,18 @@ void MiniMain::buildCanvas() {
     shareButton = &uiObject(e, "ShareButton", &finishView, false);
     saveButton = &uiObject(e, "SaveButton", &finishView, false);
     netPanel = &uiObject(e, "NetPanel", &root, false);
+    engine::GameObject& unlock = e.createObject("Unlock", &root);
+    hairPanel = &uiObject(e, "InAppPanelHair", &unlock, false);
+    eyePanel = &uiObject(e, "InAppPanelEye", &unlock, false);
+    hairPanel->addComponent<UnlockOnReward>();
+    eyePanel->addComponent<UnlockOnReward>();
+    premium = &uiObject(e, "InappPremium", &unlock, false);
 
     cc->HairsLock.assign(hairLocks.begin(), hairLocks.end());
+    cc->EyesLock.assign(eyeLocks.begin(), eyeLocks.end());
+    cc->InAppPanelHair = hairPanel;
+    cc->InAppPanelEye = eyePanel;
+    cc->InappPremium = premium;
     cc->plusbutton = plus;
     cc->plusbutton2 = plusHint;
     cc->drawobjects = drawObjects;
@@ -184,6 +249,20 @@ void MiniMain::buildCanvas() {
     gm->SaveButton = saveButton;
     gm->can = canvas;
     gm->ManuPanel = manuPanel;
+}
+
+// Three tiles of the bar whose options are 0, 1 and 2, each under a lock overlay ("Lock") that
+// lies over the tile.
+void MiniMain::buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::GameObject*>& tiles,
+                                std::vector<engine::GameObject*>& locks) {
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& tile = uiObject(*engine, stem + "Tile" + std::to_string(i), &bar);
+        auto& picker = tile.addComponent<ActiveSelectionImage>();
+        picker.circle = ring;
+        picker.myNumber = i;
+        tiles.push_back(&tile);
+        locks.push_back(&uiObject(*engine, "Lock", &tile));
+    }
 }
 
 void MiniMain::step(double seconds) {

@@ -16,8 +16,11 @@
 #include "platform/render/Canvas.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/RecordingAudioDevice.h"
+#include "tests/support/ScriptedAdMob.h"
+#include "tests/support/ScriptedAudienceNetwork.h"
+#include "tests/support/ScriptedVideoNet.h"
+#include "tests/support/TempDir.h"
 
 namespace gametest {
 
@@ -41,8 +44,10 @@ struct MiniMainSetup {
 // A small "Main" built in code, started by one frame: the editor with its layers and pictures,
 // the screen controller with 16 category buttons, option bars, five figures and their items,
 // the sound player with its two sources on a recording device, the save flag, the gallery
-// loader and the ad manager, over a real store in a temporary folder. Static pacing counters
-// are put back to their values at program start.
+// loader and the ad manager with its adapters over scripted ad SDKs (AdMob's interstitials are
+// filled whenever asked for; the Audience Network is switched off), over a real store in a
+// temporary folder. Hair and eye tiles carry lock overlays with their unlock panels. Static
+// pacing counters are put back to their values at program start.
 class MiniMain {
 public:
     explicit MiniMain(const MiniMainSetup& setup = {});
@@ -50,7 +55,10 @@ public:
 
     // Runs frames of 1/60 s until `seconds` of game time have passed.
     void step(double seconds);
-    int requests() const { return ads ? ads->interstitialRequests : 0; }
+    // The interstitials shown so far: each pacing request shows one when one is ready.
+    int requests() const;
+    // Runs frames until the ad manager has an interstitial ready.
+    void readyInterstitial();
     std::vector<std::string> oneShotClips() const;
     std::string musicClip() const;  // the clip last started on the music voice, "" if none
     std::string layerPicture(engine::GameObject* layer) const;
@@ -64,6 +72,9 @@ public:
     testsupport::RecordingAudioDevice audio;  // outlives the engine: sources close their voices
     std::unique_ptr<platform::SqlitePrefs> prefs;
     std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<testsupport::ScriptedAdMob> admob;
+    std::unique_ptr<testsupport::ScriptedAudienceNetwork> audienceNetwork;
+    std::unique_ptr<testsupport::ScriptedVideoNet> videoNet;
 
     GameManager* gm = nullptr;
     CanvasController* cc = nullptr;
@@ -77,17 +88,22 @@ public:
 
     engine::GameObject *body = nullptr, *tops = nullptr, *bottoms = nullptr, *hair = nullptr, *shoes = nullptr,
                        *eyes = nullptr, *mouth = nullptr, *glasses = nullptr, *scarf = nullptr;
-    std::vector<engine::GameObject*> backgrounds, buttons, girlBars, boyBars, figures, charItems, hairLocks;
+    std::vector<engine::GameObject*> backgrounds, buttons, girlBars, boyBars, figures, charItems, hairLocks, eyeLocks,
+        hairTiles, eyeTiles;
     engine::GameObject *home = nullptr, *tutorial = nullptr, *homeQuestion = nullptr, *galleryPanel = nullptr,
                        *mainPanel = nullptr, *manuPanel = nullptr, *editButton = nullptr, *shareButton = nullptr,
                        *saveButton = nullptr, *netPanel = nullptr, *plus = nullptr, *plusHint = nullptr,
-                       *drawObjects = nullptr;
+                       *drawObjects = nullptr, *ring = nullptr, *ringHome = nullptr, *hairPanel = nullptr,
+                       *eyePanel = nullptr, *premium = nullptr;
 
 private:
     void buildWorld();
     void buildEditor();
     void buildCanvas();
     void buildServices(bool withAdManager);
+    void buildAds();
+    void buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::GameObject*>& tiles,
+                          std::vector<engine::GameObject*>& locks);
 };
 
 // The pictures of a layer list: "<stem>_0" ... "<stem>_<count-1>".

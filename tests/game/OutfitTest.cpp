@@ -265,7 +265,12 @@ TEST(ResetValue, RestoresTheStartOutfitAndHidesTheFigures) {
         EXPECT_FALSE(m.figures[i]->activeSelf());
         EXPECT_FALSE(m.charItems[i]->activeSelf());
     }
-    EXPECT_EQ(m.bodySpriteTint(), (engine::Color{255, 255, 255, 255}));
+    // The drawn skin and background match the recorded codes: as on the first game.
+    EXPECT_EQ(m.bodySpriteTint(), (engine::Color{253, 235, 229, 255}));
+    for (std::size_t i = 0; i < m.backgrounds.size(); ++i) {
+        EXPECT_EQ(m.backgrounds[i]->activeSelf(), i == 0) << i;
+        EXPECT_EQ(m.imageTint(m.backgrounds[i]), (engine::Color{255, 255, 255, 255})) << i;
+    }
     for (engine::GameObject* hidden : {m.tops, m.bottoms, m.shoes, m.glasses, m.scarf})
         EXPECT_FALSE(hidden->activeSelf()) << hidden->name();
     EXPECT_EQ(m.layerPicture(m.hair), "hair_0");
@@ -273,7 +278,6 @@ TEST(ResetValue, RestoresTheStartOutfitAndHidesTheFigures) {
     EXPECT_EQ(m.layerPicture(m.mouth), "mouth_0");
     EXPECT_FALSE(m.hair->activeSelf());
     EXPECT_TRUE(m.eyes->activeSelf() && m.mouth->activeSelf());
-    for (engine::GameObject* bg : m.backgrounds) EXPECT_TRUE(bg->activeSelf());
     EXPECT_EQ(GameManager::trackAd, counted);
 }
 

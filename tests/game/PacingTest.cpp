@@ -21,6 +21,7 @@ const PacingCase kSites[] = {
     {"SelectedButton", 5, [](MiniMain& m) { m.cc->SelectedButton(1); }, [] { return CanvasController::trackAd; }},
 };
 
+// Each pacing request shows the interstitial that the manager keeps loaded.
 TEST(Pacing, RequestsAtTheFirstThresholdAndThenEveryFifthUnlessNoAds) {
     for (const PacingCase& site : kSites)
         for (int noAds : {0, 1}) {
@@ -28,6 +29,7 @@ TEST(Pacing, RequestsAtTheFirstThresholdAndThenEveryFifthUnlessNoAds) {
             MiniMain m({.prefs = {{"No_Ads", noAds}}});
             const int start = site.counter();
             for (int n = 1; n <= 21; ++n) {
+                m.readyInterstitial();  // every request finds one to show
                 site.act(m);
                 ASSERT_EQ(m.requests(), noAds == 1 ? 0 : expectedRequests(n, site.firstRequestAt)) << "after " << n;
             }
@@ -42,6 +44,7 @@ TEST(Pacing, TheFirstCountedActionAfterNoAdsEndsRequestsAtOnce) {
     for (const PacingCase& site : kSites) {
         SCOPED_TRACE(site.site);
         MiniMain m({.prefs = {{"No_Ads", 1}}});
+        m.readyInterstitial();
         for (int n = 0; n < 8; ++n) site.act(m);
         m.prefs->setInt("No_Ads", 0);
         site.act(m);
@@ -52,7 +55,9 @@ TEST(Pacing, TheFirstCountedActionAfterNoAdsEndsRequestsAtOnce) {
 
 TEST(Pacing, StartNewGameRequestsEveryTimeEvenWithNoAds) {
     MiniMain m({.prefs = {{"No_Ads", 1}}});
+    m.readyInterstitial();
     m.gm->StartNewGame(1);
+    m.readyInterstitial();
     m.gm->StartNewGame(1);
     EXPECT_EQ(m.requests(), 2);
     // Its category selection still counts for that site's pacing.

@@ -1,7 +1,11 @@
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "ads/AdManager.h"
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
@@ -9,7 +13,11 @@
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
 #include "screen/CanvasController.h"
+#include "screen/UnlockOnReward.h"
 #include "sound/SoundController.h"
+#include "ui/HomePanel.h"
+#include "ui/MainPanel.h"
+#include "ui/ToggleButton.h"
 
 namespace {
 
@@ -107,6 +115,207 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
         if (f.kind == "sound") {
             EXPECT_NE(f.toText(sound), "null") << f.name;
         }
+    }
+}
+
+TEST_F(GameLayouts, MainServesTestAdsFromEveryNetworkAndEachLockReachesItsPanelAndTheVideo) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* ads = eng.findObjectOfType<AdManager>();
+    ASSERT_NE(ads, nullptr);
+    expectResolved(*ads);  // all seven adapters on the manager's object
+    EXPECT_TRUE(ads->isTestMode && ads->canAutoRequest && ads->canUseAdmob && ads->canUseFacebook &&
+                ads->canUseRewardedVideo && ads->canUseVideoNetAds);
+    EXPECT_GE(ads->adIds.size(), 2u);
+    EXPECT_GE(ads->priority.size(), 3u);
+    EXPECT_GE(ads->bannerPriority.size(), 2u);
+    EXPECT_FALSE(ads->videoNetId.empty());
+    EXPECT_EQ(ads->admobTestIds.bannerId, "ca-app-pub-3940256099942544/6300978111");
+    EXPECT_EQ(ads->admobTestIds.interstitialId, "ca-app-pub-3940256099942544/1033173712");
+    EXPECT_EQ(ads->admobTestIds.rewardedVideoId, "ca-app-pub-3940256099942544/5224354917");
+
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    struct Lock {
+        const std::vector<engine::ObjectRef>* overlays;
+        engine::GameObject* panel;
+        std::string name, video;
+    };
+    const Lock locks[] = {
+        {&cc->HairsLock, cc->InAppPanelHair, "Hair", "Hairs"}, {&cc->EyesLock, cc->InAppPanelEye, "Eye", "Eyes"},
+        {&cc->MouthLock, cc->InAppPanelMouth, "Mouth", "Mouth"}, {&cc->TopsLock, cc->InAppPanelTops, "Tops", "Tops"},
+        {&cc->BottomsLock, cc->InAppPanelBottoms, "Bottoms", "Bottoms"},
+        {&cc->EyeBrowsLock, cc->InAppPanelEyeBrows, "EyeBrows", "EyeBrows"},
+        {&cc->NoseLock, cc->InAppPanelNose, "Nose", "Nose"}, {&cc->ShoesLock, cc->InAppPanelShoes, "Shoes", "Shoes"},
+        {&cc->ShadesLock, cc->InAppPanelShades, "Shades", "Shades"},
+    };
+    for (const Lock& l : locks) {
+        SCOPED_TRACE(l.name);
+        for (std::size_t i = 0; i < l.overlays->size(); ++i) {
+            const auto& onClick = (*l.overlays)[i]->getComponent<input::Button>()->onClick;
+            ASSERT_EQ(onClick.size(), 1u);
+            EXPECT_EQ(onClick[0].method, "ShowInAppPanel" + l.name);
+            EXPECT_EQ(onClick[0].target, &cc->gameObject());
+            EXPECT_EQ(std::get<int>(onClick[0].arg), static_cast<int>(i));
+        }
+        ASSERT_NE(l.panel, nullptr);
+        EXPECT_NE(l.panel->getComponent<UnlockOnReward>(), nullptr);
+        const auto& video = l.panel->find("Box/Video")->getComponent<input::Button>()->onClick;
+        ASSERT_EQ(video.size(), 2u);
+        EXPECT_EQ(video[0].component + "." + video[0].method, "CanvasController.showVideoAd" + l.video);
+        EXPECT_EQ(video[1].component + "." + video[1].method, "AdManager.ShowRewardedVideoAd");
+        EXPECT_EQ(video[1].target, &ads->gameObject());
+        const auto& close = l.panel->find("Box/Close")->getComponent<input::Button>()->onClick;
+        ASSERT_EQ(close.size(), 1u);
+        EXPECT_EQ(close[0].method, "ShowInAppPanel" + l.name + "Deactivate");
+    }
+}
+
+// The opening screen carries the component that moves on to "Main"; the two scenes between them
+// put every motion and menu component on some object, with every reference resolved; the
+// no-network panel's retry control is the connectivity retry, and the probe page is secure.
+TEST_F(GameLayouts, TheOpeningScreenAndTheMenuUseTheMotionAndMenuComponents) {
+    std::set<std::string> used;
+    for (const char* scene : {"Opening", "Main"}) {
+        ASSERT_EQ(eng.loadScene(scene), "") << scene;
+        eng.frame(1.0 / 60);
+        std::vector<engine::GameObject*> stack = eng.roots();
+        while (!stack.empty()) {
+            engine::GameObject* o = stack.back();
+            stack.pop_back();
+            for (const auto& c : o->components()) {
+                used.insert(c->type().name);
+                if (c->type().name == "MainPanel" || c->type().name == "ToggleButton") expectResolved(*c);
+            }
+            for (const auto& child : o->children()) stack.push_back(child.get());
+        }
+        if (std::string(scene) == "Opening") {
+            EXPECT_NE(eng.findObjectOfType<HomePanel>(), nullptr);
+        }
+    }
+    for (const char* type : {"Levitate", "ScaleUpDown", "TransitionMove", "rotateImage", "ScrolingTexture",
+                             "MainPanel", "HomePanel", "ToggleButton", "scoremanager"})
+        EXPECT_EQ(used.count(type), 1u) << type;
+
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    EXPECT_EQ(cc->probeUrl.rfind("https://", 0), 0u) << cc->probeUrl;
+    auto* retry = eng.findPath("Canvas/NetPanel/Box/Retry")->getComponent<input::Button>();
+    ASSERT_EQ(retry->onClick.size(), 1u);
+    EXPECT_EQ(retry->onClick[0].method, "NetPanelActive");
+    EXPECT_EQ(retry->onClick[0].target, &cc->gameObject());
+}
+
+}  // namespace
+
+namespace {
+
+// The figures whose layers the layout draws: each tile of a bar shows one picture of its layer
+// group and hides the others, so a tap changes the figure although the editor changes no layer.
+struct GroupBar {
+    int category;
+    const char* group;  // under the figure; category 6 switches the backgrounds
+    bool boysOwnPictures;
+};
+
+const GroupBar kBoyBars[] = {{0, "World/Boy/Body", false},    {1, "World/Boy/Bottoms", true},
+                             {2, "World/Boy/Tops", true},     {3, "World/Boy/Shoes", true},
+                             {4, "World/Boy/Hair", true},     {5, "World/Boy/Eyes", true},
+                             {6, "Backgrounds", false},       {7, "World/Boy/Brows", false},
+                             {8, "World/Boy/Mouth", true},    {9, "World/Boy/Nose", false},
+                             {10, "World/Boy/Glasses", true}};
+const GroupBar kGirlFaceBars[] = {{7, "World/Girl/Brows", false}, {9, "World/Girl/Nose", false}};
+
+std::vector<bool> shownChildren(const engine::GameObject& group) {
+    std::vector<bool> out;
+    for (const auto& child : group.children()) out.push_back(child->activeSelf());
+    return out;
+}
+
+void pressEachTile(engine::Engine& eng, const engine::GameObject& bar, const GroupBar& g) {
+    const engine::GameObject* group = eng.findPath(g.group);
+    ASSERT_NE(group, nullptr) << g.group;
+    int pressed = 0;
+    for (const auto& tile : bar.children()) {
+        auto* button = tile->getComponent<input::Button>();
+        if (!button || tile->name().rfind("Tile", 0) != 0) continue;
+        const std::size_t n = static_cast<std::size_t>(std::stoi(tile->name().substr(4)));
+        if (g.category == 0 || tile->find("Lock")) continue;  // skin swatches below; locks take the tap
+        button->press();
+        std::vector<bool> expected(group->childCount(), false);
+        expected[n] = true;
+        EXPECT_EQ(shownChildren(*group), expected) << tile->path();
+        ++pressed;
+    }
+    for (const auto& swatch : bar.children()) {
+        if (swatch->name().rfind("Swatch", 0) != 0 || g.category != 0) continue;
+        swatch->getComponent<input::Button>()->press();
+        const std::size_t n = static_cast<std::size_t>(std::stoi(swatch->name().substr(6)));
+        std::vector<bool> expected(group->childCount(), false);
+        expected[n] = true;
+        EXPECT_EQ(shownChildren(*group), expected) << swatch->path();
+        ++pressed;
+    }
+    EXPECT_GE(pressed, 3) << bar.path();
+}
+
+TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
+    eng.findPath("Canvas/MainPanel/NewBoy")->getComponent<input::Button>()->press();
+    ASSERT_EQ(cc->character, 2);
+    // His categories, and only they, have buttons; each shows his own icon where the girl's
+    // would not suit him.
+    for (int i = 0; i < 15; ++i) EXPECT_EQ(cc->UIButtons[i]->activeSelf(), i <= 10) << i;
+    for (int i : {0, 1, 2, 4, 8}) {
+        EXPECT_TRUE(cc->UIButtons[i]->find("BoyIcon")->activeSelf()) << i;
+        EXPECT_FALSE(cc->UIButtons[i]->find("Icon")->activeSelf()) << i;
+    }
+    // The shown buttons close up: rows of seven, each next to the one before.
+    eng.frame(1.0 / 60);
+    std::vector<engine::GameObject*> shown;
+    for (engine::GameObject* b : cc->UIButtons)
+        if (b->activeSelf()) shown.push_back(b);
+    ASSERT_EQ(shown.size(), 12u);  // eleven categories and the music button
+    for (std::size_t k = 1; k < shown.size(); ++k) {
+        if (k % 7 == 0) continue;
+        EXPECT_FLOAT_EQ(shown[k]->position().x - shown[k - 1]->position().x, 150) << shown[k]->path();
+        EXPECT_FLOAT_EQ(shown[k]->position().y, shown[k - 1]->position().y) << shown[k]->path();
+    }
+    const std::size_t girlCounts[] = {0, gm->pentSprite.size(), gm->shirtSprite.size(), gm->shoesSprite.size(),
+                                      gm->hairSprite.size(), gm->eyeSprite.size(), 0, 0, gm->lipsSprite.size(), 0,
+                                      gm->glassesSprite.size()};
+    for (const GroupBar& g : kBoyBars) {
+        SCOPED_TRACE(g.category);
+        const engine::GameObject* group = eng.findPath(g.group);
+        ASSERT_NE(group, nullptr);
+        if (g.boysOwnPictures) {
+            EXPECT_EQ(group->childCount(), girlCounts[g.category]);
+            std::set<std::string> pictures;
+            for (const auto& item : group->children()) {
+                const std::string picture = item->getComponent<render::SpriteRenderer>()->sprite.picture;
+                EXPECT_EQ(picture.rfind("layers/boy_", 0), 0u) << picture;
+                pictures.insert(picture);
+            }
+            EXPECT_EQ(pictures.size(), group->childCount());
+        }
+        cc->SelectedButton(g.category);  // a bar takes taps while it is shown
+        pressEachTile(eng, *cc->ShowBar1[static_cast<std::size_t>(g.category)], g);
+    }
+    for (int field : {gm->OptionNumPent, gm->OptionNumShirt, gm->OptionNumShoes, gm->OptionNumHairs, gm->OptionNumEyes,
+                      gm->OptionNumMouth, gm->OptionNumGlasses, gm->OptionNumBrows, gm->OptionNumNose})
+        EXPECT_EQ(field, -1);
+}
+
+TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
+    ASSERT_EQ(eng.loadScene("Main"), "");
+    eng.frame(1.0 / 60);
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    eng.findPath("Canvas/MainPanel/NewGirl")->getComponent<input::Button>()->press();
+    for (const GroupBar& g : kGirlFaceBars) {
+        SCOPED_TRACE(g.category);
+        cc->SelectedButton(g.category);
+        pressEachTile(eng, *cc->ShowBar[static_cast<std::size_t>(g.category)], g);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/input/LayoutPass.h"
 #include "platform/input/PointerInput.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/ScrollbarDrag.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"

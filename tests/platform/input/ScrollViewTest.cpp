@@ -172,3 +172,32 @@ TEST_F(ScrollView, AHorizontalListScrollsAlongX) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dragging the bar's handle scrolls the list: the bar's free length (track minus handle) is
+// the whole range. A drag across the bar, or on a bar whose handle fills it, scrolls nothing.
+TEST_F(ScrollView, DraggingTheBarAlongItsTrackScrollsTheList) {
+    barObject.addComponent<render::Image>();
+    barObject.addComponent<input::ScrollbarDrag>();
+    for (int i = 0; i < 10; ++i) addTile();  // 600 to scroll; the handle is 1000 / 1600 of the track
+    frames(1);
+    ASSERT_FLOAT_EQ(bar.handleSize, 0.625f);
+    scripted.drag({1060, 700}, {0, 187.5f}, 5);  // half of the free 375
+    runUntilIdle();
+    frames(1);
+    EXPECT_NEAR(bar.value, 0.5f, 1e-4);
+    EXPECT_NEAR(contentTop(), kViewTop - 300, 0.01);
+
+    scripted.drag({1060, 700}, {0, 2000}, 5);
+    runUntilIdle();
+    frames(1);
+    EXPECT_EQ(bar.value, 1.0f);
+    EXPECT_NEAR(contentBottom(), kViewBottom, 0.01);
+
+    scripted.drag({1060, 700}, {-300, 0}, 5);  // across the bar
+    runUntilIdle();
+    EXPECT_EQ(bar.value, 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "platform/render/CanvasScaler.h"
+
+#include <algorithm>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/Anchor.h"
+
+namespace render {
+
+namespace {
+
+// Parents first, so that a child sees its parent's rectangle already stretched. Hidden objects
+// follow too: they are in place when they are shown.
+void followAnchors(engine::GameObject& object) {
+    for (const auto& child : object.children()) {
+        if (child->destroyed()) continue;
+        if (auto* anchor = child->getComponent<Anchor>()) anchor->follow();
+        followAnchors(*child);
+    }
+}
+
+}  // namespace
+
+void CanvasScaler::describe(engine::TypeBuilder<CanvasScaler>& t) {
+    t.field("referenceResolution", &CanvasScaler::referenceResolution).method("fit", &CanvasScaler::fit);
+}
+
+void CanvasScaler::awake() { layoutScale_ = gameObject().localScale; }
+
+void CanvasScaler::start() { fit(); }
+
+float CanvasScaler::scaleFor(int screenWidth, int screenHeight) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
+        return 1;
+    return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                    static_cast<float>(screenHeight) / referenceResolution.y);
+}
+
+void CanvasScaler::fit() {
+    engine::GameObject& root = gameObject();
+    const engine::AppSettings& screen = engine().settings();
+    const float s = scaleFor(screen.displayWidth, screen.displayHeight);
+    const float w = static_cast<float>(screen.displayWidth), h = static_cast<float>(screen.displayHeight);
+    if (root.parent() == nullptr) {
+        root.localPosition.x = w / 2;
+        root.localPosition.y = h / 2;
+        root.localScale = {layoutScale_.x * s, layoutScale_.y * s, layoutScale_.z};
+        root.size = {w / (layoutScale_.x * s), h / (layoutScale_.y * s)};
+    }
+    followAnchors(root);
+}
+
+void fitToScreen(engine::Engine& engine) {
+    for (CanvasScaler* scaler : engine.findObjectsOfType<CanvasScaler>()) scaler->fit();
+}
+
+}  // namespace render

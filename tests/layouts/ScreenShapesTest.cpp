@@ -1,0 +1,155 @@
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameRegistry.h"
+#include "editor/ActiveSelectionImage.h"
+#include "editor/MoveSelection.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Controls.h"
+#include "platform/input/LayoutPass.h"
+#include "platform/input/ScrollbarDrag.h"
+
+namespace {
+
+struct Rect {
+    float left, top, right, bottom;
+    float width() const { return right - left; }
+    float height() const { return bottom - top; }
+};
+
+Rect rectOf(const engine::GameObject& o) {
+    const engine::Vec3 c = o.position();
+    const engine::Vec3 s = o.lossyScale();
+    const float w = std::fabs(o.size.x * s.x), h = std::fabs(o.size.y * s.y);
+    return {c.x - w / 2, c.y - h / 2, c.x + w / 2, c.y + h / 2};
+}
+
+bool isControl(const engine::GameObject& o) {
+    return o.getComponent<input::Button>() || o.getComponent<input::Toggle>() ||
+           o.getComponent<input::InputField>() || o.getComponent<input::ScrollbarDrag>() ||
+           o.getComponent<ActiveSelectionImage>() || o.getComponent<MoveSelection>();
+}
+
+void visit(engine::GameObject& o, const std::function<void(engine::GameObject&)>& f) {
+    f(o);
+    for (const auto& child : o.children()) visit(*child, f);
+}
+
+// The real editing screen laid out on a screen of the given size, as the game's layout pass does.
+class ScreenShapes : public ::testing::Test {
+protected:
+    ScreenShapes() { app::registerComponents(reg); }
+
+    void open(int w, int h, const std::string& scene = "Main") {
+        eng.settings().displayWidth = w;
+        eng.settings().displayHeight = h;
+        ASSERT_EQ(eng.loadScene(scene), "");
+        eng.frame(1.0 / 60);
+        eng.frame(1.0 / 60);
+    }
+    engine::GameObject& at(const std::string& path) {
+        engine::GameObject* o = eng.findPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? *o : *eng.findPath("Canvas");
+    }
+    void controlsUnder(const std::string& path, const std::function<void(engine::GameObject&)>& f) {
+        visit(at(path), [&](engine::GameObject& o) {
+            if (isControl(o)) f(o);
+        });
+    }
+
+    engine::Log log{false};
+    engine::ComponentRegistry reg;
+    engine::Engine eng{log, reg, DRESSUP_ASSETS_DIR};
+    input::LayoutPass layout{eng};
+};
+
+// Every control draws or at least hits at 126 px on its short side (48 dp at this density) on the
+// design screen.
+TEST_F(ScreenShapes, EveryControlIsAtLeast126PixelsOnItsShortSide) {
+    open(1080, 1920);
+    int controls = 0;
+    for (engine::GameObject* root : eng.roots())
+        visit(*root, [&](engine::GameObject& o) {
+            if (!isControl(o)) return;
+            ++controls;
+            const Rect r = rectOf(o);
+            EXPECT_GE(std::min(r.width(), r.height()), 126 - 0.01f) << o.path();
+        });
+    EXPECT_GT(controls, 200);  // the tiles of both kinds, buttons, panels
+}
+
+// Phones and tablets of many shapes: the backgrounds and full-screen panels cover the screen, the
+// corner buttons sit in their corners, the bars on the bottom edge, the figure in the middle, and
+// no control of the editor leaves the screen.
+TEST_F(ScreenShapes, TheEditingScreenFillsEveryShape) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1440, 3120}, Size{828, 1792}, Size{1536, 2048}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        open(size.w, size.h);
+        const float W = static_cast<float>(size.w), H = static_cast<float>(size.h);
+        const float s = std::min(W / 1080, H / 1920);
+        for (const char* full : {"Backgrounds/BG0", "Canvas/MainPanel", "Canvas/MainPanel/Backdrop", "Canvas/NetPanel",
+                                 "Canvas/Tutorial", "Canvas/Gallery", "Canvas/Unlock/InAppPanelHair"}) {
+            SCOPED_TRACE(full);
+            const Rect r = rectOf(at(full));
+            EXPECT_LE(r.left, 0.5f);
+            EXPECT_LE(r.top, 0.5f);
+            EXPECT_GE(r.right, W - 0.5f);
+            EXPECT_GE(r.bottom, H - 0.5f);
+        }
+        const Rect bg = rectOf(at("Backgrounds/BG0"));
+        EXPECT_NEAR(bg.width() / bg.height(), 1080.0f / 1920.0f, 1e-3);  // covered, not stretched
+        const Rect home = rectOf(at("Canvas/ManuPanel/Home"));
+        EXPECT_NEAR(home.left, 25 * s, 1);
+        EXPECT_NEAR(home.top, 25 * s, 1);
+        const Rect done = rectOf(at("Canvas/ManuPanel/Done"));
+        EXPECT_NEAR(W - done.right, 25 * s, 1);
+        // The bars' lower row ends 5 design pixels above the bottom edge.
+        const Rect lowerTile = rectOf(at("Canvas/ManuPanel/GirlBar2/Tile5"));
+        EXPECT_NEAR(H - lowerTile.bottom, 5 * s, 1);
+        EXPECT_NEAR((lowerTile.left + rectOf(at("Canvas/ManuPanel/GirlBar2/Tile9")).right) / 2, W / 2, 1);
+        const Rect row = rectOf(at("Canvas/ManuPanel/CategoryRow"));
+        EXPECT_LT(row.bottom, rectOf(at("Canvas/ManuPanel/GirlBar2/Tile0")).top);
+        const Rect strip = rectOf(at("Canvas/ManuPanel/Strip"));
+        EXPECT_NEAR(strip.bottom, H, 0.5);
+        EXPECT_NEAR(strip.width(), W, 0.5);
+        EXPECT_NEAR(at("World/Girl").position().x, W / 2, 0.5);
+        // Displays 1792 high draw the figures a little larger, still clear of the buttons.
+        const float figureScale = at("World/Girl").localScale.x;
+        if (size.h == 1792)
+            EXPECT_GT(figureScale, at("World/Friend3").localScale.x);
+        else
+            EXPECT_FLOAT_EQ(figureScale, at("World/Friend3").localScale.x);
+        EXPECT_LT(rectOf(at("World/Girl")).bottom, row.top);
+        EXPECT_GT(rectOf(at("World/Girl")).top, home.bottom - 40 * s);
+        EXPECT_NEAR(at("World/Boy").position().x, W / 2, 0.5);
+        controlsUnder("Canvas/ManuPanel", [&](engine::GameObject& o) {
+            const Rect r = rectOf(o);
+            EXPECT_TRUE(r.left >= -0.5f && r.top >= -0.5f && r.right <= W + 0.5f && r.bottom <= H + 0.5f) << o.path();
+        });
+        for (const char* corner : {"Canvas/FinishView/ShareButton", "Canvas/FinishView/EditButton", "Canvas/Gallery/Back",
+                                   "Canvas/Gallery/Bar"}) {
+            const Rect r = rectOf(at(corner));
+            EXPECT_TRUE(r.left >= -0.5f && r.top >= -0.5f && r.right <= W + 0.5f && r.bottom <= H + 0.5f) << corner;
+        }
+        EXPECT_NEAR(rectOf(at("Canvas/Gallery/Bar")).right, W, 0.5);
+    }
+}
+
+TEST_F(ScreenShapes, TheOpeningScreenIsCoveredToo) {
+    open(1536, 2048, "Opening");
+    const Rect r = rectOf(at("Canvas/Background"));
+    EXPECT_LE(r.left, 0.5f);
+    EXPECT_LE(r.top, 0.5f);
+    EXPECT_GE(r.right, 1535.5f);
+    EXPECT_GE(r.bottom, 2047.5f);
+}
+
+}  // namespace

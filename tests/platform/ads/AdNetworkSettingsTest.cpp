@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "platform/ads/AdNetworkSettings.h"
+#include "platform/ads/SimulatedAdNetworks.h"
+
+namespace {
+
+TEST(AdNetworkSettings, TheShippedFileReadsWithEveryNetworkFilledAndChildDirected) {
+    std::string error;
+    auto s = ads::AdNetworkSettings::load(ads::SimulatedAdNetworks::settingsFile(DRESSUP_ASSETS_DIR), error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_TRUE(s->childDirected);
+    for (const ads::NetworkSettings* n : {&s->admob, &s->audienceNetwork, static_cast<ads::NetworkSettings*>(&s->videoNet)}) {
+        EXPECT_GT(n->fillRate, 0.0);
+        EXPECT_GT(n->adSeconds, 0.0);
+    }
+    EXPECT_EQ(s->videoNet.defaultPlacement, "video");
+}
+
+TEST(AdNetworkSettings, KeysLeftOutKeepTheirDefaultsAndGivenOnesOverride) {
+    std::string error;
+    auto s = ads::AdNetworkSettings::parse(
+        R"({"childDirected": false, "admob": {"fillRate": 0.25, "loadSeconds": 0, "failureMessage": "empty"},
+            "videoNet": {"placements": ["a"], "skippablePlacements": []}})",
+        error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_FALSE(s->childDirected);
+    EXPECT_EQ(s->admob.fillRate, 0.25);
+    EXPECT_EQ(s->admob.loadSeconds, 0.0);
+    EXPECT_EQ(s->admob.failureMessage, "empty");
+    EXPECT_EQ(s->admob.adSeconds, ads::NetworkSettings{}.adSeconds);
+    EXPECT_EQ(s->audienceNetwork.fillRate, ads::NetworkSettings{}.fillRate);
+    EXPECT_EQ(s->videoNet.placements, std::vector<std::string>{"a"});
+    EXPECT_TRUE(s->videoNet.skippablePlacements.empty());
+    EXPECT_EQ(s->pixelsPerPoint, 3.0);
+}
+
+TEST(AdNetworkSettings, BadValuesAreRefusedWithTheirKey) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"[]", "not a JSON object"},
+        {"{", "not a JSON object"},
+        {R"({"admob": {"fillRate": 1.5}})", "admob: fillRate"},
+        {R"({"admob": {"fillRate": "all"}})", "admob: fillRate"},
+        {R"({"audienceNetwork": {"loadSeconds": -1}})", "audienceNetwork: loadSeconds"},
+        {R"({"videoNet": {"adSeconds": 0}})", "videoNet: adSeconds"},
+        {R"({"videoNet": {"placements": [1]}})", "videoNet: placements"},
+        {R"({"admob": {"fill": 1}})", "admob: unknown key fill"},
+        {R"({"banner": {}})", "unknown key banner"},
+        {R"({"childDirected": 1})", "childDirected"},
+        {R"({"pixelsPerPoint": 0})", "pixelsPerPoint"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::string error;
+        EXPECT_FALSE(ads::AdNetworkSettings::parse(text, error)) << text;
+        EXPECT_NE(error.find(expected), std::string::npos) << text << " -> " << error;
+    }
+    std::string error;
+    EXPECT_FALSE(ads::AdNetworkSettings::load("/nonexistent/networks.json", error));
+    EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ads/AdDisplay.h"
+#include "platform/ads/AdTapTarget.h"
+#include "platform/ads/SimulatedNetwork.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Text.h"
+
+namespace {
+
+class SimulatedNetworkTest : public ::testing::Test {
+protected:
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(1.0 / 60);
+    }
+    engine::Log log{false};
+    engine::ComponentRegistry registry;
+    engine::Engine engine{log, registry, DRESSUP_ASSETS_DIR};
+};
+
+// The server answers after its load time, on a frame start, on the main thread.
+TEST_F(SimulatedNetworkTest, AnswersAfterTheLoadTimeOfGameTimeAtAFrameStartOnTheMainThread) {
+    ads::SimulatedNetwork network(engine, "test-net", {.fillRate = 1.0, .loadSeconds = 0.5}, true);
+    std::optional<ads::AdResponse> answer;
+    double answeredAt = -1;
+    std::thread::id answeredOn;
+    frames(1);
+    const double askedAt = engine.time();
+    network.request("unit", [&](const ads::AdResponse& r) {
+        answer = r;
+        answeredAt = engine.time();
+        answeredOn = std::this_thread::get_id();
+    });
+    while (!answer && engine.time() < askedAt + 5) frames(1);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->filled);
+    EXPECT_TRUE(answer->childDirected);  // the default global configuration
+    EXPECT_GE(answeredAt, askedAt + 0.5 - 1e-9);
+    EXPECT_LE(answeredAt, askedAt + 0.5 + 3.0 / 60);  // the due frame's next, at the latest
+    EXPECT_EQ(answeredOn, std::this_thread::get_id());
+    EXPECT_EQ(network.requestsSent(), 1u);
+}
+
+TEST_F(SimulatedNetworkTest, FillsTheConfiguredShareRepeatablyAndExplainsTheRest) {
+    auto answers = [this](double fillRate, unsigned seed) {
+        ads::SimulatedNetwork network(engine, "test-net", {.fillRate = fillRate, .loadSeconds = 0, .failureMessage = "No fill", .seed = seed}, true);
+        std::vector<ads::AdResponse> out;
+        for (int i = 0; i < 200; ++i) network.request("unit", [&](const ads::AdResponse& r) { out.push_back(r); });
+        while (out.size() < 200) frames(1);
+        return out;
+    };
+    for (const ads::AdResponse& r : answers(0.0, 1)) {
+        EXPECT_FALSE(r.filled);
+        EXPECT_EQ(r.error, "No fill");
+    }
+    for (const ads::AdResponse& r : answers(1.0, 1)) EXPECT_TRUE(r.filled && r.error.empty());
+    const auto half = answers(0.5, 7);
+    const auto again = answers(0.5, 7);
+    int filled = 0;
+    for (std::size_t i = 0; i < half.size(); ++i) {
+        filled += half[i].filled;
+        EXPECT_EQ(half[i].filled, again[i].filled) << i;
+    }
+    EXPECT_GT(filled, 60);
+    EXPECT_LT(filled, 140);
+}
+
+TEST_F(SimulatedNetworkTest, TheChildDirectedTagAndTheUnitCheckTravelWithEachRequest) {
+    ads::SimulatedNetwork network(engine, "test-net", {.loadSeconds = 0}, true);
+    network.setValidation([](const std::string& unit) { return unit == "bad" ? std::string("Invalid unit") : ""; });
+    std::vector<ads::AdResponse> out;
+    network.request("good", [&](const ads::AdResponse& r) { out.push_back(r); });
+    network.setChildDirected(false);
+    network.request("good", [&](const ads::AdResponse& r) { out.push_back(r); });
+    network.request("bad", [&](const ads::AdResponse& r) { out.push_back(r); });
+    while (out.size() < 3) frames(1);
+    EXPECT_TRUE(out[0].childDirected);
+    EXPECT_FALSE(out[1].childDirected);
+    EXPECT_FALSE(out[2].filled);
+    EXPECT_EQ(out[2].error, "Invalid unit");
+}
+
+// In the window the frame never waits for the network: an answer that is not ready yet comes on
+// a later frame.
+TEST_F(SimulatedNetworkTest, WithoutWaitingEachFrameTheAnswerStillComesAtAFrameStart) {
+    ads::SimulatedNetwork network(engine, "test-net", {.loadSeconds = 0}, false);
+    bool answered = false;
+    network.request("unit", [&](const ads::AdResponse&) { answered = true; });
+    for (int i = 0; i < 1000000 && !answered; ++i) {
+        frames(1);
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(answered);
+}
+
+// ---------------------------------------------------------------- the display
+
+TEST_F(SimulatedNetworkTest, AFullScreenAdCoversTheScreenCountsDownAndOffersItsCloseControl) {
+    ads::AdDisplay display(engine, 3.0);
+    for (bool closableAtOnce : {true, false}) {
+        SCOPED_TRACE(closableAtOnce);
+        bool ended = false;
+        std::optional<bool> closedAfterEnd;
+        ASSERT_TRUE(display.showFullScreen({.network = "AdMob", .kind = "x", .unitId = "u", .seconds = 2,
+                                            .closableAtOnce = closableAtOnce,
+                                            .onEnd = [&] { ended = true; },
+                                            .onClose = [&](bool end) { closedAfterEnd = end; }}));
+        EXPECT_FALSE(display.showFullScreen({}));  // one at a time
+        engine::GameObject* overlay = engine.findPath("AdOverlay");
+        ASSERT_TRUE(overlay);
+        EXPECT_TRUE(overlay->activeSelf());
+        EXPECT_TRUE(overlay->survivesLoad());
+        EXPECT_EQ(overlay->size, (engine::Vec2{1080, 1920}));
+        EXPECT_GE(overlay->getComponent<render::Canvas>()->sortingOrder, ads::AdDisplay::kSortingOrder);
+        engine::GameObject* close = overlay->find("Close");
+        EXPECT_GE(close->size.x, 126);
+        EXPECT_GE(close->size.y, 126);
+        EXPECT_EQ(close->activeSelf(), closableAtOnce);
+        auto* countdown = overlay->find("Card/Countdown")->getComponent<render::Text>();
+        EXPECT_EQ(countdown->text, "2");
+        frames(61);
+        EXPECT_EQ(countdown->text, "1");
+        EXPECT_FALSE(ended);
+        frames(60);
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(close->activeSelf());
+        close->getComponent<ads::AdTapTarget>()->onPointerClick({});
+        EXPECT_FALSE(overlay->activeSelf());
+        ASSERT_TRUE(closedAfterEnd);
+        EXPECT_TRUE(*closedAfterEnd);
+    }
+    // An interstitial closed before its end reports so.
+    std::optional<bool> closedAfterEnd;
+    display.showFullScreen({.seconds = 5, .closableAtOnce = true, .onClose = [&](bool end) { closedAfterEnd = end; }});
+    frames(10);
+    display.closeFullScreen();
+    ASSERT_TRUE(closedAfterEnd);
+    EXPECT_FALSE(*closedAfterEnd);
+}
+
+TEST_F(SimulatedNetworkTest, ABannerIsA320By50PointStripAtItsPlace) {
+    ads::AdDisplay display(engine, 3.0);
+    const int id = display.createBanner({.network = "AdMob", .unitId = "u"});
+    EXPECT_EQ(display.bannerObject(id), nullptr);  // not drawn before it is placed
+    display.placeBanner(id, {ads::BannerPlacement::Kind::Top});
+    engine::GameObject* strip = display.bannerObject(id);
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->size, (engine::Vec2{960, 150}));
+    EXPECT_EQ(strip->localPosition, (engine::Vec3{540, 75, 0}));
+    display.placeBanner(id, {ads::BannerPlacement::Kind::Bottom});
+    EXPECT_EQ(strip->localPosition, (engine::Vec3{540, 1920 - 75, 0}));
+    display.placeBanner(id, {ads::BannerPlacement::Kind::Point, 0, 100});
+    EXPECT_EQ(strip->localPosition, (engine::Vec3{480, 375, 0}));
+    display.removeBanner(id);
+    frames(1);
+    EXPECT_EQ(engine.findPath("AdBanner"), nullptr);
+}
+
+}  // namespace
