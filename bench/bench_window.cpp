@@ -150,23 +150,55 @@ public:
         std::fprintf(stderr, "bench_window: %s\n", message.c_str());
         return false;
     }
-    // From the menu to a dressed girl in the editor.
+    // From the opening screen to the menu.
+    bool toMenu() {
+        while (game_->engine().sceneName() != "Main") driver_->frame();
+        driver_->frames(2);
+        return true;
+    }
+    // From the opening screen to a dressed girl in the editor, played as if online (as the
+    // demo does), every interstitial closed.
     bool toEditor() {
-        return run({"tap Canvas/MainPanel/NewGirl", "wait 1.5", "tap Canvas/Tutorial",
-                    "tap Canvas/NetPanel/Box/Retry", "tap Canvas/ManuPanel/Cat4",
-                    "tap Canvas/ManuPanel/GirlBar4/Tile2", "tap Canvas/ManuPanel/Cat2",
-                    "tap Canvas/ManuPanel/GirlBar2/Tile3", "tap Canvas/ManuPanel/Cat1",
-                    "tap Canvas/ManuPanel/GirlBar1/Tile1", "tap Canvas/ManuPanel/Cat3",
-                    "tap Canvas/ManuPanel/GirlBar3/Tile2", "tap Canvas/ManuPanel/Cat10",
-                    "tap Canvas/ManuPanel/GirlBar10/Tile4", "wait 1"});
+        if (!toMenu() || !run({"wait-web", "set @CanvasController CanvasController IsNet true",
+                               "tap Canvas/MainPanel/NewGirl", "wait 1.5"}))
+            return false;
+        for (const char* path :
+             {"Canvas/Tutorial", "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2",
+              "Canvas/ManuPanel/Cat2", "Canvas/ManuPanel/GirlBar2/Tile3", "Canvas/ManuPanel/Cat1",
+              "Canvas/ManuPanel/GirlBar1/Tile1", "Canvas/ManuPanel/Cat3",
+              "Canvas/ManuPanel/GirlBar3/Tile2", "Canvas/ManuPanel/Cat10",
+              "Canvas/ManuPanel/GirlBar10/Tile4"})
+            if (!tap(path)) return false;
+        return run({"wait 1"}) && closePopups();
+    }
+    // Taps the object, then closes what it may bring up.
+    bool tap(const std::string& path) {
+        engine::GameObject* object = find(path);
+        if (!object || !driver_->tapObject(*object).empty()) {
+            std::fprintf(stderr, "bench_window: cannot tap %s\n", path.c_str());
+            return false;
+        }
+        return closePopups();
+    }
+    // Closes what a tap may bring up besides the game's own answer: an interstitial, and the
+    // no-network panel of the connectivity poll (this machine is taken to be online).
+    bool closePopups() {
+        driver_->frames(2);
+        engine::GameObject* close = find("AdOverlay/Close");
+        if (close && close->activeInHierarchy()) driver_->tapObject(*close);
+        engine::GameObject* retry = find("Canvas/NetPanel/Box/Retry");
+        if (retry && retry->activeInHierarchy()) {
+            if (!run({"set @CanvasController CanvasController IsNet true"})) return false;
+            driver_->tapObject(*retry);
+        }
+        return true;
     }
     engine::GameObject* find(const std::string& path) { return game_->engine().findPath(path); }
     // Taps the category's button; false when the girl has none shown.
     bool openCategory(int category) {
-        engine::GameObject* button = find("Canvas/ManuPanel/Cat" + std::to_string(category));
-        if (!button || !button->activeInHierarchy()) return false;
-        driver_->tapObject(*button);
-        return true;
+        const std::string path = "Canvas/ManuPanel/Cat" + std::to_string(category);
+        engine::GameObject* button = find(path);
+        return button && button->activeInHierarchy() && tap(path);
     }
 
 private:
@@ -183,7 +215,7 @@ constexpr int kCategories = 15;
 // a screen where nothing moves, in percent of one core.
 int idle(const std::string& variant, bool editor) {
     Session s(variant);
-    if (!s.ok() || (editor && !s.toEditor())) return 1;
+    if (!s.ok() || !(editor ? s.toEditor() : s.toMenu())) return 1;
     s.driver().frames(120);
     const std::uint64_t presented = s.renderer().presentedFrames();
     const double cpu = cpuSeconds();
@@ -202,15 +234,8 @@ int categories(const std::string& variant) {
     s.driver().frames(60);
     s.driver().recording = true;
     for (int c = 0; c < kCategories; ++c) {
-        const std::size_t from = s.driver().frameMs.size();
         if (!s.openCategory(c)) continue;
         s.driver().frames(60);
-        if (std::getenv("BENCH_DETAIL")) {
-            std::fprintf(stderr, "category %d:", c);
-            for (std::size_t i = from; i < from + 8 && i < s.driver().frameMs.size(); ++i)
-                std::fprintf(stderr, " %.1f", s.driver().frameMs[i]);
-            std::fprintf(stderr, "\n");
-        }
     }
     std::vector<double> ms = s.driver().frameMs;
     std::sort(ms.begin(), ms.end());
@@ -224,6 +249,7 @@ int categories(const std::string& variant) {
 int browse(const std::string& variant) {
     Session s(variant);
     if (!s.ok() || !s.toEditor()) return 1;
+    int taps = 0, skipped = 0;
     for (int c = 0; c < kCategories; ++c) {
         if (!s.openCategory(c)) continue;
         engine::GameObject* bar = s.find("Canvas/ManuPanel/GirlBar" + std::to_string(c));
@@ -235,7 +261,12 @@ int browse(const std::string& variant) {
             if (child->name().rfind("Tile", 0) == 0 && !locked) tiles.push_back(child.get());
         }
         for (engine::GameObject* tile : tiles) {
-            s.driver().tapObject(*tile);
+            if (!tile->activeInHierarchy()) {
+                ++skipped;  // an interstitial or panel took the bar
+                continue;
+            }
+            if (!s.tap(tile->path())) return 1;
+            ++taps;
             s.driver().frames(5);
         }
     }
@@ -243,8 +274,9 @@ int browse(const std::string& variant) {
     s.renderer().textures().waitForDecoder();
     s.driver().frames(2);
     const render::TextureCache& t = s.renderer().textures();
-    std::printf("texture_mb=%.1f textures=%zu decodes=%zu rss_mb=%.1f max_rss_mb=%.1f "
-                "budget_mb=%.0f\n",
+    std::printf("taps=%d skipped=%d texture_mb=%.1f textures=%zu decodes=%zu rss_mb=%.1f "
+                "max_rss_mb=%.1f budget_mb=%.0f\n",
+                taps, skipped,
                 static_cast<double>(t.bytes()) / (1 << 20), t.pictureCount() + t.runtimeCount(),
                 t.decodes(), residentMb("VmRSS:"), residentMb("VmHWM:"),
                 static_cast<double>(s.renderer().options().textureBudgetBytes) / (1 << 20));
