@@ -1,5 +1,7 @@
-// The game in a real window, as a player runs it: CPU on still screens, the longest frame while
-// categories open, texture memory after browsing everything, time to the first frame on screen.
+// The game in a real window, as a player runs it: CPU over 20 s of the menu (whose title,
+// buttons, clouds and sparkles move all the time) and of a dressed editor where nothing moves,
+// the longest frame while categories open, texture memory after browsing everything, time to
+// the first frame on screen.
 // Needs a display; on a machine without one:
 //
 //   Xvfb :99 -screen 0 1080x1920x24 &  DISPLAY=:99 build/bench_window
@@ -212,7 +214,7 @@ private:
 constexpr int kCategories = 15;
 
 // CPU of the whole process (every thread: the renderer's rasteriser threads too) over 20 s of
-// a screen where nothing moves, in percent of one core.
+// the menu or of the editor, in percent of one core, and the frames shown meanwhile.
 int idle(const std::string& variant, bool editor) {
     Session s(variant);
     if (!s.ok() || !(editor ? s.toEditor() : s.toMenu())) return 1;
