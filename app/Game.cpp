@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include "app/GameRegistry.h"
@@ -16,6 +18,8 @@ std::string assetsDir() {
     return env && *env ? env : DRESSUP_ASSETS_DIR;
 }
 }  // namespace
+
+void returnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 Game::Game(const Options& options) : options_(options) {
     if (!options_.logFile.empty() && !log_.openFile(options_.logFile))
@@ -49,7 +53,7 @@ Game::Game(const Options& options) : options_(options) {
 
 Game::~Game() { shutdown(); }
 
-bool Game::openScreen(bool window) {
+bool Game::openDisplay(bool window) {
     render::DisplayOptions d;
     d.designWidth = options_.width;
     d.designHeight = options_.height;
@@ -61,7 +65,12 @@ bool Game::openScreen(bool window) {
         return false;
     }
     display_->report(engine_->settings());
-    renderer_ = render::Renderer::create(*engine_, *display_, {}, &error);
+    return true;
+}
+
+bool Game::openRenderer(const render::RendererOptions& rendering) {
+    std::string error;
+    renderer_ = render::Renderer::create(*engine_, *display_, rendering, &error);
     if (!renderer_) {
         log_.write("no renderer: " + error);
         return false;
@@ -70,8 +79,11 @@ bool Game::openScreen(bool window) {
     return true;
 }
 
-bool Game::start(bool window) {
-    if (!openScreen(window)) return false;
+// The scene is loaded before the renderer is made (after the services its components use when
+// they are created), so that the pictures of its first screen are decoded while the renderer
+// sets up the GPU.
+bool Game::start(bool window, const render::RendererOptions& rendering) {
+    if (!openDisplay(window)) return false;
     pointer_ = std::make_unique<input::PointerInput>(*engine_);
     layout_ = std::make_unique<input::LayoutPass>(*engine_);
     scripted_ = std::make_unique<input::ScriptedInput>(*pointer_);
@@ -83,7 +95,8 @@ bool Game::start(bool window) {
     }
     openAdNetworks(window);
     const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
-    return engine_->loadScene(scene).empty();
+    if (!engine_->loadScene(scene).empty()) return false;
+    return openRenderer(rendering);
 }
 
 void Game::finishBackgroundWork() {

@@ -26,6 +26,12 @@
 
 namespace app {
 
+// Makes large memory blocks (decoded pictures, textures) go back to the system when they are
+// freed, so that what the texture budget frees leaves the process. Without it glibc raises its
+// threshold for such blocks after the first one is freed and keeps the later ones in its heap.
+// Call once, at the start of the process.
+void returnLargeBlocksWhenFreed();
+
 // The running game: the platform services, the engine with every component type, drawing and
 // input, and the scene it starts at. The loops (window or headless) drive its frames.
 class Game {
@@ -34,11 +40,13 @@ public:
     ~Game();
 
     // Opens the display and loads the first scene; false (with the reason logged) on failure.
-    bool start(bool window);
+    // Tools and benchmarks may draw with other renderer options.
+    bool start(bool window, const render::RendererOptions& rendering = {});
     engine::Engine& engine() { return *engine_; }
     engine::Log& log() { return log_; }
     const Options& options() const { return options_; }
     render::Display* display() { return display_.get(); }
+    render::Renderer* renderer() { return renderer_.get(); }
     render::ScreenCapture* capture() { return capture_.get(); }
     render::PictureLoader* pictures() { return pictures_.get(); }
     platform::DesktopShareSheet* shareSheet() { return shareSheet_.get(); }
@@ -52,7 +60,8 @@ public:
     void shutdown();
 
 private:
-    bool openScreen(bool window);
+    bool openDisplay(bool window);
+    bool openRenderer(const render::RendererOptions& rendering);
     void openAdNetworks(bool window);
 
     Options options_;

@@ -115,6 +115,7 @@ int runWindow(Game& game) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         for (SDL_Event ev; SDL_PollEvent(&ev);) {
             if (ev.type == SDL_QUIT) stopRequested = 1;
+            game.renderer()->handle(ev);
             game.sdlInput()->handle(ev);
         }
         const int sleep = e.settings().sleepTimeout;
@@ -140,6 +141,7 @@ bool displayPresent() {
 }  // namespace
 
 int run(const Options& options) {
+    returnLargeBlocksWhenFreed();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     const bool window = !options.headless && displayPresent();

@@ -148,11 +148,21 @@ private:
     }
 };
 
-// The game's engine with its services, a full-size headless renderer and screen capture, on
-// the editing scene (or its stand-in).
+// A window (offscreen, of the size the game gets on a 1080x1920 screen) instead of the
+// headless frame, and the renderer's options.
+struct StageSetup {
+    bool window = false;
+    render::RendererOptions rendering;
+};
+
+// The game's engine with its services, a full-size renderer and screen capture, on the editing
+// scene (or its stand-in).
 class Stage {
 public:
-    Stage()
+    using Setup = StageSetup;
+    static constexpr int kWindowWidth = 993, kWindowHeight = 1766;
+
+    explicit Stage(const Setup& setup = {})
         : storage_(storageDir_.path()),
           prefs_(storage_.dir() + "/prefs.sqlite3", log_),
           audio_(log_, DRESSUP_ASSETS_DIR "/sounds") {
@@ -171,8 +181,9 @@ public:
         }
 
         std::string error;
-        display_ = render::Display::open({1080, 1920, true, "bench"}, &error);
-        if (display_) renderer_ = render::Renderer::create(*engine_, *display_, {}, &error);
+        display_ = render::Display::open({1080, 1920, !setup.window, "bench"}, &error);
+        if (display_ && setup.window) SDL_SetWindowSize(display_->window(), kWindowWidth, kWindowHeight);
+        if (display_) renderer_ = render::Renderer::create(*engine_, *display_, setup.rendering, &error);
         if (!renderer_) {
             error_ = "no renderer: " + error;
             return;
@@ -220,6 +231,7 @@ public:
             girl->setActive(true);
             for (auto& layer : girl->children()) layer->setActive(true);
         }
+        renderer_->completeNextFrame();  // every picture shown from the first frame on
         for (int i = 0; i < 5; ++i) frame();
     }
     // Waits until the GPU has drawn everything queued, by reading one pixel back.
@@ -268,16 +280,23 @@ private:
     double captureMs_ = 0;
 };
 
-// One frame of the editing scene: updates, drawing, and waiting for the GPU to finish it.
-// Arg 0: the scene as it loads (the home panel over the editor). Arg 1: the editor itself, the
-// panels over it hidden and the girl shown with every clothing layer on.
+// One changed frame of the editing scene shown in a window-sized target: updates, drawing,
+// presenting and waiting for the GPU to finish it. Each frame is marked changed, as when
+// something moved. First argument: the old path (0: drawn into the design-size frame, then
+// copied into the window) or the new one (1: drawn straight into the window, letterboxed).
+// Second: the scene as it loads (the home panel over the editor, 0) or the editor itself (1:
+// the panels over it hidden and the girl shown with every clothing layer on).
 void BM_Frame(benchmark::State& state) {
-    Stage stage;
+    Stage::Setup setup;
+    setup.window = true;
+    setup.rendering.drawIntoWindow = state.range(0) == 1;
+    Stage stage(setup);
     if (!stage.ready(state)) return;
-    if (state.range(0) == 1) stage.showEditor();
+    if (state.range(1) == 1) stage.showEditor();
     std::vector<double> times, cpu;
     for (auto _ : state) {
         const auto start = Clock::now();
+        stage.renderer().invalidate();
         stage.frame();
         cpu.push_back(msSince(start));
         stage.syncGpu();
@@ -286,12 +305,38 @@ void BM_Frame(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
     }
     state.counters["median_ms"] = median(times);
-    state.counters["until_drawn_median_ms"] = median(cpu);
+    state.counters["until_presented_median_ms"] = median(cpu);
     state.counters["objects"] = static_cast<double>(stage.objectCount());
     state.counters["pictures"] = static_cast<double>(stage.renderer().textures().pictureCount());
     stage.label(state);
 }
-BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_Frame)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"direct", "editor"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
+
+// A frame in which nothing changed: the tree is listed and compared with the frame on screen,
+// and nothing is drawn.
+void BM_StillFrame(benchmark::State& state) {
+    Stage::Setup setup;
+    setup.window = true;
+    Stage stage(setup);
+    if (!stage.ready(state)) return;
+    stage.showEditor();
+    const std::uint64_t presented = stage.renderer().presentedFrames();
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        stage.frame();
+        times.push_back(msSince(start));
+    }
+    state.counters["median_ms"] = median(times);
+    state.counters["presented"] = static_cast<double>(stage.renderer().presentedFrames() - presented);
+    stage.label(state);
+}
+BENCHMARK(BM_StillFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The main thread's share of a capture: reading the frame back and handing it to the worker.
 // Also the time from the request until the file is complete in the storage folder.

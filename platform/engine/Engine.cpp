@@ -256,6 +256,7 @@ void Engine::commitSceneLoad() {
     for (GameObject* root : roots())
         if (!root->survives_) destroy(*root);
     sceneName_ = *pendingScene_;
+    ++sceneLoads_;
     pendingScene_.reset();
     log_.write("scene " + sceneName_ + " loaded");
     attachAll(std::move(pendingRoots_), nullptr);

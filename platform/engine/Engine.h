@@ -90,6 +90,8 @@ public:
     // end of the frame. Returns the error when the layout is refused (the old scene stays).
     std::string loadScene(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
+    // Scenes loaded so far (a reload of the same scene counts).
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     std::string layoutPath(const std::string& name) const;
 
     // A value for one field of every component of a type, written into each such component as
@@ -202,6 +204,7 @@ private:
     std::vector<FieldOverride> overrides_;
 
     std::string sceneName_;
+    std::uint64_t sceneLoads_ = 0;
     std::optional<std::string> pendingScene_;
     std::vector<std::unique_ptr<GameObject>> pendingRoots_;
 

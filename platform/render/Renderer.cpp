@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_set>
 
+#include "platform/engine/SerialWorker.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOrder.h"
@@ -40,23 +42,14 @@ struct Renderer::Placement {
     }
 };
 
-// One queued draw of a texture part.
-struct Renderer::DrawCommand {
-    SDL_Texture* texture;
-    SDL_Rect src;
-    SDL_FRect dst;
-    float angle;
-    SDL_FPoint centre;
-    SDL_RendererFlip flip;
-    engine::Color color;
-    bool blend;
+// One drawable component as the tree walk meets it: where it draws and the clip in force.
+struct Renderer::Drawable {
+    const Image* image;
+    const SpriteRenderer* layer;
+    const Text* text;
+    Placement at;
     bool clipped;
-    SDL_Rect clip;
-
-    bool covers(int width, int height) const {
-        return !blend && !clipped && angle == 0 && dst.x <= 0 && dst.y <= 0 &&
-               dst.x + dst.w >= static_cast<float>(width) && dst.y + dst.h >= static_cast<float>(height);
-    }
+    Clip clip;
 };
 
 namespace {
@@ -99,6 +92,7 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
 std::unique_ptr<Renderer> Renderer::create(engine::Engine& engine, Display& display,
                                            const RendererOptions& options, std::string* error) {
     std::unique_ptr<Renderer> renderer(new Renderer(engine, display, options));
+    renderer->prefetchFirstScreen();
     if (!renderer->init(error)) return nullptr;
     renderer->installHooks();
     return renderer;
@@ -110,6 +104,56 @@ Renderer::Renderer(engine::Engine& engine, Display& display, const RendererOptio
       options_(options),
       width_(display.designWidth()),
       height_(display.designHeight()) {}
+
+// Setting up the GPU takes longer than decoding the first screen's pictures: the decoder reads
+// them meanwhile, from the top of the drawing order down, and stops after an opaque picture
+// that covers the frame, since nothing under it shows.
+void Renderer::prefetchFirstScreen() {
+    if (!options_.decodeOffFrame) return;
+    decoder_ = std::make_unique<engine::SerialWorker>("picture-decode", engine_);
+    collectDrawables();
+    std::vector<std::pair<std::string, bool>> wanted;  // picture, may cover the frame
+    std::unordered_set<std::string> seen;
+    for (auto it = drawables_.rbegin(); it != drawables_.rend(); ++it) {
+        const engine::Sprite* sprite = it->image   ? &it->image->sprite
+                                       : it->layer ? &it->layer->sprite
+                                                   : nullptr;
+        if (!sprite || sprite->texture || sprite->picture.empty()) continue;
+        if (!seen.insert(sprite->picture).second) continue;
+        wanted.emplace_back(sprite->picture, mayCoverFrame(*it));
+    }
+    drawables_.clear();
+    if (wanted.empty()) return;
+    firstScreen_ = std::make_shared<Prefetched>();
+    decoder_->post([wanted, out = firstScreen_, dir = engine_.assetsDir() + "/pictures"] {
+        for (const auto& [name, mayCover] : wanted) {
+            out->emplace_back(name, TextureCache::decode(dir + "/" + name));
+            const TextureCache::Decoded& d = out->back().second;
+            if (mayCover && d.error.empty() && d.coverage.opaque) break;
+        }
+        return engine::SerialWorker::Delivery();
+    });
+}
+
+// Whether the drawable fills the frame, unturned and unclipped, so that an opaque picture in it
+// hides everything under it.
+bool Renderer::mayCoverFrame(const Drawable& d) const {
+    const engine::Sprite& sprite = d.image ? d.image->sprite : d.layer->sprite;
+    const engine::Color color = d.image ? d.image->color : d.layer->color;
+    if (d.clipped || d.at.angle != 0 || color.a != 255 || sprite.rect.w > 0) return false;
+    if (d.image && d.image->preserveAspect) return false;
+    return d.at.cx - d.at.w / 2 <= 0 && d.at.cy - d.at.h / 2 <= 0 &&
+           d.at.cx + d.at.w / 2 >= static_cast<float>(width_) &&
+           d.at.cy + d.at.h / 2 >= static_cast<float>(height_);
+}
+
+void Renderer::adoptFirstScreen() {
+    if (!firstScreen_) return;
+    decoder_->waitIdle();
+    for (auto& [name, decoded] : *firstScreen_)
+        if (!textures_->holdsPicture(name)) textures_->adopt(name, decoded);
+    firstScreen_.reset();
+}
 
 bool Renderer::init(std::string* error) {
     auto failed = [error](const std::string& what) {
@@ -151,9 +195,12 @@ bool Renderer::init(std::string* error) {
     SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
+    if (options_.decodeOffFrame && !decoder_)
+        decoder_ = std::make_unique<engine::SerialWorker>("picture-decode", engine_);
     textures_ = std::make_unique<TextureCache>(renderer_, engine_.assetsDir() + "/pictures",
-                                               engine_.log());
-    texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log());
+                                               engine_.log(), decoder_.get());
+    texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
+                                         textures_->stamps());
     return true;
 }
 
@@ -168,6 +215,8 @@ void Renderer::installHooks() {
 Renderer::~Renderer() {
     hooks_.reset();
     if (engine_.service<Renderer>() == this) engine_.provide<Renderer>(nullptr);
+    // No decoded picture may arrive once the cache is gone.
+    decoder_.reset();
     // Textures belong to the SDL renderer: free them while it still exists.
     texts_.reset();
     textures_.reset();
@@ -183,86 +232,90 @@ void Renderer::placeScrollbars() {
 }
 
 void Renderer::drawFrame() {
+    adoptFirstScreen();
+    // A new scene is shown whole, even when it looks like the old one.
+    const bool newScene = engine_.sceneLoads() != sceneLoads_;
+    sceneLoads_ = engine_.sceneLoads();
+    const bool whole = completeNext_ || newScene;
+    completeNext_ = false;
+    if (whole) textures_->waitForPictures(true);
+    buildList();
+    if (whole) textures_->waitForPictures(false);
+    if (commands_ != shown_) {
+        shown_.swap(commands_);
+        ++changed_;
+        windowCurrent_ = frameCurrent_ = false;
+    }
     commands_.clear();
-    const DrawOrder order = DrawOrder::of(engine_);
-    for (engine::GameObject* canvas : order.cameraCanvases) drawTree(*canvas);
-    for (SpriteRenderer* layer : order.spriteLayers)
-        drawSpriteLayer(*layer, Placement::of(layer->gameObject()));
-    for (engine::GameObject* canvas : order.overlayCanvases) drawTree(*canvas);
-
-    submit();
-    present();
+    if (newScene) windowCurrent_ = false;
+    if (showsWindow()) presentWindow();
     texts_->endFrame();
-    textures_->dropOrphans();
+    textures_->endFrame(options_.textureBudgetBytes);
 }
 
-// Draws the queued commands into the frame, starting at the last one that covers the whole
-// frame with opaque pixels: nothing before it could show.
-void Renderer::submit() {
-    SDL_SetRenderTarget(renderer_, frame_);
-    std::size_t first = commands_.size();
-    while (first > 0 && !commands_[first - 1].covers(width_, height_)) --first;
-    if (first == 0) {
-        const engine::Color& c = options_.clearColor;
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
-    } else {
-        --first;
-    }
-    bool clipping = false;
-    SDL_Rect clip{};
-    for (std::size_t i = first; i < commands_.size(); ++i) {
-        const DrawCommand& d = commands_[i];
-        if (d.clipped != clipping || (d.clipped && !SDL_RectEquals(&d.clip, &clip))) {
-            clipping = d.clipped;
-            clip = d.clip;
-            if (!clipping || clip.w > 0) SDL_RenderSetClipRect(renderer_, clipping ? &clip : nullptr);
-        }
-        if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // clipped away entirely
-        SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-        SDL_SetTextureAlphaMod(d.texture, d.color.a);
-        SDL_SetTextureBlendMode(d.texture, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        // A picture drawn at its own size on whole pixels reads one texel per pixel: filtering
-        // would only cost time.
-        const bool exact = d.angle == 0 && d.dst.w == static_cast<float>(d.src.w) &&
-                           d.dst.h == static_cast<float>(d.src.h) && d.dst.x == std::floor(d.dst.x) &&
-                           d.dst.y == std::floor(d.dst.y);
-        SDL_SetTextureScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        if (d.angle == 0 && d.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer_, d.texture, &d.src, &d.dst);
-        else
-            SDL_RenderCopyExF(renderer_, d.texture, &d.src, &d.dst, d.angle, &d.centre, d.flip);
-    }
-    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
-    commands_.clear();
-}
+void Renderer::invalidate() { windowCurrent_ = frameCurrent_ = false; }
 
-void Renderer::present() {
-    if (display_.headless() || !display_.window()) {
-        // Nobody looks at the window: send the queued drawing on so that a capture finds it done.
-        SDL_RenderFlush(renderer_);
+void Renderer::handle(const SDL_Event& event) {
+    if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+        windowCurrent_ = frameCurrent_ = false;
         return;
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-    const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
-    const SDL_FRect dst{box.offsetX, box.offsetY, static_cast<float>(width_) * box.scale,
-                        static_cast<float>(height_) * box.scale};
-    SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            invalidate();
+            break;
+        default:
+            break;
+    }
 }
 
-void Renderer::drawTree(engine::GameObject& object) {
+// ---------------------------------------------------------------- listing a frame
+
+// Walks the tree for its drawables, then turns them into draws from the last one back, so that
+// the pictures under an opaque full-frame picture are never even loaded.
+void Renderer::buildList() {
+    collectDrawables();
+    commands_.clear();
+
+    auto covering = [this](const DrawCommand& d) { return d.covers(width_, height_); };
+    for (std::size_t i = drawables_.size(); i-- > 0;) {
+        const std::size_t first = commands_.size();
+        resolve(drawables_[i]);
+        const auto batch = commands_.begin() + static_cast<std::ptrdiff_t>(first);
+        std::reverse(batch, commands_.end());
+        if (std::any_of(batch, commands_.end(), covering)) break;
+    }
+    std::reverse(commands_.begin(), commands_.end());
+    // The draws of the covering drawable that come before its covering part are hidden too.
+    const auto cover = std::find_if(commands_.rbegin(), commands_.rend(), covering);
+    if (cover != commands_.rend()) commands_.erase(commands_.begin(), std::prev(cover.base()));
+}
+
+void Renderer::collectDrawables() {
+    drawables_.clear();
+    clipped_ = false;
+    const DrawOrder order = DrawOrder::of(engine_);
+    for (engine::GameObject* canvas : order.cameraCanvases) collect(*canvas);
+    for (SpriteRenderer* layer : order.spriteLayers)
+        drawables_.push_back({nullptr, layer, nullptr, Placement::of(layer->gameObject()), false, {}});
+    for (engine::GameObject* canvas : order.overlayCanvases) collect(*canvas);
+}
+
+void Renderer::collect(engine::GameObject& object) {
     if (object.destroyed() || !object.activeSelf()) return;
-    drawObject(object);
+    collectObject(object);
     const bool masks = object.getComponent<RectMask>() != nullptr;
     const bool wasClipped = clipped_;
     const Clip outer = clip_;
     if (masks) clipTo(object);
-    for (auto& child : object.children()) drawTree(*child);
+    for (auto& child : object.children()) collect(*child);
     if (masks) clipped_ = wasClipped, clip_ = outer;
 }
 
@@ -283,7 +336,7 @@ void Renderer::clipTo(const engine::GameObject& object) {
     clipped_ = true;
 }
 
-void Renderer::drawObject(engine::GameObject& object) {
+void Renderer::collectObject(engine::GameObject& object) {
     bool placed = false;
     Placement at;
     for (auto& c : object.components()) {
@@ -293,10 +346,16 @@ void Renderer::drawObject(engine::GameObject& object) {
         const Text* text = image || layer ? nullptr : dynamic_cast<const Text*>(c.get());
         if (!image && !layer && !text) continue;
         if (!placed) at = Placement::of(object), placed = true;
-        if (image) drawImage(*image, at);
-        if (layer) drawSpriteLayer(*layer, at);
-        if (text) drawText(*text, at);
+        drawables_.push_back({image, layer, text, at, clipped_, clip_});
     }
+}
+
+void Renderer::resolve(const Drawable& d) {
+    clipped_ = d.clipped;
+    clip_ = d.clip;
+    if (d.image) drawImage(*d.image, d.at);
+    if (d.layer) drawSpriteLayer(*d.layer, d.at);
+    if (d.text) drawText(*d.text, d.at);
 }
 
 // ---------------------------------------------------------------- drawables
@@ -396,8 +455,8 @@ void Renderer::tint(const TextureView& view, engine::Color color) {
     blend_ = !(view.coverage.opaque && color.a == 255);
 }
 
-// Draws the part of `src` that holds visible pixels into the matching part of the rectangle
-// (x, y, w, h); see drawQuad for the coordinates.
+// Draws the part of `src` (in picture pixels) that holds visible pixels into the matching part
+// of the rectangle (x, y, w, h); see drawQuad for the coordinates.
 void Renderer::drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
                         float y, float w, float h) {
     const PictureCoverage& c = view.coverage;
@@ -405,34 +464,139 @@ void Renderer::drawPart(const TextureView& view, const SDL_Rect& src, const Plac
     const int x1 = std::min(src.x + src.w, c.x + c.w), y1 = std::min(src.y + src.h, c.y + c.h);
     if (x1 <= x0 || y1 <= y0) return;
     const float kx = w / static_cast<float>(src.w), ky = h / static_cast<float>(src.h);
-    drawQuad(view, {x0, y0, x1 - x0, y1 - y0}, at, x + static_cast<float>(x0 - src.x) * kx,
+    drawQuad(view, {x0 - view.originX, y0 - view.originY, x1 - x0, y1 - y0}, at,
+             x + static_cast<float>(x0 - src.x) * kx,
              y + static_cast<float>(y0 - src.y) * ky, static_cast<float>(x1 - x0) * kx,
              static_cast<float>(y1 - y0) * ky);
 }
 
-// Draws `src` into the rectangle (x, y, w, h) given relative to the object's centre before it
-// is turned and mirrored; the turn is about the object's centre.
+// Draws `src` (in texture pixels) into the rectangle (x, y, w, h) given relative to the
+// object's centre before it is turned and mirrored; the turn is about the object's centre.
 void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
                         float y, float w, float h) {
     int flip = SDL_FLIP_NONE;
     if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
     if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
-    commands_.push_back({view.texture, src, {at.cx + x, at.cy + y, w, h}, at.angle, {-x, -y},
-                         static_cast<SDL_RendererFlip>(flip), tint_, blend_, clipped_, {clip_.x, clip_.y, clip_.w, clip_.h}});
+    commands_.push_back({view.texture, view.stamp, src, {at.cx + x, at.cy + y, w, h}, at.angle,
+                         {-x, -y}, static_cast<SDL_RendererFlip>(flip), tint_, blend_, clipped_,
+                         clipped_ ? SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h} : SDL_Rect{}});
+}
+
+// ---------------------------------------------------------------- drawing a listed frame
+
+bool Renderer::showsWindow() const { return !display_.headless() && display_.window(); }
+
+void Renderer::presentWindow() {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (windowCurrent_ && outW == windowW_ && outH == windowH_) return;
+    const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
+    if (options_.drawIntoWindow) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        submit(box, outW != width_ || outH != height_);
+    } else {
+        drawDesignFrame();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_FRect dst{box.offsetX, box.offsetY, static_cast<float>(width_) * box.scale,
+                            static_cast<float>(height_) * box.scale};
+        SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+    windowW_ = outW;
+    windowH_ = outH;
+    windowCurrent_ = true;
+    ++presented_;
+}
+
+// Brings the design-size frame up to the list on screen.
+bool Renderer::drawDesignFrame() {
+    if (frameCurrent_) return true;
+    if (SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
+    submit({}, false);
+    frameCurrent_ = true;
+    ++designDrawn_;
+    return true;
+}
+
+// Draws the list on screen into the current target, scaled and placed by `box`. With bars the
+// target is larger than the frame in one direction: the bars are black and nothing spills
+// into them.
+void Renderer::submit(const Letterbox& box, bool bars) {
+    const float s = box.scale;
+    auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int left = pixel(box.offsetX), top = pixel(box.offsetY);
+    const SDL_Rect area{left, top, pixel(box.offsetX + static_cast<float>(width_) * s) - left,
+                        pixel(box.offsetY + static_cast<float>(height_) * s) - top};
+    const bool covered = !shown_.empty() && shown_.front().covers(width_, height_);
+    const engine::Color& c = options_.clearColor;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (!covered && !(c == engine::Color{0, 0, 0, 255})) {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &area);
+        }
+    } else if (!covered) {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
+    // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
+    auto clipOf = [&](const DrawCommand& d) {
+        if (!d.clipped) return area;
+        const engine::Vec2 from = box.toWindow(static_cast<float>(d.clip.x), static_cast<float>(d.clip.y));
+        const engine::Vec2 to = box.toWindow(static_cast<float>(d.clip.x + d.clip.w),
+                                             static_cast<float>(d.clip.y + d.clip.h));
+        const int x0 = pixel(from.x), y0 = pixel(from.y);
+        const SDL_Rect r{x0, y0, pixel(to.x) - x0, pixel(to.y) - y0};
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&r, &area, &both)) both = {x0, y0, 0, 0};
+        return both;
+    };
+    bool clipping = false;
+    SDL_Rect clip{};
+    for (const DrawCommand& d : shown_) {
+        const bool clips = d.clipped || bars;
+        const SDL_Rect want = clips ? clipOf(d) : SDL_Rect{};
+        if (clips != clipping || (clips && !SDL_RectEquals(&want, &clip))) {
+            clipping = clips;
+            clip = want;
+            if (!clipping || clip.w > 0) SDL_RenderSetClipRect(renderer_, clipping ? &clip : nullptr);
+        }
+        if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // clipped away entirely
+        const SDL_FRect dst{box.offsetX + d.dst.x * s, box.offsetY + d.dst.y * s, d.dst.w * s,
+                            d.dst.h * s};
+        SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(d.texture, d.color.a);
+        SDL_SetTextureBlendMode(d.texture, d.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        // A picture drawn at its own size on whole pixels reads one texel per pixel: filtering
+        // would only cost time.
+        const bool exact = d.angle == 0 && dst.w == static_cast<float>(d.src.w) &&
+                           dst.h == static_cast<float>(d.src.h) && dst.x == std::floor(dst.x) &&
+                           dst.y == std::floor(dst.y);
+        SDL_SetTextureScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (d.angle == 0 && d.flip == SDL_FLIP_NONE) {
+            SDL_RenderCopyF(renderer_, d.texture, &d.src, &dst);
+        } else {
+            const SDL_FPoint centre{d.centre.x * s, d.centre.y * s};
+            SDL_RenderCopyExF(renderer_, d.texture, &d.src, &dst, d.angle, &centre, d.flip);
+        }
+    }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // ---------------------------------------------------------------- pixels and assets
 
 bool Renderer::readPixels(std::uint8_t* rgba) {
-    SDL_SetRenderTarget(renderer_, frame_);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
+    if (!drawDesignFrame() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
         engine_.log().write(std::string("render: cannot read the frame's pixels: ") +
                             SDL_GetError());
         return false;
     }
     return true;
 }
-
 bool Renderer::readPixels(std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
     if (!readPixels(pixels.data())) return false;
@@ -454,7 +618,9 @@ std::size_t Renderer::releaseUnusedAssets() {
     std::unordered_set<std::string> pictures;
     std::unordered_set<const engine::Texture*> textures;
     for (engine::GameObject* root : engine_.roots()) collectReferences(*root, pictures, textures);
-    return textures_->release(pictures, textures);
+    std::unordered_set<std::uint64_t> onScreen;
+    for (const DrawCommand& d : shown_) onScreen.insert(d.stamp);
+    return textures_->release(pictures, textures, onScreen);
 }
 
 }  // namespace render

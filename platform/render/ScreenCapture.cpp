@@ -35,6 +35,7 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string n
                                                                    Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
     toCapture_.emplace_back(id, std::move(name));
+    renderer_.completeNextFrame();
     return request;
 }
 
@@ -62,7 +63,9 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string na
 bool ScreenCapture::readPixels(engine::Texture& into) { return renderer_.readPixels(into); }
 
 void ScreenCapture::readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into) {
-    if (into) toRead_.push_back(std::move(into));
+    if (!into) return;
+    toRead_.push_back(std::move(into));
+    renderer_.completeNextFrame();
 }
 
 void ScreenCapture::waitForWrites() { writer_.waitIdle(); }

@@ -43,7 +43,9 @@ private:
 // Screen captures. captureToFile reads the frame as drawn at the end of the frame in which it
 // was asked for (after drawing and the end-of-frame routines), on the main thread, and hands
 // the pixels to a worker thread that encodes them (libspng, a low zlib level) and writes the
-// file into the storage folder whole. Results come back at the start of a later frame.
+// file into the storage folder whole. Results come back at the start of a later frame. A frame
+// that is asked for before it is drawn shows every picture, ready or not (see
+// Renderer::completeNextFrame); one asked for from an end-of-frame routine is read as drawn.
 //
 // Provides itself as the engine service render::ScreenCapture. Destroy it before the Renderer,
 // the Storage and the Engine; its destructor finishes the writes under way.

@@ -27,8 +27,9 @@ std::size_t TextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log)
-    : renderer_(renderer), fontPath_(std::move(fontPath)), log_(log) {
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log,
+                     TextureStamps& stamps)
+    : renderer_(renderer), fontPath_(std::move(fontPath)), log_(log), stamps_(stamps) {
     ttfReady_ = TTF_Init() == 0;
     if (!ttfReady_) log_.write(std::string("render: cannot start text drawing: ") + TTF_GetError());
 }
@@ -122,7 +123,7 @@ TextureView TextCache::label(const std::string& fullText, int pixelSize, engine:
         static_cast<std::uint32_t>(key.wrap));
     if (surface) {
         entry.view = {SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
-                      {0, 0, surface->w, surface->h, false}};
+                      {0, 0, surface->w, surface->h, false}, 0, 0, stamps_.next()};
         SDL_FreeSurface(surface);
         if (entry.view.texture) {
             SDL_SetTextureBlendMode(entry.view.texture, SDL_BLENDMODE_BLEND);

@@ -29,7 +29,7 @@ public:
     static constexpr float kMaxPixelSize = 1000;
     static constexpr float kMaxWrapWidth = 16384;
 
-    TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log);
+    TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& log, TextureStamps& stamps);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -68,6 +68,7 @@ private:
     SDL_Renderer* renderer_;
     std::string fontPath_;
     engine::Log& log_;
+    TextureStamps& stamps_;
     bool ttfReady_ = false;
     bool fontFailed_ = false;
     std::uint64_t frame_ = 0;

@@ -1,15 +1,18 @@
 #include "platform/render/TextureCache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
+#include "platform/engine/SerialWorker.h"
 #include "platform/render/PictureHeader.h"
+#include "platform/render/Png.h"
 
 namespace render {
 
@@ -18,6 +21,10 @@ namespace {
 void prepare(SDL_Texture* texture) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+}
+
+std::size_t bytesOf(int w, int h) {
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
 
 }  // namespace
@@ -47,8 +54,10 @@ PictureCoverage PictureCoverage::of(const std::uint8_t* rgba, int width, int hei
     return c;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log)
-    : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log) {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engine::Log& log,
+                           engine::SerialWorker* decoder)
+    : renderer_(renderer), picturesDir_(std::move(picturesDir)), log_(log), decoder_(decoder) {
     const std::uint32_t pixel = 0xffffffffu;
     white_.texture =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -57,78 +66,147 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string picturesDir, engi
         prepare(white_.texture);
         white_.width = white_.height = 1;
         white_.coverage = {0, 0, 1, 1, true};
+        white_.stamp = stamps_.next();
     }
 }
 
 TextureCache::~TextureCache() {
-    for (auto& [name, view] : pictures_) SDL_DestroyTexture(view.texture);
+    for (auto& [name, entry] : pictures_) SDL_DestroyTexture(entry.view.texture);
     for (auto& [key, entry] : runtime_) SDL_DestroyTexture(entry.view.texture);
     if (white_.texture) SDL_DestroyTexture(white_.texture);
 }
 
 TextureView TextureCache::picture(const std::string& name) {
     if (name.empty()) return {};
-    if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
+    if (auto it = pictures_.find(name); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.view;
+    }
     if (failed_.count(name)) return {};
-    TextureView view = load(name);
-    if (!view.texture) {
-        failed_.insert(name);
+    if (decoder_ && !waiting_) {
+        request(name);
         return {};
     }
-    pictures_.emplace(name, view);
-    return view;
+    Decoded decoded = decode(pathOf(name));
+    if (!adopt(name, decoded)) return {};
+    return pictures_.at(name).view;
 }
 
-TextureView TextureCache::load(const std::string& name) {
-    const std::string path = picturesDir_ + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log_.write("render: cannot load picture " + name + ": cannot read " + path);
-        return {};
+void TextureCache::waitForPictures(bool on) {
+    waiting_ = on;
+    if (on) finishPending();
+}
+
+void TextureCache::request(const std::string& name) {
+    if (!pending_.insert(name).second) return;
+    const bool posted = decoder_->post([this, name, path = pathOf(name)] {
+        auto decoded = std::make_shared<Decoded>(decode(path));
+        return [this, name, decoded] {
+            if (pending_.erase(name) && !pictures_.count(name)) adopt(name, *decoded);
+        };
+    });
+    if (!posted) pending_.erase(name);
+}
+
+void TextureCache::waitForDecoder() {
+    if (decoder_) decoder_->waitIdle();
+}
+
+void TextureCache::finishPending() {
+    if (!decoder_ || pending_.empty()) return;
+    decoder_->waitIdle();
+    decoder_->deliverResults();
+}
+
+// Any thread: reads and decodes the file and cuts out its covered part. The header's size is
+// checked before the rest of the file is read and before the decoder takes any memory for the
+// pixels.
+TextureCache::Decoded TextureCache::decode(const std::string& path) {
+    Decoded out;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            out.error = "cannot read " + path;
+            return out;
+        }
+        std::string bytes(24, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (const auto size = pngHeaderSize(bytes, &out.error)) out.error = pictureSizeProblem(*size);
+        if (!out.error.empty()) {
+            out.refused = true;
+            return out;
+        }
+        bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        engine::Texture pixels;
+        if (!decodePng(bytes, pixels, &out.error)) {
+            if (out.error.empty()) out.error = "cannot decode " + path;
+            return out;
+        }
+        out.width = pixels.width;
+        out.height = pixels.height;
+        const int pitch = pixels.width * 4;
+        out.coverage = PictureCoverage::of(pixels.rgba.data(), pixels.width, pixels.height, pitch);
+        // A picture with nothing visible still gets a texture (of one pixel), so that it is
+        // not taken for a file that failed.
+        const PictureCoverage& c = out.coverage;
+        out.cropW = std::max(c.w, 1);
+        out.cropH = std::max(c.h, 1);
+        if (c.x == 0 && c.y == 0 && c.w == pixels.width && c.h == pixels.height) {
+            out.crop = std::move(pixels.rgba);  // nothing to cut away: no copy
+        } else {
+            out.crop.resize(bytesOf(out.cropW, out.cropH));
+            for (int y = 0; y < c.h; ++y)
+                std::memcpy(&out.crop[static_cast<std::size_t>(y) * c.w * 4],
+                            &pixels.rgba[static_cast<std::size_t>(c.y + y) * pitch +
+                                         static_cast<std::size_t>(c.x) * 4],
+                            static_cast<std::size_t>(c.w) * 4);
+        }
+    } catch (const std::exception& e) {
+        out = {};
+        out.error = std::string("cannot decode ") + path + ": " + e.what();
     }
-    // The header's size is checked before the file is read on and before the decoder takes
-    // any memory for the pixels; the decoder is told the format that was checked.
-    std::string bytes(24, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    std::string problem;
-    if (const auto size = pngHeaderSize(bytes, &problem)) problem = pictureSizeProblem(*size);
-    if (!problem.empty()) {
-        log_.write("render: picture " + name + " refused: " + problem);
-        return {};
+    return out;
+}
+
+// Main thread: makes the texture of a decoded picture (only its covered part: a clothing layer
+// the size of the whole figure shrinks to the rectangle around the clothing). A failure is
+// logged once and remembered.
+bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
+    if (decoded.error.empty()) {
+        ++decodes_;
+        TextureView view;
+        view.width = decoded.width;
+        view.height = decoded.height;
+        view.coverage = decoded.coverage;
+        view.originX = decoded.coverage.x;
+        view.originY = decoded.coverage.y;
+        view.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                         decoded.cropW, decoded.cropH);
+        if (view.texture &&
+            SDL_UpdateTexture(view.texture, nullptr, decoded.crop.data(), decoded.cropW * 4) == 0) {
+            prepare(view.texture);
+            view.stamp = stamps_.next();
+            PictureEntry& entry = pictures_[name];
+            entry.view = view;
+            entry.bytes = bytesOf(decoded.cropW, decoded.cropH);
+            entry.lastUsed = frame_;
+            bytes_ += entry.bytes;
+            return true;
+        }
+        if (view.texture) SDL_DestroyTexture(view.texture);
+        decoded.error = std::string("cannot make a texture: ") + SDL_GetError();
     }
-    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-        log_.write("render: picture " + name + " refused: the file is too large");
-        return {};
-    }
-    SDL_Surface* loaded =
-        IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, "PNG");
-    if (!loaded) {
-        log_.write("render: cannot load picture " + name + ": " + IMG_GetError());
-        return {};
-    }
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!surface) {
-        log_.write("render: cannot convert picture " + name + ": " + SDL_GetError());
-        return {};
-    }
-    TextureView view{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
-                     PictureCoverage::of(static_cast<const std::uint8_t*>(surface->pixels),
-                                         surface->w, surface->h, surface->pitch)};
-    SDL_FreeSurface(surface);
-    if (!view.texture) {
-        log_.write("render: cannot make a texture of picture " + name + ": " + SDL_GetError());
-        return {};
-    }
-    prepare(view.texture);
-    return view;
+    log_.write(decoded.refused ? "render: picture " + name + " refused: " + decoded.error
+                               : "render: cannot load picture " + name + ": " + decoded.error);
+    failed_.insert(name);
+    return false;
 }
 
 TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& texture) {
     if (!texture || texture->empty()) return {};
     RuntimeEntry& entry = runtime_[texture.get()];
+    entry.lastUsed = frame_;
     // The same address may belong to a new texture once the old one is gone.
     if (entry.owner.lock() != texture) {
         entry.owner = texture;
@@ -137,24 +215,18 @@ TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& textur
     // A failed upload is not retried until the pixels change, so it costs one log line.
     if (entry.version != texture->version) {
         entry.version = texture->version;
-        if (!upload(entry, *texture)) {
-            if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
-            entry.view = {};
-        }
+        if (!upload(entry, *texture)) free(entry);
     }
     return entry.view;
 }
 
 bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
-    const std::size_t need =
-        static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height) * 4;
-    if (pixels.rgba.size() < need) return false;
+    if (pixels.rgba.size() < bytesOf(pixels.width, pixels.height)) return false;
     if (!entry.view.texture || entry.view.width != pixels.width ||
         entry.view.height != pixels.height) {
-        if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
-        entry.view = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                        pixels.width, pixels.height),
-                      pixels.width, pixels.height, {}};
+        free(entry);
+        entry.view.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, pixels.width, pixels.height);
         if (!entry.view.texture) {
             log_.write(std::string("render: cannot make a texture of ") +
                        std::to_string(pixels.width) + "x" + std::to_string(pixels.height) +
@@ -162,10 +234,28 @@ bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
             return false;
         }
         prepare(entry.view.texture);
+        entry.view.width = pixels.width;
+        entry.view.height = pixels.height;
+        entry.bytes = bytesOf(pixels.width, pixels.height);
+        bytes_ += entry.bytes;
     }
     entry.view.coverage = PictureCoverage::of(pixels.rgba.data(), pixels.width, pixels.height,
                                               pixels.width * 4);
+    entry.view.stamp = stamps_.next();
     return SDL_UpdateTexture(entry.view.texture, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
+}
+
+void TextureCache::free(PictureEntry& entry) {
+    if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
+    bytes_ -= entry.bytes;
+    entry = {};
+}
+
+void TextureCache::free(RuntimeEntry& entry) {
+    if (entry.view.texture) SDL_DestroyTexture(entry.view.texture);
+    bytes_ -= entry.bytes;
+    entry.view = {};
+    entry.bytes = 0;
 }
 
 TextureView TextureCache::of(const engine::Sprite& sprite) {
@@ -177,23 +267,25 @@ bool TextureCache::holdsRuntime(const engine::Texture* texture) const {
 }
 
 std::size_t TextureCache::release(const std::unordered_set<std::string>& keepPictures,
-                                  const std::unordered_set<const engine::Texture*>& keepTextures) {
+                                  const std::unordered_set<const engine::Texture*>& keepTextures,
+                                  const std::unordered_set<std::uint64_t>& keepStamps) {
     std::size_t freed = 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (keepPictures.count(it->first)) {
+        if (keepPictures.count(it->first) || keepStamps.count(it->second.view.stamp)) {
             ++it;
             continue;
         }
-        SDL_DestroyTexture(it->second.texture);
+        free(it->second);
         it = pictures_.erase(it);
         ++freed;
     }
     for (auto it = runtime_.begin(); it != runtime_.end();) {
-        if (!it->second.owner.expired() && keepTextures.count(it->first)) {
+        const bool kept = !it->second.owner.expired() && keepTextures.count(it->first);
+        if (kept || keepStamps.count(it->second.view.stamp)) {
             ++it;
             continue;
         }
-        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        free(it->second);
         it = runtime_.erase(it);
         ++freed;
     }
@@ -207,8 +299,48 @@ std::size_t TextureCache::dropOrphans() {
             ++it;
             continue;
         }
-        if (it->second.view.texture) SDL_DestroyTexture(it->second.view.texture);
+        free(it->second);
         it = runtime_.erase(it);
+        ++freed;
+    }
+    return freed;
+}
+
+std::size_t TextureCache::endFrame(std::size_t budgetBytes) {
+    std::size_t freed = dropOrphans();
+    if (budgetBytes > 0 && bytes_ > budgetBytes) freed += trimTo(budgetBytes);
+    ++frame_;
+    return freed;
+}
+
+// Frees the textures drawn longest ago until the cache fits the budget; what this frame drew
+// stays even when that alone is over it.
+std::size_t TextureCache::trimTo(std::size_t budgetBytes) {
+    struct Candidate {
+        std::uint64_t lastUsed;
+        const std::string* picture;
+        const engine::Texture* runtime;
+    };
+    std::vector<Candidate> candidates;
+    for (auto& [name, entry] : pictures_)
+        if (entry.lastUsed < frame_) candidates.push_back({entry.lastUsed, &name, nullptr});
+    for (auto& [key, entry] : runtime_)
+        if (entry.lastUsed < frame_ && entry.bytes > 0)
+            candidates.push_back({entry.lastUsed, nullptr, key});
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
+    std::size_t freed = 0;
+    for (const Candidate& c : candidates) {
+        if (bytes_ <= budgetBytes) break;
+        if (c.picture) {
+            auto it = pictures_.find(*c.picture);
+            free(it->second);
+            pictures_.erase(it);
+        } else {
+            auto it = runtime_.find(c.runtime);
+            free(it->second);
+            runtime_.erase(it);
+        }
         ++freed;
     }
     return freed;

@@ -68,9 +68,9 @@ protected:
         render::registerDrawables(registry);
         engine = std::make_unique<engine::Engine>(log, registry, assets.path());
         std::string error;
-        display = render::Display::open({kWidth, kHeight, true, "test"}, &error);
+        display = render::Display::open({kWidth, kHeight, headless, "test"}, &error);
         ASSERT_TRUE(display) << error;
-        renderer = render::Renderer::create(*engine, *display, {}, &error);
+        renderer = render::Renderer::create(*engine, *display, options, &error);
         ASSERT_TRUE(renderer) << error;
     }
 
@@ -120,13 +120,18 @@ protected:
         return s;
     }
 
-    // Runs one frame and returns what it drew.
+    // Runs one frame and returns what it drew. Like a capture, it waits for every picture.
     engine::Texture frame() {
+        renderer->completeNextFrame();
         engine->frame(1.0 / 60);
         engine::Texture t;
         EXPECT_TRUE(renderer->readPixels(t));
         return t;
     }
+
+    // Set before SetUp: a window instead of a headless frame, and the renderer's options.
+    bool headless = true;
+    render::RendererOptions options;
 
     testsupport::TempDir assets;
     engine::Log log{false};

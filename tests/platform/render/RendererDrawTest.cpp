@@ -175,24 +175,29 @@ TEST_F(RendererDraw, TransparentBordersAreSkippedWithoutMovingTheContent) {
         // The right half only: the red square is cut off, the blue one starts at x 5 of 10.
         {"sub-rectangle", 1, 0, {10, 0, 10, 20}, -1, -1, 40 + 9, 60 + 11},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
-        engine::GameObject& ui = canvas("UI");
-        image("Paper", &ui, 60, 80, 40, 40, kWhite);
-        render::Image& picture = image("Sparse", &ui, 60, 80, 40, 40, kWhite);
-        picture.sprite = render::spriteFromTexture(sparse, c.rect, {});
-        picture.gameObject().localScale = {c.scaleX, 1, 1};
-        picture.gameObject().localRotation = c.rotation;
-        const engine::Texture t = frame();
-        if (c.redX >= 0) {
-            EXPECT_TRUE(near(pixelOf(t, c.redX, c.redY), kRed));
-        }
-        EXPECT_TRUE(near(pixelOf(t, c.emptyX, c.emptyY), kWhite));
-        if (c.rect.w > 0) {
-            // A texel is 4 x 2 pixels here: the blue square spans x 60..68, y 92..96.
-            EXPECT_TRUE(near(pixelOf(t, 63, 93), kBlue));
-            EXPECT_TRUE(near(pixelOf(t, 56, 93), kWhite));
+    // Run-time pixels keep the whole picture on the GPU, a picture file only its covered part.
+    writePicture("sparse.png", *sparse);
+    for (const bool file : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (file ? ", picture file" : ", run-time pixels"));
+            for (engine::GameObject* root : engine->roots()) engine->destroy(*root);
+            engine::GameObject& ui = canvas("UI");
+            image("Paper", &ui, 60, 80, 40, 40, kWhite);
+            render::Image& picture = image("Sparse", &ui, 60, 80, 40, 40, kWhite);
+            picture.sprite = render::spriteFromTexture(sparse, c.rect, {});
+            if (file) picture.sprite.texture = nullptr, picture.sprite.picture = "sparse.png";
+            picture.gameObject().localScale = {c.scaleX, 1, 1};
+            picture.gameObject().localRotation = c.rotation;
+            const engine::Texture t = frame();
+            if (c.redX >= 0) {
+                EXPECT_TRUE(near(pixelOf(t, c.redX, c.redY), kRed));
+            }
+            EXPECT_TRUE(near(pixelOf(t, c.emptyX, c.emptyY), kWhite));
+            if (c.rect.w > 0) {
+                // A texel is 4 x 2 pixels here: the blue square spans x 60..68, y 92..96.
+                EXPECT_TRUE(near(pixelOf(t, 63, 93), kBlue));
+                EXPECT_TRUE(near(pixelOf(t, 56, 93), kWhite));
+            }
         }
     }
 }
@@ -441,6 +446,8 @@ TEST_F(RendererDraw, ReleaseUnusedAssetsFreesWhatNothingRefersTo) {
     engine->destroy(dropped.gameObject());
     hidden.gameObject().setActive(false);
     runtime.sprite = {};  // the test still owns the pixels, but nothing draws them
+    EXPECT_EQ(renderer->releaseUnusedAssets(), 0u) << "still on screen until a frame is drawn";
+    frame();
     EXPECT_EQ(renderer->releaseUnusedAssets(), 2u);
     EXPECT_TRUE(renderer->textures().holdsPicture("kept.png"));
     EXPECT_TRUE(renderer->textures().holdsPicture("hidden.png")) << "a hidden object still refers";

@@ -127,6 +127,20 @@ TEST_F(ScreenCaptureTest, CapturesAskedBetweenFramesOrTogetherAreAllWritten) {
     EXPECT_EQ(readBack("first.png").rgba, readBack("between.png").rgba);
 }
 
+TEST_F(ScreenCaptureTest, ACaptureShowsEveryPictureEvenOneNotDecodedYet) {
+    engine::GameObject& ui = canvas("UI");
+    frame();
+    // Shown in the captured frame itself; frames do not otherwise wait for pictures.
+    writePicture("new.png", 8, 8, kGreen);
+    image("New", &ui, 60, 80, 40, 40, kWhite).sprite = picture("new.png");
+    auto request = capture->captureToFile("shot.png");
+    engine->frame(1.0 / 60);
+    capture->waitForWrites();
+    engine->frame(1.0 / 60);
+    ASSERT_TRUE(request->succeeded());
+    EXPECT_TRUE(near(pixelOf(readBack("shot.png"), 60, 80), kGreen));
+}
+
 TEST_F(ScreenCaptureTest, RefusedNameIsReportedAndLoggedOnce) {
     canvas("UI");
     auto request = capture->captureToFile("no/such/folder.png");

@@ -1,0 +1,349 @@
+// The game in a real window, as a player runs it: CPU over 20 s of the menu (whose title,
+// buttons, clouds and sparkles move all the time) and of a dressed editor where nothing moves,
+// the longest frame while categories open, texture memory after browsing everything, time to
+// the first frame on screen.
+// Needs a display; on a machine without one:
+//
+//   Xvfb :99 -screen 0 1080x1920x24 &  DISPLAY=:99 build/bench_window
+//
+// Each figure comes from a fresh process per variant, both variants side by side, three
+// repetitions:
+//   today  every frame drawn into the design-size frame and copied into the window, pictures
+//          decoded on the frame that first draws them, no texture budget (the old renderer);
+//   new    the renderer's defaults.
+// `build/bench_window MEASURE VARIANT` runs one (MEASURE: idle-menu, idle-editor, categories,
+// browse, first-frame).
+
+#include <SDL.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/ScriptRunner.h"
+#include "platform/input/Controls.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+const Clock::time_point processStart = Clock::now();
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" at most.
+double residentMb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::string(key).size() + 1) / 1024.0;
+    return 0;
+}
+
+render::RendererOptions optionsOf(const std::string& variant) {
+    render::RendererOptions o;
+    // "budgetN": the defaults with a texture budget of N MB.
+    if (variant.rfind("budget", 0) == 0) o.textureBudgetBytes = std::stoul(variant.substr(6)) << 20;
+    if (variant == "today") {
+        o.drawIntoWindow = false;
+        o.decodeOffFrame = false;
+        o.textureBudgetBytes = 0;
+    }
+    return o;
+}
+
+// Frames as the window loop runs them (events, one frame, the rest of 1/60 s slept), with the
+// work of each frame timed. Today's renderer draws every frame, so that variant invalidates
+// the window before each.
+class WindowDriver final : public app::ScriptDriver {
+public:
+    WindowDriver(app::Game& game, bool drawEveryFrame) : game_(game), drawEveryFrame_(drawEveryFrame) {}
+
+    void frame() override {
+        const auto start = Clock::now();
+        for (SDL_Event ev; SDL_PollEvent(&ev);) {
+            game_.renderer()->handle(ev);
+            game_.sdlInput()->handle(ev);
+        }
+        if (drawEveryFrame_) game_.renderer()->invalidate();
+        game_.engine().frame(kStep);
+        const double ms = msSince(start);
+        if (recording) frameMs.push_back(ms);
+        const auto next = start + std::chrono::microseconds(16667);
+        if (Clock::now() < next) std::this_thread::sleep_until(next);
+    }
+    double frameStep() const override { return kStep; }
+    std::string tapPoint(engine::Vec2 point) override {
+        game_.scripted()->tap(point);
+        return settle();
+    }
+    std::string tapObject(engine::GameObject& object) override {
+        if (!object.activeInHierarchy()) return object.path() + " is hidden";
+        game_.scripted()->tapObject(object);
+        return settle();
+    }
+    std::string drag(engine::GameObject& object, engine::Vec2 by) override {
+        game_.scripted()->drag(input::centreOf(object), by);
+        return settle();
+    }
+    std::string type(engine::GameObject&, const std::string&) override { return "not here"; }
+    std::string shot(const std::string&) override { return "not here"; }
+    void finishWebRequests() override {
+        if (web::CurlWebClient* web = game_.web()) web->finishAll();
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+
+    bool recording = false;
+    std::vector<double> frameMs;
+
+private:
+    static constexpr double kStep = 1.0 / 60;
+    std::string settle() {
+        while (!game_.scripted()->idle()) frame();
+        return {};
+    }
+    app::Game& game_;
+    bool drawEveryFrame_;
+};
+
+// The game in a window with a private storage folder, driven by script lines.
+class Session {
+public:
+    explicit Session(const std::string& variant) {
+        options_.storage = storage_.path();
+        game_ = std::make_unique<app::Game>(options_);
+        ok_ = game_->start(true, optionsOf(variant));
+        driver_ = std::make_unique<WindowDriver>(*game_, variant == "today");
+    }
+    ~Session() { game_->shutdown(); }
+
+    bool ok() const { return ok_; }
+    app::Game& game() { return *game_; }
+    WindowDriver& driver() { return *driver_; }
+    render::Renderer& renderer() { return *game_->renderer(); }
+
+    bool run(const std::vector<std::string>& lines) {
+        app::ScriptRunner runner(game_->engine(), *driver_);
+        std::string message;
+        if (runner.runLines("bench", lines, message) == app::ScriptRunner::kDone) return true;
+        std::fprintf(stderr, "bench_window: %s\n", message.c_str());
+        return false;
+    }
+    // From the opening screen to the menu.
+    bool toMenu() {
+        while (game_->engine().sceneName() != "Main") driver_->frame();
+        driver_->frames(2);
+        return true;
+    }
+    // From the opening screen to a dressed girl in the editor, played as if online (as the
+    // demo does), every interstitial closed.
+    bool toEditor() {
+        if (!toMenu() || !run({"wait-web", "set @CanvasController CanvasController IsNet true",
+                               "tap Canvas/MainPanel/NewGirl", "wait 1.5"}))
+            return false;
+        for (const char* path :
+             {"Canvas/Tutorial", "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2",
+              "Canvas/ManuPanel/Cat2", "Canvas/ManuPanel/GirlBar2/Tile3", "Canvas/ManuPanel/Cat1",
+              "Canvas/ManuPanel/GirlBar1/Tile1", "Canvas/ManuPanel/Cat3",
+              "Canvas/ManuPanel/GirlBar3/Tile2", "Canvas/ManuPanel/Cat10",
+              "Canvas/ManuPanel/GirlBar10/Tile4"})
+            if (!tap(path)) return false;
+        return run({"wait 1"}) && closePopups();
+    }
+    // Taps the object, then closes what it may bring up.
+    bool tap(const std::string& path) {
+        engine::GameObject* object = find(path);
+        if (!object || !driver_->tapObject(*object).empty()) {
+            std::fprintf(stderr, "bench_window: cannot tap %s\n", path.c_str());
+            return false;
+        }
+        return closePopups();
+    }
+    // Closes what a tap may bring up besides the game's own answer: an interstitial, and the
+    // no-network panel of the connectivity poll (this machine is taken to be online).
+    bool closePopups() {
+        driver_->frames(2);
+        engine::GameObject* close = find("AdOverlay/Close");
+        if (close && close->activeInHierarchy()) driver_->tapObject(*close);
+        engine::GameObject* retry = find("Canvas/NetPanel/Box/Retry");
+        if (retry && retry->activeInHierarchy()) {
+            if (!run({"set @CanvasController CanvasController IsNet true"})) return false;
+            driver_->tapObject(*retry);
+        }
+        return true;
+    }
+    engine::GameObject* find(const std::string& path) { return game_->engine().findPath(path); }
+    // Taps the category's button; false when the girl has none shown.
+    bool openCategory(int category) {
+        const std::string path = "Canvas/ManuPanel/Cat" + std::to_string(category);
+        engine::GameObject* button = find(path);
+        return button && button->activeInHierarchy() && tap(path);
+    }
+
+private:
+    testsupport::TempDir storage_;
+    app::Options options_;
+    std::unique_ptr<app::Game> game_;
+    std::unique_ptr<WindowDriver> driver_;
+    bool ok_ = false;
+};
+
+constexpr int kCategories = 15;
+
+// CPU of the whole process (every thread: the renderer's rasteriser threads too) over 20 s of
+// the menu or of the editor, in percent of one core, and the frames shown meanwhile.
+int idle(const std::string& variant, bool editor) {
+    Session s(variant);
+    if (!s.ok() || !(editor ? s.toEditor() : s.toMenu())) return 1;
+    s.driver().frames(120);
+    const std::uint64_t presented = s.renderer().presentedFrames();
+    const double cpu = cpuSeconds();
+    const auto start = Clock::now();
+    s.driver().frames(20 * 60);
+    const double seconds = msSince(start) / 1000;
+    std::printf("cpu_percent=%.1f presented=%llu seconds=%.1f\n", 100 * (cpuSeconds() - cpu) / seconds,
+                static_cast<unsigned long long>(s.renderer().presentedFrames() - presented), seconds);
+    return 0;
+}
+
+// Opens each category in turn and times every frame from the tap until a second after it.
+int categories(const std::string& variant) {
+    Session s(variant);
+    if (!s.ok() || !s.toEditor()) return 1;
+    s.driver().frames(60);
+    s.driver().recording = true;
+    for (int c = 0; c < kCategories; ++c) {
+        if (!s.openCategory(c)) continue;
+        s.driver().frames(60);
+    }
+    std::vector<double> ms = s.driver().frameMs;
+    std::sort(ms.begin(), ms.end());
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; });
+    std::printf("longest_ms=%.1f p99_ms=%.1f median_ms=%.2f over_16_7=%ld frames=%zu\n", ms.back(),
+                ms[ms.size() * 99 / 100], ms[ms.size() / 2], static_cast<long>(over), ms.size());
+    return 0;
+}
+
+// Opens every category and taps every tile that is not locked, then reports what is held.
+int browse(const std::string& variant) {
+    Session s(variant);
+    if (!s.ok() || !s.toEditor()) return 1;
+    int taps = 0, skipped = 0;
+    for (int c = 0; c < kCategories; ++c) {
+        if (!s.openCategory(c)) continue;
+        engine::GameObject* bar = s.find("Canvas/ManuPanel/GirlBar" + std::to_string(c));
+        if (!bar) continue;
+        std::vector<engine::GameObject*> tiles;
+        for (auto& child : bar->children()) {
+            engine::GameObject* lock = child->find("Lock");
+            const bool locked = lock && lock->activeSelf();
+            if (child->name().rfind("Tile", 0) == 0 && !locked) tiles.push_back(child.get());
+        }
+        for (engine::GameObject* tile : tiles) {
+            if (!tile->activeInHierarchy()) {
+                ++skipped;  // an interstitial or panel took the bar
+                continue;
+            }
+            if (!s.tap(tile->path())) return 1;
+            ++taps;
+            s.driver().frames(5);
+        }
+    }
+    s.driver().frames(60);
+    s.renderer().textures().waitForDecoder();
+    s.driver().frames(2);
+    const render::TextureCache& t = s.renderer().textures();
+    std::printf("taps=%d skipped=%d texture_mb=%.1f textures=%zu decodes=%zu rss_mb=%.1f "
+                "max_rss_mb=%.1f budget_mb=%.0f\n",
+                taps, skipped,
+                static_cast<double>(t.bytes()) / (1 << 20), t.pictureCount() + t.runtimeCount(),
+                t.decodes(), residentMb("VmRSS:"), residentMb("VmHWM:"),
+                static_cast<double>(s.renderer().options().textureBudgetBytes) / (1 << 20));
+    return 0;
+}
+
+// From the start of the process to the first frame shown in the window.
+int firstFrame(const std::string& variant) {
+    Session s(variant);
+    if (!s.ok()) return 1;
+    while (s.renderer().presentedFrames() == 0) s.driver().frame();
+    std::printf("first_frame_ms=%.1f decodes=%zu texture_mb=%.1f rss_mb=%.1f\n", msSince(processStart),
+                s.renderer().textures().decodes(),
+                static_cast<double>(s.renderer().textures().bytes()) / (1 << 20), residentMb("VmRSS:"));
+    return 0;
+}
+
+int runOne(const std::string& measure, const std::string& variant) {
+    if (measure == "idle-menu") return idle(variant, false);
+    if (measure == "idle-editor") return idle(variant, true);
+    if (measure == "categories") return categories(variant);
+    if (measure == "browse") return browse(variant);
+    if (measure == "first-frame") return firstFrame(variant);
+    std::fprintf(stderr, "bench_window: unknown measure %s\n", measure.c_str());
+    return 2;
+}
+
+// Every measure, both variants side by side, each in a process of its own.
+int runAll(const char* self) {
+    const char* measures[] = {"first-frame", "categories", "browse", "idle-menu", "idle-editor"};
+    for (const char* measure : measures)
+        for (int rep = 1; rep <= 3; ++rep)
+            for (const char* variant : {"today", "new"}) {
+                const std::string command = std::string(self) + " " + measure + " " + variant;
+                std::FILE* out = popen(command.c_str(), "r");
+                // The game's log goes to the same output: the figures are its last line.
+                char line[512] = {};
+                std::string result;
+                while (out && std::fgets(line, sizeof line, out))
+                    if (std::string(line).find('=') != std::string::npos) result = line;
+                const int status = out ? pclose(out) : -1;
+                if (!result.empty() && result.back() == '\n') result.pop_back();
+                std::printf("%-12s rep %d  %-5s  %s%s\n", measure, rep, variant, result.c_str(),
+                            status == 0 ? "" : "  (failed)");
+                std::fflush(stdout);
+            }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::returnLargeBlocksWhenFreed();  // as the game does
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::printf("bench_window: needs a display (Xvfb :99 -screen 0 1080x1920x24 & DISPLAY=:99)\n");
+        return 0;
+    }
+    // A window on the display, whatever driver the other benchmarks run on.
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    // scripts/bench hands every benchmark Google Benchmark's flags: they mean nothing here.
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--", 0) != 0) args.push_back(argv[i]);
+    if (args.size() == 2) return runOne(args[0], args[1]);
+    return runAll(argv[0]);
+}

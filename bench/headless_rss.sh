@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Max resident memory of a 20,000-frame headless script (every category opened and a tile
+# tapped, over and over), three runs per binary, side by side.
+#
+#   bench/headless_rss.sh [BINARY...]        (default: build/dressup)
+#
+# To compare with another commit of the same game, build it elsewhere and pass both, e.g.
+#   git archive main | tar -x -C /tmp/old && (cd /tmp/old && cmake --preset default && cmake --build build --target dressup)
+#   bench/headless_rss.sh /tmp/old/build/dressup build/dressup
+set -euo pipefail
+cd "$(dirname "$0")/.."
+binaries=("$@")
+[ ${#binaries[@]} -eq 0 ] && binaries=(build/dressup)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Ad networks that never answer in time, so no interstitial covers the screen, and a game that
+# takes itself to be online, so that no no-network panel does.
+echo '{"admob": {"loadSeconds": 3600}, "audienceNetwork": {"loadSeconds": 3600}, "videoNet": {"loadSeconds": 3600}}' \
+  > "$work/quiet-ads.json"
+script="$work/long.script"
+{
+  echo "wait 1.2"
+  echo "wait-web"
+  echo "set @CanvasController CanvasController IsNet true"
+  echo "tap Canvas/MainPanel/NewGirl"
+  echo "wait 1.5"
+  echo "tap Canvas/Tutorial"
+  frames=0 i=0
+  categories=(1 2 3 4 5 8 10 11 6)
+  while [ $frames -lt 20000 ]; do
+    c=${categories[$((i % ${#categories[@]}))]}
+    echo "set @CanvasController CanvasController IsNet true"
+    echo "tap Canvas/ManuPanel/Cat$c"
+    echo "tap Canvas/ManuPanel/GirlBar$c/Tile$(((i / ${#categories[@]}) % 4))"
+    echo "frames 50"
+    frames=$((frames + 52)) i=$((i + 1))
+  done
+  echo "quit"
+} > "$script"
+
+for rep in 1 2 3; do
+  for b in "${binaries[@]}"; do
+    rm -rf "$work/storage"
+    /usr/bin/time -v "$b" --script "$script" --storage "$work/storage" --ad-settings "$work/quiet-ads.json" \
+      > /dev/null 2> "$work/time" || true
+    rss=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time")
+    wall=$(awk -F': ' '/Elapsed \(wall/ {print $2}' "$work/time")
+    status=$(awk -F': ' '/Exit status/ {print $2}' "$work/time")
+    printf '%-40s rep %d  max_rss_mb=%s  wall=%s  exit=%s\n' "$b" "$rep" "$(awk -v kb="$rss" 'BEGIN {printf "%.1f", kb / 1024}')" "$wall" "$status"
+  done
+done
