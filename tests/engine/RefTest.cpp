@@ -67,7 +67,9 @@ TEST_F(Refs, ReadAsEmptyFromTheMomentTheirTargetIsDestroyedAndForEverAfter) {
         e.frame(1.0 / 60);
         EXPECT_EQ(objectRef.get() != nullptr, c.objectSetAfter);
         EXPECT_EQ(componentRef.get() != nullptr, c.componentSetAfter);
-        if (componentRef) EXPECT_EQ(componentRef->gameObject().name(), "Target");
+        if (componentRef) {
+            EXPECT_EQ(componentRef->gameObject().name(), "Target");
+        }
     }
 }
 
