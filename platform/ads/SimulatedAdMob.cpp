@@ -21,6 +21,31 @@ void post(SimulatedAdMob& sdk, const std::shared_ptr<Ad>& ad, Event Base::*event
     });
 }
 
+// What an ad keeps of its network's answer, the same for every kind of ad.
+struct LoadState {
+    bool loading = false;
+    bool loaded = false;
+    bool childDirected = true;
+};
+
+// Asks the network for an ad of `unitId`; the answer reaches `ad` unless it has gone by then.
+template <class Ad>
+void requestAd(SimulatedAdMob& sdk, Ad& ad, const std::string& unitId) {
+    sdk.network().request(unitId, [weak = ad.weak_from_this()](const AdResponse& r) {
+        if (auto self = weak.lock()) self->answered(r);
+    });
+}
+
+// Takes the network's answer and tells the adapter whether the ad loaded.
+template <class Ad>
+void takeAnswer(Ad& ad, LoadState& state, const AdResponse& r) {
+    state.loading = false;
+    if (!r.filled) return ad.onAdFailedToLoad.fire(ad, {r.error});
+    state.loaded = true;
+    state.childDirected = r.childDirected;
+    ad.onAdLoaded.fire(ad, {});
+}
+
 class Banner final : public AdMobBannerView, public std::enable_shared_from_this<Banner> {
 public:
     Banner(Sdk sdk, std::string unitId, AdSize size, AdPosition position)
@@ -30,15 +55,13 @@ public:
     void loadAd(const AdRequest&) override {
         auto sdk = sdk_.lock();
         if (!sdk || destroyed_) return;
-        sdk->network().request(unitId_, [weak = weak_from_this()](const AdResponse& r) {
-            if (auto self = weak.lock()) self->answered(r);
-        });
+        requestAd(*sdk, *this, unitId_);
     }
     void show() override {
         auto sdk = sdk_.lock();
-        if (!sdk || destroyed_ || !loaded_) return;
+        if (!sdk || destroyed_ || !state_.loaded) return;
         if (strip_ == 0) {
-            strip_ = sdk->display().createBanner({kNetwork, unitId_, childDirected_, size_.width, size_.height,
+            strip_ = sdk->display().createBanner({kNetwork, unitId_, state_.childDirected, size_.width, size_.height,
                                                   [weak = weak_from_this()] {
                                                       if (auto self = weak.lock()) self->clicked();
                                                   }});
@@ -51,14 +74,11 @@ public:
         removeStrip();
     }
 
-private:
     void answered(const AdResponse& r) {
-        if (destroyed_) return;
-        if (!r.filled) return onAdFailedToLoad.fire(*this, {r.error});
-        loaded_ = true;
-        childDirected_ = r.childDirected;
-        onAdLoaded.fire(*this, {});
+        if (!destroyed_) takeAnswer(*this, state_, r);
     }
+
+private:
     // A tap leaves the game for the advertiser and comes back.
     void clicked() {
         auto sdk = sdk_.lock();
@@ -77,9 +97,8 @@ private:
     std::string unitId_;
     AdSize size_;
     AdPosition position_;
-    bool loaded_ = false;
+    LoadState state_;
     bool destroyed_ = false;
-    bool childDirected_ = true;
     int strip_ = 0;
 };
 
@@ -89,20 +108,18 @@ public:
 
     void loadAd(const AdRequest&) override {
         auto sdk = sdk_.lock();
-        if (!sdk || loading_ || loaded_) return;
-        loading_ = true;
-        sdk->network().request(unitId_, [weak = weak_from_this()](const AdResponse& r) {
-            if (auto self = weak.lock()) self->answered(r);
-        });
+        if (!sdk || state_.loading || state_.loaded) return;
+        state_.loading = true;
+        requestAd(*sdk, *this, unitId_);
     }
     void show() override {
         auto sdk = sdk_.lock();
-        if (!sdk || !loaded_) return;
+        if (!sdk || !state_.loaded) return;
         std::weak_ptr<Interstitial> weak = shared_from_this();
         FullScreenAd ad{.network = kNetwork,
                         .kind = "interstitial",
                         .unitId = unitId_,
-                        .childDirected = childDirected_,
+                        .childDirected = state_.childDirected,
                         .seconds = sdk->network().settings().adSeconds,
                         .closableAtOnce = true};
         ad.onClick = [weak] {
@@ -112,27 +129,20 @@ public:
             if (auto self = weak.lock()) self->notify(&AdMobInterstitial::onAdClosed);
         };
         if (!sdk->display().showFullScreen(std::move(ad))) return;
-        loaded_ = false;  // an interstitial shows once
+        state_.loaded = false;  // an interstitial shows once
         notify(&AdMobInterstitial::onAdOpening);
     }
 
+    void answered(const AdResponse& r) { takeAnswer(*this, state_, r); }
+
 private:
-    void answered(const AdResponse& r) {
-        loading_ = false;
-        if (!r.filled) return onAdFailedToLoad.fire(*this, {r.error});
-        loaded_ = true;
-        childDirected_ = r.childDirected;
-        onAdLoaded.fire(*this, {});
-    }
     void notify(AdEvent<AdMobInterstitial&, const AdEventArgs&> AdMobInterstitial::*event) {
         if (auto sdk = sdk_.lock()) post(*sdk, shared_from_this(), event, AdEventArgs{});
     }
 
     Sdk sdk_;
     std::string unitId_;
-    bool loading_ = false;
-    bool loaded_ = false;
-    bool childDirected_ = true;
+    LoadState state_;
 };
 
 class RewardBasedVideo final : public AdMobRewardBasedVideo, public std::enable_shared_from_this<RewardBasedVideo> {
@@ -141,22 +151,20 @@ public:
 
     void loadAd(const AdRequest&, const std::string& adUnitId) override {
         auto sdk = sdk_.lock();
-        if (!sdk || loading_ || loaded_) return;
-        loading_ = true;
+        if (!sdk || state_.loading || state_.loaded) return;
+        state_.loading = true;
         unitId_ = adUnitId;
-        sdk->network().request(adUnitId, [weak = weak_from_this()](const AdResponse& r) {
-            if (auto self = weak.lock()) self->answered(r);
-        });
+        requestAd(*sdk, *this, unitId_);
     }
-    bool isLoaded() const override { return loaded_; }
+    bool isLoaded() const override { return state_.loaded; }
     void show() override {
         auto sdk = sdk_.lock();
-        if (!sdk || !loaded_) return;
+        if (!sdk || !state_.loaded) return;
         std::weak_ptr<RewardBasedVideo> weak = shared_from_this();
         FullScreenAd ad{.network = kNetwork,
                         .kind = "rewarded video",
                         .unitId = unitId_,
-                        .childDirected = childDirected_,
+                        .childDirected = state_.childDirected,
                         .seconds = sdk->network().settings().adSeconds,
                         .closableAtOnce = false};
         ad.onClick = [weak] {
@@ -171,28 +179,21 @@ public:
             if (auto self = weak.lock()) self->notify(&AdMobRewardBasedVideo::onAdClosed);
         };
         if (!sdk->display().showFullScreen(std::move(ad))) return;
-        loaded_ = false;
+        state_.loaded = false;
         notify(&AdMobRewardBasedVideo::onAdOpening);
         notify(&AdMobRewardBasedVideo::onAdStarted);
     }
 
+    void answered(const AdResponse& r) { takeAnswer(*this, state_, r); }
+
 private:
-    void answered(const AdResponse& r) {
-        loading_ = false;
-        if (!r.filled) return onAdFailedToLoad.fire(*this, {r.error});
-        loaded_ = true;
-        childDirected_ = r.childDirected;
-        onAdLoaded.fire(*this, {});
-    }
     void notify(AdEvent<AdMobRewardBasedVideo&, const AdEventArgs&> AdMobRewardBasedVideo::*event) {
         if (auto sdk = sdk_.lock()) post(*sdk, shared_from_this(), event, AdEventArgs{});
     }
 
     Sdk sdk_;
     std::string unitId_;
-    bool loading_ = false;
-    bool loaded_ = false;
-    bool childDirected_ = true;
+    LoadState state_;
 };
 
 }  // namespace
