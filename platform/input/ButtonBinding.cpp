@@ -8,24 +8,29 @@ bool isShowHide(const ButtonBinding& b) {
     return b.component == kObjectComponent && b.method == kSetActive && std::holds_alternative<bool>(b.arg);
 }
 
+namespace {
+// The object loaded at the binding's path; when that one has gone, or no longer carries the
+// component (the copy a reloaded scene brings, removed in favour of the one that survived), the
+// object at the path now.
+engine::GameObject* targetOf(engine::Engine& engine, const ButtonBinding& b) {
+    engine::GameObject* loaded = b.target.get();
+    if (loaded && (isShowHide(b) || loaded->getComponent(b.component))) return loaded;
+    engine::GameObject* now = engine.findPath(b.targetPath);
+    return now ? now : loaded;
+}
+}  // namespace
+
 void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bindings) {
     // Copied: a call may destroy the control that holds the list.
     const std::vector<ButtonBinding> calls = bindings;
     for (const auto& b : calls) {
-        engine::GameObject* target = b.target ? b.target.get() : engine.findPath(b.targetPath);
+        engine::GameObject* target = targetOf(engine, b);
         if (!target) continue;
         if (isShowHide(b)) {
             target->setActive(std::get<bool>(b.arg));
             continue;
         }
         engine::Component* c = target->getComponent(b.component);
-        // A single-instance component removes the copy that a reloaded scene brings, but not its
-        // object: the object that survived at the same path carries the one to call.
-        if (!c)
-            if (engine::GameObject* survivor = engine.findPath(b.targetPath); survivor && survivor != target) {
-                target = survivor;
-                c = target->getComponent(b.component);
-            }
         if (!c) {
             engine.log().write(target->name() + " has no " + b.component + " for " + b.method);
             continue;
