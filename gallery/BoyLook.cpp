@@ -69,8 +69,8 @@ void BoyLook::ShowLook(const std::string& look) {
     for (std::size_t i = 0; i < shown.size() && i < figure->childCount(); ++i) showPicture(*figure->child(i), shown[i]);
 }
 
-void BoyLook::save(platform::Prefs& prefs, int number) const {
-    prefs.setString(CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode), look());
+void BoyLook::save(platform::PrefsBatch& batch, int number) const {
+    batch.setString(CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode), look());
 }
 
 void BoyLook::restore(platform::Prefs& prefs, int number) {

@@ -6,7 +6,8 @@
 
 namespace platform {
 class Prefs;
-}
+class PrefsBatch;
+}  // namespace platform
 
 // Keeps the boy's look with his saved pictures. The editor records no option for the boy: the
 // layout dresses him by showing and hiding the pictures of his layers. So the look is kept as
@@ -29,7 +30,7 @@ public:
     // save) leave those layers as they are.
     void ShowLook(const std::string& look);
 
-    void save(platform::Prefs& prefs, int number) const;
+    void save(platform::PrefsBatch& batch, int number) const;
     // Shows the saved look of the number; a save from before looks were kept changes nothing.
     void restore(platform::Prefs& prefs, int number);
 };

@@ -56,8 +56,9 @@ private:
     std::string kindWord() const;
     void restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit);
     void pointQuestionHere();
-    void hideTilesOfThisPicture();
-    void deleteFile();
+    void showTilesOfThisPicture(bool shown);
+    std::string fileInFolder() const;
+    void refuse(const std::string& why);
 
     engine::Ref<BoyLook> boyLook_;
 };

@@ -65,6 +65,7 @@ private:
         int number = 0;
     };
     Next nextNumber() const;
+    int lastNumber(platform::Prefs& store, const std::string& kind) const;
     void runStep();
     engine::Routine Loader();
     std::shared_ptr<const render::PictureLoad> loadPicture() const;
@@ -81,4 +82,5 @@ private:
     bool stepRunning_ = false;
     int waitingSteps_ = 0;
     std::vector<engine::ObjectRef> boyTiles_;
+    mutable bool counterRefused_ = false;
 };

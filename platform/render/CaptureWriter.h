@@ -30,12 +30,15 @@ public:
         int height = 0;
         std::shared_ptr<const std::uint8_t[]> rgba;  // width * height * 4, shared by the
                                                      // captures of one frame
+        // Written to a staged file (Storage::stage) that waits for its name, not to `name`.
+        bool staged = false;
     };
     struct Outcome {
         std::uint64_t id = 0;
         bool ok = false;
         std::string error;
         std::size_t bytes = 0;
+        std::string staged;  // the staged file of a staged job
     };
     using Done = std::function<void(Outcome)>;
 

@@ -25,10 +25,12 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
     const bool posted = worker_.post([this, request, name = std::move(name), maxWidth, maxHeight] {
         std::string error;
         std::shared_ptr<engine::Texture> texture;
-        if (const std::optional<std::string> bytes = storage_.read(name, &error)) {
+        if (const engine::Result<std::string> bytes = storage_.read(name)) {
             engine::Texture decoded;
             if (decodePng(*bytes, decoded, &error))
                 texture = std::make_shared<engine::Texture>(shrinkToFit(decoded, maxWidth, maxHeight));
+        } else {
+            error = bytes.error();
         }
         return [request, texture = std::move(texture), error = std::move(error)]() mutable {
             request->done_ = true;

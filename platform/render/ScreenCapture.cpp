@@ -34,7 +34,14 @@ std::pair<std::uint64_t, std::shared_ptr<const CaptureRequest>> ScreenCapture::w
 std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name,
                                                                    Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
-    toCapture_.emplace_back(id, std::move(name));
+    toCapture_.push_back({id, std::move(name), false});
+    renderer_.completeNextFrame();
+    return request;
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::captureToStagedFile(std::string name, Callback onDone) {
+    auto [id, request] = wait(name, std::move(onDone));
+    toCapture_.push_back({id, std::move(name), true});
     renderer_.completeNextFrame();
     return request;
 }
@@ -46,7 +53,7 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string na
     auto done = [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); };
     const std::size_t need = pixels ? static_cast<std::size_t>(pixels->width) * pixels->height * 4 : 0;
     if (!pixels || pixels->empty() || pixels->rgba.size() < need) {
-        writer_.report({id, false, "no pixels to write", 0}, done);
+        writer_.report({id, false, "no pixels to write", 0, {}}, done);
         return request;
     }
     CaptureWriter::Job job;
@@ -77,18 +84,19 @@ void ScreenCapture::takeFrame() {
 
     std::shared_ptr<std::uint8_t[]> frame = buffers_.acquire();
     const bool read = renderer_.readPixels(frame.get());
-    for (auto& [id, name] : toCapture_) {
+    for (ToCapture& wanted : toCapture_) {
         if (!read) {
-            writer_.report({id, false, "the frame's pixels could not be read", 0},
+            writer_.report({wanted.id, false, "the frame's pixels could not be read", 0, {}},
                            [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
             continue;
         }
         CaptureWriter::Job job;
-        job.id = id;
-        job.name = std::move(name);
+        job.id = wanted.id;
+        job.name = std::move(wanted.name);
         job.width = renderer_.width();
         job.height = renderer_.height();
         job.rgba = frame;
+        job.staged = wanted.staged;
         writer_.submit(std::move(job),
                        [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
     }
@@ -105,6 +113,7 @@ void ScreenCapture::deliver(CaptureWriter::Outcome outcome) {
     request.ok_ = outcome.ok;
     request.error_ = std::move(outcome.error);
     request.bytes_ = outcome.bytes;
+    request.staged_ = std::move(outcome.staged);
     if (!request.ok_)
         engine_.log().write("capture: cannot write " + request.name_ + ": " + request.error_);
     if (waiting.onDone) waiting.onDone(request);

@@ -30,6 +30,9 @@ public:
     bool succeeded() const { return done_ && ok_; }
     const std::string& error() const { return error_; }
     std::size_t bytes() const { return bytes_; }
+    // For a staged capture: the staged file that holds the picture until it takes its name
+    // (Storage::place). The capture's owner places or discards it.
+    const std::string& staged() const { return staged_; }
 
 private:
     friend class ScreenCapture;
@@ -38,6 +41,7 @@ private:
     bool ok_ = false;
     std::string error_;
     std::size_t bytes_ = 0;
+    std::string staged_;
 };
 
 // Screen captures. captureToFile reads the frame as drawn at the end of the frame in which it
@@ -65,6 +69,9 @@ public:
     // the storage folder. A failure (a refused name, a full disk) writes one log line and is
     // reported through the request.
     std::shared_ptr<const CaptureRequest> captureToFile(std::string name, Callback onDone = {});
+    // The same, but the file is staged (Storage::stage): it appears under `name` only once the
+    // owner places it, after whatever must come first (the record that names it).
+    std::shared_ptr<const CaptureRequest> captureToStagedFile(std::string name, Callback onDone = {});
 
     // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
     // storage folder on the capture worker, reported like a capture.
@@ -100,7 +107,12 @@ private:
     FrameBufferPool buffers_;
     CaptureWriter writer_;
     std::uint64_t nextId_ = 1;
-    std::vector<std::pair<std::uint64_t, std::string>> toCapture_;
+    struct ToCapture {
+        std::uint64_t id = 0;
+        std::string name;
+        bool staged = false;
+    };
+    std::vector<ToCapture> toCapture_;
     std::vector<std::shared_ptr<engine::Texture>> toRead_;
     std::unordered_map<std::uint64_t, Waiting> waiting_;
     engine::FrameHooks hooks_{engine_};

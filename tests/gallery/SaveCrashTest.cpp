@@ -58,9 +58,8 @@ void dressForSave(GameManager& outfit, int id) {
         const std::string path = prefs.getString(CharacterRecord::pathKey("Girl", pick));
         const int what = action(rng);
         if (what == 0 && !path.empty()) {
-            CharacterRecord::writeDeleted(prefs, "Girl", pick);
-            s.storage->remove(path);
-            s.frame();
+            s.deleteRecord("Girl", pick);
+            static_cast<void>(s.storage->remove(path));
         } else {
             std::string name = "N" + std::to_string(id);
             if (what <= 3 && !path.empty()) {  // saved over under its own name

@@ -49,6 +49,9 @@ public:
     // Two frames: captures and picture loads asked for so far are finished and their results
     // delivered.
     void finishWrites();
+    // Until a save confirmed a second or more ago is done: its picture written, its commit
+    // handed over and finished, its outcome seen.
+    void finishSave();
 
     // The name panel's confirm with `name` typed.
     void confirm(const std::string& name);
@@ -62,6 +65,8 @@ public:
     // Loading steps until every saved number has been tried.
     void loadWholeGallery();
 
+    // Commits the deleted form of the record, as a deletion does, leaving its file alone.
+    void deleteRecord(const std::string& kind, int number);
     // A picture as an earlier save left it: its file (a small PNG) and path key, no record.
     void storePicture(const std::string& kind, int number, const std::string& typed);
     std::string fileOf(const std::string& kind, int number, const std::string& typed) const;
@@ -87,7 +92,8 @@ public:
     testsupport::FixedWallClock wallClock;
 
     engine::GameObject *namePanel = nullptr, *warning = nullptr, *flash = nullptr, *saved = nullptr,
-                       *noSave = nullptr, *cam = nullptr, *controls = nullptr;
+                       *noSave = nullptr, *cam = nullptr, *controls = nullptr,
+                       *notSaved = nullptr;
     render::Text* nameLabel = nullptr;
     engine::GameObject *container = nullptr, *tileTemplate = nullptr, *showLoad = nullptr, *deletePanel = nullptr,
                        *sampleGirl = nullptr, *sampleBoy = nullptr, *deletePanelGirl = nullptr,
