@@ -894,7 +894,7 @@ class MainScreen:
         self.roots.append(share)
         on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
         look = Node("BoyLook", 0, 0)
-        look.comp("BoyLook", figure=self.chr[1].path)
+        look.comp("BoyLook", figure=self.chr[1].path, background=self.bgs[0].parent.path)
         self.roots.append(look)
 
     def picture_tiles(self):
