@@ -52,8 +52,6 @@ void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {
         .method("DisableNotSaved", &ScreenShotTake::DisableNotSaved);
 }
 
-void ScreenShotTake::awake() { settleLeftOverSaves(); }
-
 // A run killed between a save's commit and its file moves left them in the store: they are
 // finished before anything reads the pictures. Then the unfinished files of interrupted saves
 // go, unless the store belongs to another copy of the game, whose saves may be under way.
@@ -72,6 +70,7 @@ void ScreenShotTake::settleLeftOverSaves() {
 }
 
 void ScreenShotTake::start() {
+    settleLeftOverSaves();
     engine::Engine& e = engine();
     sc = e.findObjectOfType<SoundController>();
     CanvasControler = e.findWithTag("CanvasController");

@@ -92,7 +92,8 @@ public:
     const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }
 
 protected:
-    void awake() override;
+    // Finishes what an interrupted run left (settleLeftOverSaves) before anything is saved or
+    // listed.
     void start() override;
 
 private:
