@@ -65,6 +65,9 @@ SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Drawn after the text of a field that has the keyboard.
+constexpr const char* kCaret = "|";
+
 // The middle part of `src` that has the shape (width / height) of the rectangle it fills.
 SDL_Rect croppedToShape(SDL_Rect src, float shape) {
     const float own = static_cast<float>(src.w) / static_cast<float>(src.h);
@@ -446,7 +449,7 @@ void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Pla
 }
 
 void Renderer::drawText(const Text& text, const Placement& at) {
-    if (text.text.empty() || text.color.a == 0) return;
+    if ((text.text.empty() && !text.caret) || text.color.a == 0) return;
     const engine::Vec3 scale = text.gameObject().lossyScale();
     // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
     const float size = static_cast<float>(text.fontSize) * std::fabs(scale.y);
@@ -454,7 +457,7 @@ void Renderer::drawText(const Text& text, const Placement& at) {
     const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
     const TextAlign align = textAlignFrom(text.alignment);
     const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
-    const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
+    const TextureView view = texts_->label(text.caret ? text.text + kCaret : text.text, pixelSize, text.color, wrap, align);
     if (!view.texture) return;
     const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
     const float x = align == TextAlign::Left    ? -at.w / 2
