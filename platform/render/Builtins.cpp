@@ -18,14 +18,16 @@ void Image::describe(engine::TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("cropToFill", &Image::cropToFill);
 }
 
 void Text::describe(engine::TypeBuilder<Text>& t) {
     t.field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+        .field("alignment", &Text::alignment)
+        .field("caret", &Text::caret);
 }
 
 void Canvas::describe(engine::TypeBuilder<Canvas>& t) {

@@ -65,6 +65,24 @@ SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Drawn after the text of a field that has the keyboard.
+constexpr const char* kCaret = "|";
+
+// The middle part of `src` that has the shape (width / height) of the rectangle it fills.
+SDL_Rect croppedToShape(SDL_Rect src, float shape) {
+    const float own = static_cast<float>(src.w) / static_cast<float>(src.h);
+    if (own > shape) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.h) * shape)));
+        src.x += (src.w - w) / 2;
+        src.w = w;
+    } else if (own < shape) {
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) / shape)));
+        src.y += (src.h - h) / 2;
+        src.h = h;
+    }
+    return src;
+}
+
 float fraction(float v) {
     if (!std::isfinite(v)) return 0;
     const float f = v - std::floor(v);
@@ -367,10 +385,11 @@ void Renderer::drawImage(const Image& image, const Placement& at) {
     }
     const TextureView view = textures_->of(image.sprite);
     if (!view.texture) return;
-    const SDL_Rect src = sourceRect(image.sprite, view);
+    SDL_Rect src = sourceRect(image.sprite, view);
     if (src.w <= 0 || src.h <= 0) return;
     float w = at.w, h = at.h;
-    if (image.preserveAspect) {
+    if (image.cropToFill && at.w > 0 && at.h > 0) src = croppedToShape(src, at.w / at.h);
+    else if (image.preserveAspect) {
         const float fit = std::min(at.w / static_cast<float>(src.w), at.h / static_cast<float>(src.h));
         w = static_cast<float>(src.w) * fit;
         h = static_cast<float>(src.h) * fit;
@@ -427,7 +446,7 @@ void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Pla
 }
 
 void Renderer::drawText(const Text& text, const Placement& at) {
-    if (text.text.empty() || text.color.a == 0) return;
+    if ((text.text.empty() && !text.caret) || text.color.a == 0) return;
     const engine::Vec3 scale = text.gameObject().lossyScale();
     // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
     const float size = static_cast<float>(text.fontSize) * std::fabs(scale.y);
@@ -435,7 +454,7 @@ void Renderer::drawText(const Text& text, const Placement& at) {
     const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
     const TextAlign align = textAlignFrom(text.alignment);
     const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
-    const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
+    const TextureView view = texts_->label(text.caret ? text.text + kCaret : text.text, pixelSize, text.color, wrap, align);
     if (!view.texture) return;
     const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
     const float x = align == TextAlign::Left    ? -at.w / 2
