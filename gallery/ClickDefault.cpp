@@ -128,7 +128,10 @@ void ClickDefault::defaltPic(int num) {
         setActive(entry(controller->Chr, figure), true);
         setActive(entry(controller->CharItems, figure), true);
     }
-    if (SST) SST->checker = false;
+    if (SST) {
+        SST->checker = false;
+        SST->editingReopened = false;  // the edit context stays, but the box offers no name
+    }
     engine().log().write("End It");
 }
 

@@ -6,8 +6,10 @@
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/PictureJournal.h"
+#include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
@@ -19,6 +21,27 @@ namespace {
 
 void setActive(engine::GameObject* object, bool active) {
     if (object) object->setActive(active);
+}
+
+// A name of blanks shows nothing in the gallery: it is refused like an empty one.
+bool blank(const std::string& typed) { return typed.find_first_not_of(" \t\n\r\v\f") == std::string::npos; }
+
+bool holdsPathCharacters(const std::string& typed) { return typed.find_first_of(std::string("/\\\0", 3)) != std::string::npos; }
+
+// What the name panel says for the parent when it will not take a name.
+constexpr const char* kNoName = "Type a name first";
+constexpr const char* kNameUsed = "This name is taken";
+constexpr const char* kPathCharacters = "No / or \\ in a name";
+constexpr const char* kNameTooLong = "That name is too long";
+constexpr const char* kQuestionMark = "No ? in a name";
+constexpr const char* kControlCharacters = "Letters, numbers and signs only";
+
+// Why PictureNaming::safe refused the name.
+const char* refusalOf(const std::string& typed) {
+    if (holdsPathCharacters(typed)) return kPathCharacters;
+    if (typed.find('?') != std::string::npos) return kQuestionMark;
+    if (!PictureNaming::safe(typed, {})) return kControlCharacters;
+    return kNameTooLong;
 }
 
 }  // namespace
@@ -43,6 +66,8 @@ void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {
         .field("sameName", &ScreenShotTake::sameName)
         .field("EditKind", &ScreenShotTake::EditKind)
         .field("notSaved", &ScreenShotTake::notSaved)
+        .field("nameField", &ScreenShotTake::nameField)
+        .field("editingReopened", &ScreenShotTake::editingReopened)
         .method("TakeScreenShot", &ScreenShotTake::TakeScreenShot)
         .method("TakeScreenShotWithName", &ScreenShotTake::TakeScreenShotWithName)
         .method("DisableFlash", &ScreenShotTake::DisableFlash)
@@ -79,14 +104,22 @@ void ScreenShotTake::start() {
 
 void ScreenShotTake::TakeScreenShot() {
     setActive(ShowText, false);
+    if (checker && nameField) nameField->setText(nameToOffer());
     setActive(checker ? NamePanel : NoSavePanel, true);
+}
+
+std::string ScreenShotTake::nameToOffer() const {
+    if (!EditPic || !editingReopened || !editsThisKind(currentKind())) return {};
+    platform::Prefs* store = prefs();
+    if (!store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(currentKind().word, number))).value_or(std::string());
 }
 
 void ScreenShotTake::TakeScreenShotWithName() {
     platform::Prefs* store = prefs();
     if (!store || saving_) return;
     const std::string typed = name ? name->text : std::string();
-    if (typed.empty()) return refuse();
+    if (blank(typed)) return refuse(kNoName);
     Save save;
     save.kind = currentKind();
     // An edited picture saved under its unchanged name is replaced under its own number.
@@ -100,13 +133,13 @@ void ScreenShotTake::TakeScreenShotWithName() {
         save.number = number;
         save.replacedFile = editedFile;
     } else {
-        if (nameUsed(save.kind, typed)) return refuse();
+        if (nameUsed(save.kind, typed)) return refuse(kNameUsed);
         const engine::Result<int> n = newNumber(save.kind, typed);
         if (!n) return reportFailure(n.error());
         save.number = *n;
     }
     save.file = PictureNaming::fileName(productName(), save.kind.word, save.number, typed);
-    if (!PictureNaming::safe(typed, save.file)) return refuse();
+    if (!PictureNaming::safe(typed, save.file)) return refuse(refusalOf(typed));
     if (!store->writable()) return reportFailure("the store cannot be written (" + store->readOnlyReason() + ")");
     if (save.replacedFile == save.file) save.replacedFile.clear();
     sameName = save.overSave;
@@ -163,7 +196,11 @@ engine::Result<int> ScreenShotTake::newNumber(const Kind& kind, const std::strin
     }
 }
 
-void ScreenShotTake::refuse() { setActive(ShowText, true); }
+
+void ScreenShotTake::refuse(const std::string& reason) {
+    setActive(ShowText, true);
+    if (NameRefusal* answer = ShowText ? ShowText->getComponent<NameRefusal>() : nullptr) answer->Refuse(reason);
+}
 
 // The picture is staged: it takes its name only after the commit that names it.
 void ScreenShotTake::capture() {

@@ -16,6 +16,9 @@ class PrefsBatch;
 class PrefsCommit;
 class Storage;
 }  // namespace platform
+namespace input {
+class InputField;
+}
 namespace render {
 class CaptureRequest;
 class Text;
@@ -65,6 +68,11 @@ public:
     std::string EditKind;
     // The message shown instead of `saved` when a save or a deletion could not be made.
     engine::ObjectRef notSaved;
+    // The name box, which the save button fills: empty for a new character, the picture's own
+    // name while a reopened picture is being edited (so that Ok saves it over).
+    engine::Ref<input::InputField> nameField;
+    // A reopened picture is what the editor shows; a new game or a sample ends it.
+    bool editingReopened = false;
 
     void TakeScreenShot();
     void TakeScreenShotWithName();
@@ -114,7 +122,8 @@ private:
     bool editsThisKind(const Kind& kind) const;
     bool nameUsed(const Kind& kind, const std::string& typed) const;
     engine::Result<int> newNumber(const Kind& kind, const std::string& typed) const;
-    void refuse();
+    void refuse(const std::string& reason);
+    std::string nameToOffer() const;
     void capture();
     engine::Routine delayedShare();
     engine::Routine delayedShare2();

@@ -31,23 +31,25 @@ void CaptureWriter::waitIdle() { worker_.waitIdle(); }
 CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
     Outcome outcome;
     outcome.id = job.id;
-    std::string png;
-    if (!encodePng(job.rgba.get(), job.width, job.height, png, options_, &outcome.error))
+    engine::Result<std::string> png = encodePng(job.rgba.get(), job.width, job.height, options_);
+    if (!png) {
+        outcome.error = png.error();
         return outcome;
+    }
     job.rgba.reset();  // the frame is no longer needed while the file is written
     if (job.staged) {
-        engine::Result<std::string> staged = storage_.stage(png);
+        engine::Result<std::string> staged = storage_.stage(*png);
         if (!staged) {
             outcome.error = staged.error();
             return outcome;
         }
         outcome.staged = std::move(*staged);
-    } else if (engine::Status written = storage_.write(job.name, png); !written) {
+    } else if (engine::Status written = storage_.write(job.name, *png); !written) {
         outcome.error = written.error();
         return outcome;
     }
     outcome.ok = true;
-    outcome.bytes = png.size();
+    outcome.bytes = png->size();
     return outcome;
 }
 

@@ -27,8 +27,10 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
         std::shared_ptr<engine::Texture> texture;
         if (const engine::Result<std::string> bytes = storage_.read(name)) {
             engine::Texture decoded;
-            if (decodePng(*bytes, decoded, &error))
+            if (engine::Status read = decodePng(*bytes, decoded); read)
                 texture = std::make_shared<engine::Texture>(shrinkToFit(decoded, maxWidth, maxHeight));
+            else
+                error = read.error();
         } else {
             error = bytes.error();
         }
