@@ -62,6 +62,18 @@ TEST(RunScript, TheDemoPlaysFromAFreshStorageEveryTime) {
     fs::remove_all(out);
 }
 
+// The README's picture can be shot again as its script says.
+TEST(PictureScript, ShootsTheReadmePicture) {
+    const std::string dir = scratch();
+    fs::create_directories(dir + "/docs");
+    const Ran r = shell("cd " + dir + " && " + DRESSUP_BINARY + " --size 360x640 --storage " + dir +
+                        "/storage --script " + kSource + "/docs/picture.script --probe-url http://127.0.0.1:9/" +
+                        " --ad-settings " + kSource + "/tests/data/ads/quiet.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir + "/docs/dressup.png")) << r.output;
+    fs::remove_all(dir);
+}
+
 // A user who is not root and has no sudo is told how to run it as root, and nothing is
 // installed. The commands it uses are stand-ins here: `id` says user 1000, `dpkg-query` finds
 // nothing installed, and there is no sudo.
