@@ -7,27 +7,6 @@
 
 namespace render {
 
-void SpriteRenderer::describe(engine::TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("textureOffset", &SpriteRenderer::textureOffset)
-        .field("sortingOrder", &SpriteRenderer::sortingOrder);
-}
-
-void Image::describe(engine::TypeBuilder<Image>& t) {
-    t.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
-        .field("raycastTarget", &Image::raycastTarget)
-        .field("preserveAspect", &Image::preserveAspect);
-}
-
-void Text::describe(engine::TypeBuilder<Text>& t) {
-    t.field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
-}
-
 void Canvas::describe(engine::TypeBuilder<Canvas>& t) {
     t.field("renderMode", &Canvas::renderMode).field("sortingOrder", &Canvas::sortingOrder);
 }

@@ -11,65 +11,23 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOrder.h"
-#include "platform/render/Image.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Letterbox.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Placement.h"
 #include "platform/render/RectMask.h"
 #include "platform/render/ScrollbarLayout.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/Text.h"
 
 namespace render {
 
-// Where an object draws: its world centre, rectangle, turn and mirroring.
-struct Renderer::Placement {
-    float cx = 0, cy = 0;
-    float w = 0, h = 0;  // world size, positive
-    float angle = 0;     // SDL's degrees: clockwise on the screen
-    bool flipX = false, flipY = false;
-
-    static Placement of(const engine::GameObject& object) {
-        Placement p;
-        const engine::Vec3 pos = object.position();
-        const engine::Vec3 scale = object.lossyScale();
-        p.cx = pos.x;
-        p.cy = pos.y;
-        p.w = std::fabs(object.size.x * scale.x);
-        p.h = std::fabs(object.size.y * scale.y);
-        p.angle = -object.rotation();
-        p.flipX = scale.x < 0;
-        p.flipY = scale.y < 0;
-        return p;
-    }
-};
-
-// One drawable component as the tree walk meets it: where it draws and the clip in force.
-struct Renderer::Drawable {
-    const Image* image;
-    const SpriteRenderer* layer;
-    const Text* text;
+// One drawable as the tree walk meets it: where it draws and the clip in force.
+struct Renderer::Listed {
+    const Drawable* drawable;
     Placement at;
-    bool clipped;
     Clip clip;
 };
 
 namespace {
-
-// The sprite's rectangle in texture pixels, clipped to the texture (empty: the whole of it).
-SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
-    const engine::RectF& r = sprite.rect;
-    if (r.w <= 0 || r.h <= 0) return {0, 0, view.width, view.height};
-    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, view.width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, view.height);
-    const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.w)), 0, view.width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.h)), 0, view.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-float fraction(float v) {
-    if (!std::isfinite(v)) return 0;
-    const float f = v - std::floor(v);
-    return f >= 1.0f ? 0.0f : f;
-}
 
 void collectReferences(const engine::GameObject& object, std::unordered_set<std::string>& pictures,
                        std::unordered_set<const engine::Texture*>& textures) {
@@ -79,8 +37,8 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
     };
     for (auto& c : object.components()) {
         if (c->destroyed()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get())) keep(image->sprite);
-        if (auto* layer = dynamic_cast<const SpriteRenderer*>(c.get())) keep(layer->sprite);
+        if (const Drawable* d = c->type().as<Drawable>(*c))
+            if (const engine::Sprite* sprite = d->picture()) keep(*sprite);
     }
     for (auto& child : object.children()) collectReferences(*child, pictures, textures);
 }
@@ -115,9 +73,7 @@ void Renderer::prefetchFirstScreen() {
     std::vector<std::pair<std::string, bool>> wanted;  // picture, may cover the frame
     std::unordered_set<std::string> seen;
     for (auto it = drawables_.rbegin(); it != drawables_.rend(); ++it) {
-        const engine::Sprite* sprite = it->image   ? &it->image->sprite
-                                       : it->layer ? &it->layer->sprite
-                                                   : nullptr;
+        const engine::Sprite* sprite = it->drawable->picture();
         if (!sprite || sprite->texture || sprite->picture.empty()) continue;
         if (!seen.insert(sprite->picture).second) continue;
         wanted.emplace_back(sprite->picture, mayCoverFrame(*it));
@@ -137,11 +93,8 @@ void Renderer::prefetchFirstScreen() {
 
 // Whether the drawable fills the frame, unturned and unclipped, so that an opaque picture in it
 // hides everything under it.
-bool Renderer::mayCoverFrame(const Drawable& d) const {
-    const engine::Sprite& sprite = d.image ? d.image->sprite : d.layer->sprite;
-    const engine::Color color = d.image ? d.image->color : d.layer->color;
-    if (d.clipped || d.at.angle != 0 || color.a != 255 || sprite.rect.w > 0) return false;
-    if (d.image && d.image->preserveAspect) return false;
+bool Renderer::mayCoverFrame(const Listed& d) const {
+    if (d.clip.on || d.at.angle != 0 || !d.drawable->fillsRect()) return false;
     return d.at.cx - d.at.w / 2 <= 0 && d.at.cy - d.at.h / 2 <= 0 &&
            d.at.cx + d.at.w / 2 >= static_cast<float>(width_) &&
            d.at.cy + d.at.h / 2 >= static_cast<float>(height_);
@@ -201,6 +154,7 @@ bool Renderer::init(std::string* error) {
                                                engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
+    painter_ = std::make_unique<Painter>(*textures_, *texts_, commands_);
     return true;
 }
 
@@ -218,6 +172,7 @@ Renderer::~Renderer() {
     // No decoded picture may arrive once the cache is gone.
     decoder_.reset();
     // Textures belong to the SDL renderer: free them while it still exists.
+    painter_.reset();
     texts_.reset();
     textures_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
@@ -300,23 +255,21 @@ void Renderer::buildList() {
 
 void Renderer::collectDrawables() {
     drawables_.clear();
-    clipped_ = false;
+    clip_ = {};
     const DrawOrder order = DrawOrder::of(engine_);
     for (engine::GameObject* canvas : order.cameraCanvases) collect(*canvas);
-    for (SpriteRenderer* layer : order.spriteLayers)
-        drawables_.push_back({nullptr, layer, nullptr, Placement::of(layer->gameObject()), false, {}});
+    for (const DrawOrder::InWorld& w : order.world)
+        drawables_.push_back({w.drawable, Placement::of(*w.object), {}});
     for (engine::GameObject* canvas : order.overlayCanvases) collect(*canvas);
 }
 
 void Renderer::collect(engine::GameObject& object) {
     if (object.destroyed() || !object.activeSelf()) return;
-    collectObject(object);
-    const bool masks = object.getComponent<RectMask>() != nullptr;
-    const bool wasClipped = clipped_;
+    const bool masks = collectObject(object);
     const Clip outer = clip_;
     if (masks) clipTo(object);
     for (auto& child : object.children()) collect(*child);
-    if (masks) clipped_ = wasClipped, clip_ = outer;
+    if (masks) clip_ = outer;
 }
 
 // Narrows the clip to the object's rectangle (unturned), inside any clip already in force.
@@ -326,160 +279,40 @@ void Renderer::clipTo(const engine::GameObject& object) {
     const float w = std::fabs(object.size.x * s.x), h = std::fabs(object.size.y * s.y);
     SDL_Rect r{static_cast<int>(std::lround(c.x - w / 2)), static_cast<int>(std::lround(c.y - h / 2)),
                static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    if (clipped_) {
+    if (clip_.on) {
         const SDL_Rect outer{clip_.x, clip_.y, clip_.w, clip_.h};
         SDL_Rect both;
         if (!SDL_IntersectRect(&r, &outer, &both)) both = {r.x, r.y, 0, 0};
         r = both;
     }
-    clip_ = {r.x, r.y, r.w, r.h};
-    clipped_ = true;
+    clip_ = {true, r.x, r.y, r.w, r.h};
 }
 
-void Renderer::collectObject(engine::GameObject& object) {
-    bool placed = false;
+// Lists the object's drawables; true when it clips its children (a RectMask). One pass over
+// its components: each type says once, in its declaration, whether it draws.
+bool Renderer::collectObject(engine::GameObject& object) {
+    const engine::TypeInfo& maskType = RectMask::staticType();
+    bool masks = false, placed = false;
     Placement at;
     for (auto& c : object.components()) {
-        if (c->destroyed() || !c->enabled()) continue;
-        const Image* image = dynamic_cast<const Image*>(c.get());
-        const SpriteRenderer* layer = image ? nullptr : dynamic_cast<const SpriteRenderer*>(c.get());
-        const Text* text = image || layer ? nullptr : dynamic_cast<const Text*>(c.get());
-        if (!image && !layer && !text) continue;
+        if (c->destroyed()) continue;
+        const engine::TypeInfo& type = c->type();
+        if (&type == &maskType) {
+            masks = true;
+            continue;
+        }
+        if (!c->enabled()) continue;
+        const Drawable* drawable = type.as<Drawable>(*c);
+        if (!drawable) continue;
         if (!placed) at = Placement::of(object), placed = true;
-        drawables_.push_back({image, layer, text, at, clipped_, clip_});
+        drawables_.push_back({drawable, at, clip_});
     }
+    return masks;
 }
 
-void Renderer::resolve(const Drawable& d) {
-    clipped_ = d.clipped;
-    clip_ = d.clip;
-    if (d.image) drawImage(*d.image, d.at);
-    if (d.layer) drawSpriteLayer(*d.layer, d.at);
-    if (d.text) drawText(*d.text, d.at);
-}
-
-// ---------------------------------------------------------------- drawables
-
-void Renderer::drawImage(const Image& image, const Placement& at) {
-    if (image.color.a == 0 || at.w <= 0 || at.h <= 0) return;
-    if (image.sprite.empty()) {
-        const TextureView white = textures_->white();
-        tint(white, image.color);
-        drawPart(white, {0, 0, 1, 1}, at, -at.w / 2, -at.h / 2, at.w, at.h);
-        return;
-    }
-    const TextureView view = textures_->of(image.sprite);
-    if (!view.texture) return;
-    const SDL_Rect src = sourceRect(image.sprite, view);
-    if (src.w <= 0 || src.h <= 0) return;
-    float w = at.w, h = at.h;
-    if (image.preserveAspect) {
-        const float fit = std::min(at.w / static_cast<float>(src.w), at.h / static_cast<float>(src.h));
-        w = static_cast<float>(src.w) * fit;
-        h = static_cast<float>(src.h) * fit;
-    }
-    tint(view, image.color);
-    drawPart(view, src, at, -w / 2, -h / 2, w, h);
-}
-
-void Renderer::drawSpriteLayer(const SpriteRenderer& layer, const Placement& placement) {
-    if (layer.color.a == 0 || layer.sprite.empty()) return;
-    const TextureView view = textures_->of(layer.sprite);
-    if (!view.texture) return;
-    const SDL_Rect src = sourceRect(layer.sprite, view);
-    if (src.w <= 0 || src.h <= 0) return;
-    Placement at = placement;
-    // An object without a rectangle shows its picture at the picture's own size.
-    if (layer.gameObject().size == engine::Vec2{}) {
-        const engine::Vec3 scale = layer.gameObject().lossyScale();
-        at.w = std::fabs(static_cast<float>(src.w) * scale.x);
-        at.h = std::fabs(static_cast<float>(src.h) * scale.y);
-    }
-    if (at.w <= 0 || at.h <= 0) return;
-    tint(view, layer.color);
-    drawTiled(view, src, at, at.w, at.h, fraction(layer.textureOffset.x),
-              fraction(-layer.textureOffset.y));
-}
-
-// Draws a repeating picture shifted by (offsetX, offsetY) fractions of itself, as up to four
-// pieces: the picture from the offset to its end, then its start filling what is left. The
-// offset's y is taken downwards here; the caller turns the material convention (up) around.
-void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
-                         float w, float h, float offsetX, float offsetY) {
-    const int splitX = std::clamp(static_cast<int>(std::lround(offsetX * src.w)), 0, src.w);
-    const int splitY = std::clamp(static_cast<int>(std::lround(offsetY * src.h)), 0, src.h);
-    // Source spans [split, end) then [0, split); each keeps its share of the destination.
-    struct Span {
-        int from, length;
-        float at, size;
-    };
-    auto spans = [](int split, int length, float size) {
-        std::vector<Span> out;
-        const float perPixel = size / static_cast<float>(length);
-        const int first = length - split;
-        if (first > 0) out.push_back({split, first, 0, static_cast<float>(first) * perPixel});
-        if (split > 0 && split < length)
-            out.push_back({0, split, static_cast<float>(first) * perPixel,
-                           static_cast<float>(split) * perPixel});
-        return out;
-    };
-    for (const Span& y : spans(splitY == src.h ? 0 : splitY, src.h, h))
-        for (const Span& x : spans(splitX == src.w ? 0 : splitX, src.w, w))
-            drawPart(view, {src.x + x.from, src.y + y.from, x.length, y.length}, at,
-                     -w / 2 + x.at, -h / 2 + y.at, x.size, y.size);
-}
-
-void Renderer::drawText(const Text& text, const Placement& at) {
-    if (text.text.empty() || text.color.a == 0) return;
-    const engine::Vec3 scale = text.gameObject().lossyScale();
-    // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
-    const float size = static_cast<float>(text.fontSize) * std::fabs(scale.y);
-    if (!(size >= 0.5f)) return;
-    const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
-    const TextAlign align = textAlignFrom(text.alignment);
-    const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
-    const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
-    if (!view.texture) return;
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
-    const float x = align == TextAlign::Left    ? -at.w / 2
-                    : align == TextAlign::Right ? at.w / 2 - w
-                                                : -w / 2;
-    tint_ = {255, 255, 255, text.color.a};
-    blend_ = true;
-    drawQuad(view, {0, 0, view.width, view.height}, at, x, -h / 2, w, h);
-}
-
-void Renderer::tint(const TextureView& view, engine::Color color) {
-    tint_ = color;
-    // Blending an opaque picture changes nothing but costs most of the fill.
-    blend_ = !(view.coverage.opaque && color.a == 255);
-}
-
-// Draws the part of `src` (in picture pixels) that holds visible pixels into the matching part
-// of the rectangle (x, y, w, h); see drawQuad for the coordinates.
-void Renderer::drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
-                        float y, float w, float h) {
-    const PictureCoverage& c = view.coverage;
-    const int x0 = std::max(src.x, c.x), y0 = std::max(src.y, c.y);
-    const int x1 = std::min(src.x + src.w, c.x + c.w), y1 = std::min(src.y + src.h, c.y + c.h);
-    if (x1 <= x0 || y1 <= y0) return;
-    const float kx = w / static_cast<float>(src.w), ky = h / static_cast<float>(src.h);
-    drawQuad(view, {x0 - view.originX, y0 - view.originY, x1 - x0, y1 - y0}, at,
-             x + static_cast<float>(x0 - src.x) * kx,
-             y + static_cast<float>(y0 - src.y) * ky, static_cast<float>(x1 - x0) * kx,
-             static_cast<float>(y1 - y0) * ky);
-}
-
-// Draws `src` (in texture pixels) into the rectangle (x, y, w, h) given relative to the
-// object's centre before it is turned and mirrored; the turn is about the object's centre.
-void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
-                        float y, float w, float h) {
-    int flip = SDL_FLIP_NONE;
-    if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
-    if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
-    commands_.push_back({view.texture, view.stamp, src, {at.cx + x, at.cy + y, w, h}, at.angle,
-                         {-x, -y}, static_cast<SDL_RendererFlip>(flip), tint_, blend_, clipped_,
-                         clipped_ ? SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h} : SDL_Rect{}});
+void Renderer::resolve(const Listed& d) {
+    painter_->setClip({d.clip.on, SDL_Rect{d.clip.x, d.clip.y, d.clip.w, d.clip.h}});
+    d.drawable->draw(*painter_, d.at);
 }
 
 // ---------------------------------------------------------------- drawing a listed frame

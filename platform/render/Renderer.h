@@ -24,9 +24,8 @@ struct SDL_Texture;
 namespace render {
 
 class Display;
-class Image;
-class SpriteRenderer;
-class Text;
+class Drawable;
+class Painter;
 
 struct RendererOptions {
     std::string fontPath = TextCache::kDefaultFont;
@@ -105,15 +104,11 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
-    struct Placement;
-    struct Drawable;
-    struct Clip {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
+    struct Listed;
 
     Renderer(engine::Engine& engine, Display& display, const RendererOptions& options);
     void prefetchFirstScreen();
-    bool mayCoverFrame(const Drawable& d) const;
+    bool mayCoverFrame(const Listed& d) const;
     void adoptFirstScreen();
     bool init(std::string* error);
     void installHooks();
@@ -123,19 +118,9 @@ private:
     void collectDrawables();
     void buildList();
     void collect(engine::GameObject& object);
-    void collectObject(engine::GameObject& object);
+    bool collectObject(engine::GameObject& object);
     void clipTo(const engine::GameObject& object);
-    void resolve(const Drawable& drawable);
-    void drawImage(const Image& image, const Placement& at);
-    void drawSpriteLayer(const SpriteRenderer& layer, const Placement& at);
-    void drawText(const Text& text, const Placement& at);
-    void drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
-                   float w, float h, float offsetX, float offsetY);
-    void drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
-                  float y, float w, float h);
-    void drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at,
-                  float x, float y, float w, float h);
-    void tint(const TextureView& view, engine::Color color);
+    void resolve(const Listed& listed);
 
     // Drawing a listed frame.
     bool showsWindow() const;
@@ -161,14 +146,15 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
 
-    // The frame being listed: its drawables in drawing order, then their draws. The tint
-    // applies to the draws queued after it is set.
-    std::vector<Drawable> drawables_;
+    // The frame being listed: its drawables in drawing order, then their draws.
+    std::vector<Listed> drawables_;
     std::vector<DrawCommand> commands_;
-    engine::Color tint_;
-    bool blend_ = true;
+    std::unique_ptr<Painter> painter_;
     // The clip of the drawables listed now: the rectangle of the innermost RectMask around them.
-    bool clipped_ = false;
+    struct Clip {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
     Clip clip_;
 
     // The frame on screen, and whether the window and the design-size frame show it.
