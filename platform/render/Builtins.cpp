@@ -8,7 +8,9 @@
 namespace render {
 
 void Canvas::describe(engine::TypeBuilder<Canvas>& t) {
-    t.field("renderMode", &Canvas::renderMode).field("sortingOrder", &Canvas::sortingOrder);
+    t.field("renderMode", &Canvas::renderMode)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("overGame", &Canvas::overGame);
 }
 
 void Scrollbar::describe(engine::TypeBuilder<Scrollbar>& t) {

@@ -22,7 +22,9 @@ public:
         if (auto* canvas = object.getComponent<Canvas>()) {
             // A canvas owns its whole subtree: sprite layers under it are drawn with its tree.
             if (canvas->enabled())
-                (canvas->renderMode == CanvasMode::Camera ? camera : overlay)
+                (canvas->overGame                             ? views
+                 : canvas->renderMode == CanvasMode::Camera ? camera
+                                                            : overlay)
                     .push_back({canvas->sortingOrder, &object});
             return;
         }
@@ -35,7 +37,7 @@ public:
         for (auto& child : object.children()) visit(*child);
     }
 
-    std::vector<Sorted<engine::GameObject*>> camera, overlay;
+    std::vector<Sorted<engine::GameObject*>> camera, overlay, views;
     std::vector<Sorted<DrawOrder::InWorld>> world;
 };
 
@@ -58,6 +60,7 @@ DrawOrder DrawOrder::of(const engine::Engine& engine) {
     order.cameraCanvases = sortedItems(collector.camera);
     order.world = sortedItems(collector.world);
     order.overlayCanvases = sortedItems(collector.overlay);
+    order.viewsOverGame = sortedItems(collector.views);
     return order;
 }
 

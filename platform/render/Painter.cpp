@@ -64,7 +64,7 @@ void Painter::drawQuad(const TextureView& view, const SDL_Rect& src, const Place
     int flip = SDL_FLIP_NONE;
     if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
     if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
-    out_.push_back({view.texture, view.stamp, src, {at.cx + x, at.cy + y, w, h}, at.angle, {-x, -y},
+    out_->push_back({view.texture, view.stamp, src, {at.cx + x, at.cy + y, w, h}, at.angle, {-x, -y},
                     static_cast<SDL_RendererFlip>(flip), tint_, blend_, clip_.on,
                     clip_.on ? clip_.rect : SDL_Rect{}});
 }

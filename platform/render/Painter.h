@@ -21,9 +21,10 @@ public:
         SDL_Rect rect{};
     };
 
-    Painter(TextureCache& textures, TextCache& texts, std::vector<DrawCommand>& out)
-        : textures_(textures), texts_(texts), out_(out) {}
+    Painter(TextureCache& textures, TextCache& texts) : textures_(textures), texts_(texts) {}
 
+    // Where the draws go from now on.
+    void into(std::vector<DrawCommand>& out) { out_ = &out; }
     TextureCache& textures() { return textures_; }
     TextCache& texts() { return texts_; }
     void setClip(const Clip& clip) { clip_ = clip; }
@@ -50,7 +51,7 @@ public:
 private:
     TextureCache& textures_;
     TextCache& texts_;
-    std::vector<DrawCommand>& out_;
+    std::vector<DrawCommand>* out_ = nullptr;
     engine::Color tint_;
     bool blend_ = true;
     Clip clip_;

@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <iterator>
 #include <unordered_set>
 
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/Damage.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/render/Drawable.h"
@@ -115,6 +117,7 @@ bool Renderer::init(std::string* error) {
     };
     std::string whyNotAccelerated;
     if (SDL_Window* window = display_.window()) {
+        chooseRasteriserThreads(window);
         renderer_ = SDL_CreateRenderer(window, -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) {
@@ -130,6 +133,7 @@ bool Renderer::init(std::string* error) {
         renderer_ = SDL_CreateSoftwareRenderer(memorySurface_);
     }
     if (!renderer_) return failed("cannot make a renderer");
+    presenter_ = WindowPresenter::detect(display_.window(), renderer_, options_.keepWindowFrame);
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -141,11 +145,11 @@ bool Renderer::init(std::string* error) {
                             "), drawing with SDL's software renderer");
     }
 
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
+    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
                                height_);
-    if (!frame_) return failed("cannot make the frame texture");
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    if (!frameTexture_) return failed("cannot make the frame texture");
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     if (options_.decodeOffFrame && !decoder_)
@@ -154,8 +158,27 @@ bool Renderer::init(std::string* error) {
                                                engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
-    painter_ = std::make_unique<Painter>(*textures_, *texts_, commands_);
+    painter_ = std::make_unique<Painter>(*textures_, *texts_);
     return true;
+}
+
+int rasteriserThreadsFor(long long pixels, int cores) {
+    // About a million pixels a thread: below that, handing tiles to more threads costs more CPU
+    // than it saves (measured with the menu at 1080x1920, see the benchmark notes).
+    constexpr long long kPixelsPerThread = 1 << 20;
+    const long long wanted = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
+    return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(1, std::min(cores, 4))));
+}
+
+// llvmpipe reads its thread count when its first context is made, from the environment.
+void Renderer::chooseRasteriserThreads(SDL_Window* window) {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    const int threads = options_.rasteriserThreads > 0
+                            ? options_.rasteriserThreads
+                            : rasteriserThreadsFor(static_cast<long long>(w) * h, SDL_GetCPUCount());
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 void Renderer::installHooks() {
@@ -175,7 +198,7 @@ Renderer::~Renderer() {
     painter_.reset();
     texts_.reset();
     textures_.reset();
-    if (frame_) SDL_DestroyTexture(frame_);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (memorySurface_) SDL_FreeSurface(memorySurface_);
 }
@@ -196,23 +219,28 @@ void Renderer::drawFrame() {
     if (whole) textures_->waitForPictures(true);
     buildList();
     if (whole) textures_->waitForPictures(false);
-    if (commands_ != shown_) {
+    if (commands_ != shown_ || viewCommands_ != shownViews_) {
         shown_.swap(commands_);
+        shownViews_.swap(viewCommands_);
         ++changed_;
-        windowCurrent_ = frameCurrent_ = false;
+        windowCurrent_ = false;
     }
     commands_.clear();
-    if (newScene) windowCurrent_ = false;
+    viewCommands_.clear();
+    if (newScene) windowCurrent_ = window_.kept = false;
     if (showsWindow()) presentWindow();
     texts_->endFrame();
     textures_->endFrame(options_.textureBudgetBytes);
 }
 
-void Renderer::invalidate() { windowCurrent_ = frameCurrent_ = false; }
+void Renderer::invalidate() {
+    windowCurrent_ = false;
+    window_.kept = frame_.kept = false;
+}
 
 void Renderer::handle(const SDL_Event& event) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        windowCurrent_ = frameCurrent_ = false;
+        invalidate();
         return;
     }
     if (event.type != SDL_WINDOWEVENT) return;
@@ -233,24 +261,62 @@ void Renderer::handle(const SDL_Event& event) {
 
 // ---------------------------------------------------------------- listing a frame
 
-// Walks the tree for its drawables, then turns them into draws from the last one back, so that
-// the pictures under an opaque full-frame picture are never even loaded.
+// Walks the tree for its drawables, then turns them into draws: the game's, then the views over
+// it, each list on its own so that a view covering the screen hides nothing of the game's frame.
 void Renderer::buildList() {
     collectDrawables();
-    commands_.clear();
+    listDraws(0, firstView_, commands_);
+    listDraws(firstView_, drawables_.size(), viewCommands_);
+}
 
+// Resolves drawables [from, to) from the last one back, so that what an opaque picture hides is
+// never listed, nor loaded when it covers the frame: a draw that lies off the frame, or wholly
+// inside an opaque unturned draw above it, is left out.
+void Renderer::listDraws(std::size_t from, std::size_t to, std::vector<DrawCommand>& out) {
+    out.clear();
+    painter_->into(out);
+    occluders_.clear();
     auto covering = [this](const DrawCommand& d) { return d.covers(width_, height_); };
-    for (std::size_t i = drawables_.size(); i-- > 0;) {
-        const std::size_t first = commands_.size();
+    for (std::size_t i = to; i-- > from;) {
+        const std::size_t first = out.size();
         resolve(drawables_[i]);
-        const auto batch = commands_.begin() + static_cast<std::ptrdiff_t>(first);
-        std::reverse(batch, commands_.end());
-        if (std::any_of(batch, commands_.end(), covering)) break;
+        const auto batch = out.begin() + static_cast<std::ptrdiff_t>(first);
+        std::reverse(batch, out.end());
+        const bool covers = std::any_of(batch, out.end(), covering);
+        std::size_t kept = first;
+        for (std::size_t k = first; k < out.size(); ++k) {
+            if (hidden(out[k])) continue;
+            noteOccluder(out[k]);
+            out[kept++] = out[k];
+        }
+        out.resize(kept);
+        if (covers) break;
     }
-    std::reverse(commands_.begin(), commands_.end());
+    std::reverse(out.begin(), out.end());
     // The draws of the covering drawable that come before its covering part are hidden too.
-    const auto cover = std::find_if(commands_.rbegin(), commands_.rend(), covering);
-    if (cover != commands_.rend()) commands_.erase(commands_.begin(), std::prev(cover.base()));
+    const auto cover = std::find_if(out.rbegin(), out.rend(), covering);
+    if (cover != out.rend()) out.erase(out.begin(), std::prev(cover.base()));
+}
+
+bool Renderer::hidden(const DrawCommand& d) const {
+    const SDL_Rect b = Damage::boundsOf(d, width_, height_);
+    if (b.w <= 0 || b.h <= 0) return true;
+    for (const SDL_Rect& o : occluders_)
+        if (b.x >= o.x && b.y >= o.y && b.x + b.w <= o.x + o.w && b.y + b.h <= o.y + o.h) return true;
+    return false;
+}
+
+// An opaque unturned draw hides the whole pixels inside its rectangle (and its clip).
+void Renderer::noteOccluder(const DrawCommand& d) {
+    if (d.blend || d.angle != 0) return;
+    int x0 = static_cast<int>(std::ceil(d.dst.x)), y0 = static_cast<int>(std::ceil(d.dst.y));
+    int x1 = static_cast<int>(std::floor(d.dst.x + d.dst.w)), y1 = static_cast<int>(std::floor(d.dst.y + d.dst.h));
+    if (d.clipped) {
+        x0 = std::max(x0, d.clip.x), y0 = std::max(y0, d.clip.y);
+        x1 = std::min(x1, d.clip.x + d.clip.w), y1 = std::min(y1, d.clip.y + d.clip.h);
+    }
+    if (x1 - x0 < 16 || y1 - y0 < 16) return;  // small ones hide little and cost a test each
+    occluders_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 void Renderer::collectDrawables() {
@@ -261,6 +327,8 @@ void Renderer::collectDrawables() {
     for (const DrawOrder::InWorld& w : order.world)
         drawables_.push_back({w.drawable, Placement::of(*w.object), {}});
     for (engine::GameObject* canvas : order.overlayCanvases) collect(*canvas);
+    firstView_ = drawables_.size();
+    for (engine::GameObject* canvas : order.viewsOverGame) collect(*canvas);
 }
 
 void Renderer::collect(engine::GameObject& object) {
@@ -319,78 +387,170 @@ void Renderer::resolve(const Listed& d) {
 
 bool Renderer::showsWindow() const { return !display_.headless() && display_.window(); }
 
+// What the player sees: the game's frame with the views over it; a view that covers the
+// screen (a full-screen ad) leaves nothing of the game to draw.
+std::vector<DrawCommand> Renderer::screenList() const {
+    if (!shownViews_.empty() && shownViews_.front().covers(width_, height_)) return shownViews_;
+    std::vector<DrawCommand> all;
+    all.reserve(shown_.size() + shownViews_.size());
+    all.insert(all.end(), shown_.begin(), shown_.end());
+    all.insert(all.end(), shownViews_.begin(), shownViews_.end());
+    return all;
+}
+
 void Renderer::presentWindow() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (windowCurrent_ && outW == windowW_ && outH == windowH_) return;
+    if (outW != windowW_ || outH != windowH_) window_.kept = false;
     const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
     if (options_.drawIntoWindow) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        submit(box, outW != width_ || outH != height_);
+        std::vector<DrawCommand> want = screenList();
+        if (!window_.kept) {
+            paint(want, box, outW != width_ || outH != height_, nullptr, outW, outH);
+            presenter_.present({}, outW, outH);
+            ++wholeFrames_;
+        } else {
+            const Damage damage = Damage::between(window_.held, want, width_, height_);
+            if (!damage.empty()) {
+                paint(want, box, outW != width_ || outH != height_, &damage, outW, outH);
+                presenter_.present(targetRects(damage, box, outW, outH), outW, outH);
+                redrawnPixels_ += damage.area();
+            }
+        }
+        window_.held = std::move(want);
+        window_.kept = presenter_.keepsFrame();
     } else {
-        drawDesignFrame();
+        drawDesignFrame(FrameContent::Screen);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_FRect dst{box.offsetX, box.offsetY, static_cast<float>(width_) * box.scale,
                             static_cast<float>(height_) * box.scale};
-        SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, frameTexture_, nullptr, &dst);
+        presenter_.present({}, outW, outH);
+        window_.kept = false;
     }
-    SDL_RenderPresent(renderer_);
     windowW_ = outW;
     windowH_ = outH;
     windowCurrent_ = true;
     ++presented_;
 }
 
-// Brings the design-size frame up to the list on screen.
-bool Renderer::drawDesignFrame() {
-    if (frameCurrent_) return true;
-    if (SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
-    submit({}, false);
-    frameCurrent_ = true;
+// Brings the design-size frame up to what it is read for: it keeps what it holds, so only
+// where that differs is drawn again.
+bool Renderer::drawDesignFrame(FrameContent what) {
+    std::vector<DrawCommand> want = what == FrameContent::Screen ? screenList() : shown_;
+    if (frame_.kept && frame_.held == want) return true;
+    if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
+    // Only the accelerated renderer is known to draw a part exactly as the whole; SDL's software
+    // fallback draws every changed frame whole, as it always did.
+    if (frame_.kept && accelerated_) {
+        const Damage damage = Damage::between(frame_.held, want, width_, height_);
+        paint(want, {}, false, &damage, width_, height_);
+        redrawnPixels_ += damage.area();
+    } else {
+        paint(want, {}, false, nullptr, width_, height_);
+        ++wholeFrames_;
+    }
+    frame_.held = std::move(want);
+    frame_.kept = true;
     ++designDrawn_;
     return true;
 }
 
-// Draws the list on screen into the current target, scaled and placed by `box`. With bars the
-// target is larger than the frame in one direction: the bars are black and nothing spills
-// into them.
-void Renderer::submit(const Letterbox& box, bool bars) {
+// Damage in frame pixels as whole target pixels, inside the target.
+std::vector<SDL_Rect> Renderer::targetRects(const Damage& damage, const Letterbox& box, int targetW,
+                                            int targetH) const {
+    std::vector<SDL_Rect> out;
+    for (const SDL_Rect& r : damage.rects()) {
+        const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
+        const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
+        const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
+        const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
+}
+
+// Draws `list` into the current target, scaled and placed by `box`: all of it, or only inside
+// the damage (each rectangle cleared and drawn again, clipped to it). With bars the target is
+// larger than the frame in one direction: the bars are black and nothing spills into them.
+void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box, bool bars,
+                     const Damage* only, int targetW, int targetH) {
     const float s = box.scale;
     auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
     const int left = pixel(box.offsetX), top = pixel(box.offsetY);
     const SDL_Rect area{left, top, pixel(box.offsetX + static_cast<float>(width_) * s) - left,
                         pixel(box.offsetY + static_cast<float>(height_) * s) - top};
-    const bool covered = !shown_.empty() && shown_.front().covers(width_, height_);
+    const bool covered = !list.empty() && list.front().covers(width_, height_);
     const engine::Color& c = options_.clearColor;
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (!covered && !(c == engine::Color{0, 0, 0, 255})) {
+    if (!only) {
+        if (bars) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            if (!covered && !(c == engine::Color{0, 0, 0, 255})) {
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer_, &area);
+            }
+        } else if (!covered) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &area);
+            SDL_RenderClear(renderer_);
         }
-    } else if (!covered) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
+        drawList(list, box, area, bars ? &area : nullptr, nullptr);
+        return;
     }
+    const std::vector<SDL_Rect> regions = targetRects(*only, box, targetW, targetH);
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        SDL_Rect region;
+        if (!SDL_IntersectRect(&regions[i], &area, &region)) continue;
+        if (!covered) {
+            SDL_RenderSetClipRect(renderer_, &region);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &region);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        drawList(list, box, area, &region, &only->rects()[i]);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Draws the list, each draw clipped to its mask's rectangle and to `limit` (target pixels) when
+// given; with `within` (frame pixels), only the draws that reach into it.
+void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
+                        const SDL_Rect* limit, const SDL_Rect* within) {
+    const float s = box.scale;
+    auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
     // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
     auto clipOf = [&](const DrawCommand& d) {
-        if (!d.clipped) return area;
-        const engine::Vec2 from = box.toWindow(static_cast<float>(d.clip.x), static_cast<float>(d.clip.y));
-        const engine::Vec2 to = box.toWindow(static_cast<float>(d.clip.x + d.clip.w),
-                                             static_cast<float>(d.clip.y + d.clip.h));
-        const int x0 = pixel(from.x), y0 = pixel(from.y);
-        const SDL_Rect r{x0, y0, pixel(to.x) - x0, pixel(to.y) - y0};
-        SDL_Rect both;
-        if (!SDL_IntersectRect(&r, &area, &both)) both = {x0, y0, 0, 0};
-        return both;
+        SDL_Rect r = area;
+        if (d.clipped) {
+            const engine::Vec2 from = box.toWindow(static_cast<float>(d.clip.x), static_cast<float>(d.clip.y));
+            const engine::Vec2 to = box.toWindow(static_cast<float>(d.clip.x + d.clip.w),
+                                                 static_cast<float>(d.clip.y + d.clip.h));
+            const int x0 = pixel(from.x), y0 = pixel(from.y);
+            r = {x0, y0, pixel(to.x) - x0, pixel(to.y) - y0};
+            if (!SDL_IntersectRect(&r, &area, &r)) return SDL_Rect{x0, y0, 0, 0};
+        }
+        if (limit && !SDL_IntersectRect(&r, limit, &r)) return SDL_Rect{r.x, r.y, 0, 0};
+        return r;
     };
     bool clipping = false;
     SDL_Rect clip{};
-    for (const DrawCommand& d : shown_) {
-        const bool clips = d.clipped || bars;
+    for (const DrawCommand& d : list) {
+        bool inside = false;  // wholly inside the damage: needs no clip of its own
+        if (within) {
+            const SDL_Rect b = Damage::boundsOf(d, width_, height_);
+            if (!SDL_HasIntersection(&b, within)) continue;
+            inside = b.x >= within->x && b.y >= within->y && b.x + b.w <= within->x + within->w &&
+                     b.y + b.h <= within->y + within->h;
+        }
+        const bool clips = d.clipped || (limit && !inside);
         const SDL_Rect want = clips ? clipOf(d) : SDL_Rect{};
         if (clips != clipping || (clips && !SDL_RectEquals(&want, &clip))) {
             clipping = clips;
@@ -408,7 +568,7 @@ void Renderer::submit(const Letterbox& box, bool bars) {
         const bool exact = d.angle == 0 && dst.w == static_cast<float>(d.src.w) &&
                            dst.h == static_cast<float>(d.src.h) && dst.x == std::floor(dst.x) &&
                            dst.y == std::floor(dst.y);
-        SDL_SetTextureScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        setScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         if (d.angle == 0 && d.flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, d.texture, &d.src, &dst);
         } else {
@@ -419,10 +579,22 @@ void Renderer::submit(const Letterbox& box, bool bars) {
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+// SDL's OpenGL renderer sets a texture's filter at once, binding the texture behind the back of
+// the draws it has queued and of its own record of the bound texture: a queued draw of another
+// texture could then sample this one. So the queue is run first, and the record is cleared
+// after (binding and unbinding through SDL does that), and only when the mode really changes.
+void Renderer::setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
+    SDL_ScaleMode now;
+    if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, mode);
+    if (backend_ == "opengl" && SDL_GL_BindTexture(texture, nullptr, nullptr) == 0) SDL_GL_UnbindTexture(texture);
+}
+
 // ---------------------------------------------------------------- pixels and assets
 
-bool Renderer::readPixels(std::uint8_t* rgba) {
-    if (!drawDesignFrame() ||
+bool Renderer::readPixels(std::uint8_t* rgba, FrameContent what) {
+    if (!drawDesignFrame(what) ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
         engine_.log().write(std::string("render: cannot read the frame's pixels: ") +
                             SDL_GetError());
@@ -430,16 +602,16 @@ bool Renderer::readPixels(std::uint8_t* rgba) {
     }
     return true;
 }
-bool Renderer::readPixels(std::vector<std::uint8_t>& rgba) {
+bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, FrameContent what) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
-    if (!readPixels(pixels.data())) return false;
+    if (!readPixels(pixels.data(), what)) return false;
     rgba = std::move(pixels);
     return true;
 }
 
-bool Renderer::readPixels(engine::Texture& into) {
+bool Renderer::readPixels(engine::Texture& into, FrameContent what) {
     std::vector<std::uint8_t> pixels;
-    if (!readPixels(pixels)) return false;
+    if (!readPixels(pixels, what)) return false;
     into.width = width_;
     into.height = height_;
     into.rgba = std::move(pixels);
@@ -453,6 +625,7 @@ std::size_t Renderer::releaseUnusedAssets() {
     for (engine::GameObject* root : engine_.roots()) collectReferences(*root, pictures, textures);
     std::unordered_set<std::uint64_t> onScreen;
     for (const DrawCommand& d : shown_) onScreen.insert(d.stamp);
+    for (const DrawCommand& d : shownViews_) onScreen.insert(d.stamp);
     return textures_->release(pictures, textures, onScreen);
 }
 

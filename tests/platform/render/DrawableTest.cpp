@@ -83,3 +83,4 @@ TEST_F(DrawableTest, TheTypeSaysWhichInterfacesItImplements) {
 }
 
 }  // namespace
+
