@@ -16,6 +16,7 @@
 #include "gallery/ClickDefault.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
+#include "gallery/NameRefusal.h"
 #include "gallery/ScreenShotTake.h"
 #include "gallery/Test.h"
 #include "platform/audio/AudioComponents.h"
@@ -62,6 +63,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ClickDefault>();
     registry.add<Test>();
     registry.add<BoyLook>();
+    registry.add<NameRefusal>();
     registry.add<Levitate>();
     registry.add<ScaleUpDown>();
     registry.add<TransitionMove>();

@@ -390,6 +390,7 @@ void GameManager::tintBackgrounds(engine::Color colour) {
 void GameManager::StartNewGame(int chr) {
     // A new game always asks for an interstitial, whatever the pacing and the "No_Ads" switch.
     requestInterstitial();
+    if (SST) SST->editingReopened = false;  // a new character: its name box starts empty
     if (CanvasController* controller = canvasController()) {
         if (!controller->IsNet) setActive(controller->NetPanel, true);
         controller->character = chr;

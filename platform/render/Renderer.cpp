@@ -49,11 +49,11 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
 
 // ---------------------------------------------------------------- set-up
 
-std::unique_ptr<Renderer> Renderer::create(engine::Engine& engine, Display& display,
-                                           const RendererOptions& options, std::string* error) {
+engine::Result<std::unique_ptr<Renderer>> Renderer::create(engine::Engine& engine, Display& display,
+                                                           const RendererOptions& options) {
     std::unique_ptr<Renderer> renderer(new Renderer(engine, display, options));
     renderer->prefetchFirstScreen();
-    if (!renderer->init(error)) return nullptr;
+    if (engine::Status ready = renderer->init(); !ready) return engine::fail(ready.error());
     renderer->installHooks();
     return renderer;
 }
@@ -110,11 +110,8 @@ void Renderer::adoptFirstScreen() {
     firstScreen_.reset();
 }
 
-bool Renderer::init(std::string* error) {
-    auto failed = [error](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
-        return false;
-    };
+engine::Status Renderer::init() {
+    auto failed = [](const std::string& what) { return engine::fail(what + ": " + SDL_GetError()); };
     std::string whyNotAccelerated;
     if (SDL_Window* window = display_.window()) {
         chooseRasteriserThreads(window);
@@ -159,7 +156,7 @@ bool Renderer::init(std::string* error) {
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
     painter_ = std::make_unique<Painter>(*textures_, *texts_);
-    return true;
+    return {};
 }
 
 int rasteriserThreadsFor(long long pixels, int cores) {

@@ -73,9 +73,8 @@ int rasteriserThreadsFor(long long pixels, int cores);
 // loaded, it decodes that scene's first screen while it sets up the GPU.
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> create(engine::Engine& engine, Display& display,
-                                            const RendererOptions& options = {},
-                                            std::string* error = nullptr);
+    static engine::Result<std::unique_ptr<Renderer>> create(engine::Engine& engine, Display& display,
+                                                            const RendererOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -133,7 +132,7 @@ private:
     void prefetchFirstScreen();
     bool mayCoverFrame(const Listed& d) const;
     void adoptFirstScreen();
-    bool init(std::string* error);
+    engine::Status init();
     void chooseRasteriserThreads(SDL_Window* window);
     void installHooks();
     void placeScrollbars();

@@ -18,6 +18,8 @@ public:
     int fontSize = 48;
     engine::Color color{40, 40, 40, 255};
     std::string alignment = "center";  // "left", "center" or "right"
+    // Draws a caret after the text (an input field that has the keyboard); not part of `text`.
+    bool caret = false;
 
     void draw(Painter& painter, const Placement& at) const override;
 };
