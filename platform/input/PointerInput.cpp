@@ -142,7 +142,7 @@ void PointerInput::release(Gesture& gesture, Vec2 position, bool cancelled) {
         return;
     }
     if (cancelled || !g.pressHandler) return;
-    if (handlerFor(hitTest(position), PointerKind::Press) == g.pressHandler.get())
+    if (handlerFor(hitTest(position), PointerKind::Press) == g.pressHandler)
         send(g.pressHandler, PointerKind::Press, &engine::Component::onPointerClick, e);
 }
 
