@@ -1,6 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -167,6 +170,20 @@ int rasteriserThreadsFor(long long pixels, int cores) {
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(1, std::min(cores, 4))));
 }
 
+namespace {
+
+// The cores this process may run on (a taskset narrows them), not all the machine has.
+int availableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, SDL_GetCPUCount());
+}
+
+}  // namespace
+
 // llvmpipe reads its thread count when its first context is made, from the environment.
 void Renderer::chooseRasteriserThreads(SDL_Window* window) {
     if (std::getenv("LP_NUM_THREADS")) return;
@@ -174,7 +191,7 @@ void Renderer::chooseRasteriserThreads(SDL_Window* window) {
     SDL_GetWindowSizeInPixels(window, &w, &h);
     const int threads = options_.rasteriserThreads > 0
                             ? options_.rasteriserThreads
-                            : rasteriserThreadsFor(static_cast<long long>(w) * h, SDL_GetCPUCount());
+                            : rasteriserThreadsFor(static_cast<long long>(w) * h, availableCores());
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 

@@ -116,6 +116,9 @@ public:
     // and presents only what changed.
     const WindowPresenter& presenter() const { return presenter_; }
 
+    // What the screen shows now, in drawing order (the game's draws, then the views over it).
+    std::vector<DrawCommand> screenDraws() const { return screenList(); }
+
     int width() const { return width_; }
     int height() const { return height_; }
     bool accelerated() const { return accelerated_; }
