@@ -75,7 +75,10 @@ BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes
 # the same options.
 GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
 BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
-TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
+TALL_DISPLAY_FIGURE_SCALE = 0.9
+# The editor's option field of each category the girl's editor draws.
+OPTION_FIELDS = {1: "OptionNumPent", 2: "OptionNumShirt", 3: "OptionNumShoes", 4: "OptionNumHairs",
+                 5: "OptionNumEyes", 8: "OptionNumMouth", 10: "OptionNumGlasses", 11: "OptionNumScarf"}  # a little larger than FIGURE_SCALE, on displays 1792 high
 
 FIGURE = (540, 700)       # centre of the figures
 TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
@@ -315,6 +318,8 @@ class MainScreen:
         self.new_game_resets()
         self.samples_start_their_kind()
         self.overlay_queue()
+        self.choice_marks()
+        self.music_switches()
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
         fit_to_screen(self.roots)
@@ -383,8 +388,41 @@ class MainScreen:
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
         image(self.ring, "ui/ring.png", raycast=False)
+        # A second ring for the swatches: the background bar marks its picture and its colour.
+        self.swatch_ring = Node("SwatchRing", -400, -400, 320, 320, self.ring_holder, active=False)
+        image(self.swatch_ring, "ui/ring.png", raycast=False)
         self.girl_bars = [self.girl_bar(i) for i in range(15)]
         self.boy_bars = [self.boy_bar(i) for i in range(15)]
+
+    def choice_marks(self):
+        """Every bar keeps a ring on the tile of what is worn now (ChoiceMark)."""
+        for kind, bars in (("Girl", self.girl_bars), ("Boy", self.boy_bars)):
+            for cat, bar in enumerate(bars):
+                for prefix, how in self.worn_sources(kind, cat):
+                    mark = Node("Worn%s" % prefix, bar.x, bar.y, 0, 0, bar)
+                    ring = self.swatch_ring if prefix == "Swatch" else self.ring
+                    mark.comp("ChoiceMark", mark=ring.path, bar=bar.path, tilePrefix=prefix,
+                              markScale=0.5 if prefix == "Swatch" else 0.6, **how)
+
+    def worn_sources(self, kind, cat):
+        """(tile prefix, where the worn choice is read) for each mark of a bar."""
+        backgrounds = {"layer": self.bgs[0].parent.path}
+        colours = {"field": "BackGroundColor", "choices": BACKGROUND_CODES}
+        if cat == 6:
+            return [("Tile", backgrounds), ("Swatch", colours)]
+        if kind == "Girl":
+            if cat == 0:
+                return [("Swatch", {"field": "BaseColor", "choices": SKIN_CODES})]
+            if cat in FACE_LAYERS:
+                return [("Tile", {"layer": self.girl_faces[cat][0].parent.path})]
+            if cat in OPTION_FIELDS:
+                return [("Tile", {"field": OPTION_FIELDS[cat]})]
+            return []
+        if cat == 0:
+            return [("Swatch", {"layer": self.boy_layers[0][0].parent.path})]
+        if cat in self.boy_layers:
+            return [("Tile", {"layer": self.boy_layers[cat][0].parent.path})]
+        return []
 
     def category_buttons(self):
         """Sixteen buttons that a flow packs into centred rows, so the hidden ones leave no hole.
@@ -573,6 +611,10 @@ class MainScreen:
         image(track, None, track_colour, raycast=False)
         handle = bar.find("Handle")
         handle.x = bar.x
+
+    def music_switches(self):
+        d = self.draw_objects
+        d.comp("MusicSwitches", musicOn=d.find("MusicOn").path, musicOff=d.find("MusicOff").path)
 
     def overlay_queue(self):
         """One overlay at a time; the first-listed goes first when two come together."""
