@@ -15,6 +15,7 @@
 #include "gallery/BoyLook.h"
 #include "gallery/ClickDefault.h"
 #include "gallery/ClickPicture.h"
+#include "gallery/ImportPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "gallery/Test.h"
@@ -58,6 +59,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<videoNetAds>();
     registry.add<ScreenShotTake>();
     registry.add<LoadGallery>();
+    registry.add<ImportPicture>();
     registry.add<ClickPicture>();
     registry.add<ClickDefault>();
     registry.add<Test>();

@@ -32,7 +32,9 @@ CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
     Outcome outcome;
     outcome.id = job.id;
     std::string png;
-    if (!encodePng(job.rgba.get(), job.width, job.height, png, options_, &outcome.error))
+    PngEncodeOptions options = options_;
+    options.text = std::move(job.text);
+    if (!encodePng(job.rgba.get(), job.width, job.height, png, options, &outcome.error))
         return outcome;
     job.rgba.reset();  // the frame is no longer needed while the file is written
     if (!storage_.write(job.name, png, &outcome.error)) return outcome;

@@ -36,7 +36,7 @@ TEST(Png, RoundTripKeepsEveryPixelAndTheSize) {
         const bool rgb = c.channels == render::PngChannels::Rgb;
         auto original = noise(c.w, c.h, rgb, static_cast<unsigned>(c.w * 31 + c.h));
         std::string png, error;
-        ASSERT_TRUE(render::encodePng(*original, png, {c.level, c.channels, c.filter}, &error)) << error;
+        ASSERT_TRUE(render::encodePng(*original, png, {c.level, c.channels, c.filter, {}}, &error)) << error;
         ASSERT_GT(png.size(), 8u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
 
@@ -57,8 +57,8 @@ TEST(Png, LowerLevelsTradeBytesForSpeedButStayLossless) {
                              static_cast<std::uint8_t>(x < 100 ? 200 : 40), 255};
     });
     std::string fast, best;
-    ASSERT_TRUE(render::encodePng(*frame, fast, {1, render::PngChannels::Rgba}));
-    ASSERT_TRUE(render::encodePng(*frame, best, {9, render::PngChannels::Rgba}));
+    ASSERT_TRUE(render::encodePng(*frame, fast, {1, render::PngChannels::Rgba, render::PngRowFilter::Adaptive, {}}));
+    ASSERT_TRUE(render::encodePng(*frame, best, {9, render::PngChannels::Rgba, render::PngRowFilter::Adaptive, {}}));
     EXPECT_LE(best.size(), fast.size());
     engine::Texture a, b;
     ASSERT_TRUE(render::decodePng(fast, a));
