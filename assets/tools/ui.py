@@ -385,8 +385,8 @@ def icon_cant_open():
 def icon_drop():
     """A picture going down into a window: drop one onto the game's window."""
     window = solid([S(rect(8, 56, 84, 38, 8))], "#FFFFFF", "#6A4C93", W) + paint(rect(8, 56, 84, 10, 4), "#C38BFF")
-    arrow = line("M 50 30 L 50 52 M 40 42 L 50 54 L 60 42", "#6A4C93", 7)
-    return icon(window + photo(30, 2, 40, 30, -6) + arrow)
+    arrow = line("M 50 36 L 50 52 M 41 44 L 50 54 L 59 44", "#6A4C93", 7)
+    return icon(window + photo(31, 6, 38, 28, -6) + arrow)
 
 
 def crown(colour="#FFD23F"):
