@@ -1,7 +1,5 @@
 #include "gallery/ImportPicture.h"
 
-#include <algorithm>
-
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
 #include "gallery/LoadGallery.h"
@@ -113,8 +111,6 @@ CharacterLimits ImportPicture::limits() const {
         n[10] = count(g->glassesSprite.size());
         n[11] = count(g->necklessSprite.size());
     }
-    if (const engine::GameObject* figure = boyLook_ ? boyLook_->figure.get() : nullptr)
-        for (std::size_t i = 0; i < figure->childCount(); ++i)
-            limits.boyLayerPictures.push_back(std::max<std::size_t>(figure->child(i)->childCount(), 1));
+    if (boyLook_) limits.boyLayerPictures = boyLook_->pictureCounts();
     return limits;
 }

@@ -158,24 +158,28 @@ TEST(Import, ABoyComesBackWithHisLook) {
     saved.boyTops->child(0)->setActive(false);
     saved.boyTops->child(1)->setActive(true);
     saved.boyCap->setActive(true);
+    saved.m.backgrounds[0]->setActive(false);
+    saved.m.backgrounds[3]->setActive(true);
     saved.m.gm->BAseColorChange("224172105");
     saved.save("Bob");
+    ASSERT_EQ(saved.look->look(), "2,1,0,3");  // his layers, then his background
     const std::optional<std::string> bytes = saved.storage->read("DressUpBoy1?Bob");
     ASSERT_TRUE(bytes);
 
     ImportScene fresh;
     fresh.bringIn(*bytes);
     SaveScene& s = fresh.s;
+    ASSERT_EQ(fresh.importer->imported, 1) << ::testing::PrintToString(s.m.log.lines());
     EXPECT_EQ(s.prefs().getInt("BoyNum"), 1);
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 0);
-    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,1,0");
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), saved.look->look());
     EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Boy", 1, *saved.m.gm));
     s.loadWholeGallery();
     ASSERT_EQ(s.tileNames(), std::vector<std::string>{"Boy1"});
-    EXPECT_EQ(s.look->look(), "0,0,-");
+    EXPECT_EQ(s.look->look(), "0,0,-,0");
     s.reopen("Boy1");
     EXPECT_EQ(s.m.cc->character, 2);
-    EXPECT_EQ(s.look->look(), "2,1,0");
+    EXPECT_EQ(s.look->look(), "2,1,0,3");
     EXPECT_EQ(s.m.gm->BaseColor, "224172105");
     EXPECT_EQ(screenOf(s.m), screenOf(saved.m));
 }
