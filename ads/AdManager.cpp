@@ -248,11 +248,11 @@ constexpr std::pair<AdManager::Sequence, const char*> kSequenceNames[] = {
     {AdManager::Sequence::FB, "FB"}, {AdManager::Sequence::Admob, "Admob"}, {AdManager::Sequence::VideoNet, "VideoNet"}};
 }
 
-std::string FieldTraits<AdManager::Sequence>::fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&) {
-    const char* expected = "expected \"FB\", \"Admob\", \"VideoNet\" or 0 to 2";
-    if (j.is_number_integer()) return fromText(out, std::to_string(j.get<long long>())) ? std::string{} : expected;
-    if (j.is_string()) return fromText(out, j.get<std::string>()) ? std::string{} : expected;
-    return expected;
+Status FieldTraits<AdManager::Sequence>::fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&) {
+    const bool read = (j.is_number_integer() && fromText(out, std::to_string(j.get<long long>()))) ||
+                      (j.is_string() && fromText(out, j.get<std::string>()));
+    if (!read) return fail("expected \"FB\", \"Admob\", \"VideoNet\" or 0 to 2");
+    return {};
 }
 
 bool FieldTraits<AdManager::Sequence>::fromText(AdManager::Sequence& out, std::string_view s) {
@@ -267,8 +267,8 @@ std::string FieldTraits<AdManager::Sequence>::toText(const AdManager::Sequence& 
     return std::to_string(static_cast<int>(v));
 }
 
-std::string FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_object()) return "expected {\"name\", \"appId\", \"bannerId\", \"interstitialId\", \"rewardedVideoId\"}";
+Status FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_object()) return fail("expected {\"name\", \"appId\", \"bannerId\", \"interstitialId\", \"rewardedVideoId\"}");
     AdManager::Ids ids;
     const std::pair<const char*, std::string AdManager::Ids::*> keys[] = {
         {"name", &AdManager::Ids::name},
@@ -280,11 +280,11 @@ std::string FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlo
         bool known = false;
         for (const auto& [key, member] : keys)
             if (it.key() == key) {
-                if (!it->is_string()) return std::string(key) + " must be a string";
+                if (!it->is_string()) return fail(std::string(key) + " must be a string");
                 ids.*member = it->get<std::string>();
                 known = true;
             }
-        if (!known) return "unknown identifier key '" + it.key() + "'";
+        if (!known) return fail("unknown identifier key '" + it.key() + "'");
     }
     out = std::move(ids);
     return {};

@@ -93,7 +93,7 @@ namespace engine {
 template <>
 struct FieldTraits<AdManager::Sequence> {
     static constexpr const char* kind = "network";
-    static std::string fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&);
+    static Status fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&);
     static bool fromText(AdManager::Sequence& out, std::string_view s);
     static std::string toText(const AdManager::Sequence& v);
     static bool matches(const AdManager::Sequence& v, std::string_view s) { return toText(v) == s; }
@@ -105,7 +105,7 @@ struct FieldTraits<AdManager::Sequence> {
 template <>
 struct FieldTraits<AdManager::Ids> {
     static constexpr const char* kind = "ad identifiers";
-    static std::string fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&);
+    static Status fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&);
     static bool fromText(AdManager::Ids&, std::string_view) { return false; }
     static std::string toText(const AdManager::Ids& v);
     static bool matches(const AdManager::Ids& v, std::string_view s) { return toText(v) == s; }

@@ -17,6 +17,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/ImportPicture.h"
 #include "gallery/LoadGallery.h"
+#include "gallery/NameRefusal.h"
 #include "gallery/ScreenShotTake.h"
 #include "gallery/Test.h"
 #include "platform/audio/AudioComponents.h"
@@ -64,6 +65,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ClickDefault>();
     registry.add<Test>();
     registry.add<BoyLook>();
+    registry.add<NameRefusal>();
     registry.add<Levitate>();
     registry.add<ScaleUpDown>();
     registry.add<TransitionMove>();

@@ -18,6 +18,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "layouts")
 
 YELLOW = [241, 255, 0, 255]
+NAME_BOX_BORDER = [176, 140, 235, 255]
+NAME_LIMIT = 16
 WHITE = [255, 255, 255, 255]
 
 CATEGORIES = ["body", "bottoms", "tops", "shoes", "hair", "eyes", "background", "eyebrows",
@@ -767,16 +769,23 @@ class MainScreen:
         button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [bind(gm, "GameManager", "HomePanelShowOff")], size=170)
 
         self.name_panel, box = panel("NamePanel", c, y=700)
-        field = Node("Input", W / 2, 640, 760, 140, box)
-        image(field, None, WHITE)
-        text = label("Label", W / 2, 640, 720, 120, field, "", size=64)
-        hint = Node("Hint", W / 2, 640, 100, 100, field)
-        image(hint, "ui/icon_edit.png", [255, 255, 255, 120], raycast=False)
-        field.comp("InputField", textComponent=text.path, placeholder=hint.path, characterLimit=16)
+        # The box is drawn as a coloured border round white paper, so that it shows on the panel;
+        # the border turns red when a name is refused.
+        image(Node("Icon", W / 2, 460, 150, 150, box), "ui/icon_save.png", raycast=False)
+        field = Node("Input", W / 2, 620, 780, 150, box)
+        image(field, None, NAME_BOX_BORDER)
+        image(Node("Paper", W / 2, 620, 756, 126, field), None, WHITE, raycast=False)
+        text = label("Label", W / 2, 620, 640, 120, field, "", size=64)
+        hint = Node("Hint", W / 2 + 320, 620, 90, 90, field)
+        image(hint, "ui/icon_edit.png", [255, 255, 255, 160], raycast=False)
+        self.warning = Node("Warning", W / 2, 775, 780, 90, box, active=False)
+        image(Node("Icon", W / 2 - 340, 775, 80, 80, self.warning), "ui/icon_no.png", raycast=False)
+        message = label("Text", W / 2 + 40, 775, 680, 80, self.warning, "", size=50, color=[220, 40, 40, 255])
+        self.warning.comp("NameRefusal", box=field.path, field=field.path, message=message.path)
+        field.comp("InputField", textComponent=text.path, placeholder=hint.path, characterLimit=NAME_LIMIT,
+                   focusOnShow=True,
+                   onLimit=[bind(self.warning, "NameRefusal", "Refuse", "At most %d letters" % NAME_LIMIT)])
         self.name_input = field
-        self.warning = Node("Warning", W / 2, 790, 700, 80, box, active=False)
-        image(Node("Icon", W / 2 - 300, 790, 80, 80, self.warning), "ui/icon_no.png", raycast=False)
-        label("Text", W / 2 + 40, 790, 600, 70, self.warning, "?", size=54, color=[220, 40, 40, 255])
         button("Ok", W / 2 - 180, 930, box, "ui/icon_yes.png", [], size=170)
         button("Cancel", W / 2 + 180, 930, box, "ui/icon_no.png", [show(self.name_panel, False)], size=170)
 
@@ -938,7 +947,8 @@ class MainScreen:
         shot.components = []
         shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=controls,
                   cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
-                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path)
+                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path,
+                  nameField=self.name_input.path)
         loader.components = []
         loader.comp("LoadGallery", bar=self.scrollbar.path, tileTemplate=self.tile_template.path,
                     parent=self.container.path, showLoad=self.show_load.path, Gallery=self.gallery_node.path,

@@ -27,8 +27,10 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
         std::shared_ptr<engine::Texture> texture;
         if (const std::optional<std::string> bytes = storage_.read(name, &error)) {
             engine::Texture decoded;
-            if (decodePng(*bytes, decoded, &error))
+            if (engine::Status read = decodePng(*bytes, decoded); read)
                 texture = std::make_shared<engine::Texture>(shrinkToFit(decoded, maxWidth, maxHeight));
+            else
+                error = read.error();
         }
         return [request, texture = std::move(texture), error = std::move(error)]() mutable {
             request->done_ = true;

@@ -63,10 +63,9 @@ engine::Result<std::optional<std::string>> findText(spng_ctx* ctx, std::string_v
 
 engine::Result<std::optional<std::string>> readPngText(std::string_view png, std::string_view keyword,
                                                        std::size_t maxTextBytes, std::size_t maxChunkBytes) {
-    std::string error;
-    const std::optional<PictureSize> size = pngHeaderSize(png, &error);
-    if (!size) return engine::fail(error);
-    if (std::string problem = pictureSizeProblem(*size); !problem.empty()) return engine::fail(problem);
+    const engine::Result<PictureSize> size = pngHeaderSize(png);
+    if (!size) return engine::fail(size.error());
+    if (engine::Status fits = checkPictureSize(*size); !fits) return engine::fail(fits.error());
 
     Context ctx(spng_ctx_new(0));
     if (!ctx) return engine::fail("PNG decoder: out of memory");

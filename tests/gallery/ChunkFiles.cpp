@@ -56,9 +56,7 @@ std::string picture(const std::vector<render::PngText>& texts) {
     for (std::size_t i = 0; i < pixels.rgba.size(); ++i) pixels.rgba[i] = static_cast<std::uint8_t>(i * 37);
     render::PngEncodeOptions options;
     options.text = texts;
-    std::string png;
-    render::encodePng(pixels, png, options);
-    return png;
+    return render::encodePng(pixels, options).valueOr("");
 }
 
 std::string carrying(const CarriedCharacter& character) { return carryingText(CharacterChunk::encode(character)); }
