@@ -9,6 +9,7 @@
 #include "ads/RewardedVideoAdScene.h"
 #include "ads/videoNetAds.h"
 #include "editor/ActiveSelectionImage.h"
+#include "editor/ChoiceMark.h"
 #include "editor/GameManager.h"
 #include "editor/MoveSelection.h"
 #include "editor/SelectionImage.h"
@@ -29,6 +30,7 @@
 #include "ui/HomePanel.h"
 #include "ui/Levitate.h"
 #include "ui/MainPanel.h"
+#include "ui/MusicSwitches.h"
 #include "ui/ScaleUpDown.h"
 #include "ui/ScrolingTexture.h"
 #include "ui/ToggleButton.h"
@@ -45,6 +47,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     audio::registerAudio(registry);
     registry.add<GameManager>();
     registry.add<ActiveSelectionImage>();
+    registry.add<ChoiceMark>();
     registry.add<SelectionImage>();
     registry.add<MoveSelection>();
     registry.add<CanvasController>();
@@ -76,6 +79,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ToggleButton>();
     registry.add<scoremanager>();
     registry.add<OverlayQueue>();
+    registry.add<MusicSwitches>();
 }
 
 }  // namespace app

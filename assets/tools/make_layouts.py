@@ -75,7 +75,10 @@ BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes
 # the same options.
 GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
 BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
-TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
+TALL_DISPLAY_FIGURE_SCALE = 0.9
+# The editor's option field of each category the girl's editor draws.
+OPTION_FIELDS = {1: "OptionNumPent", 2: "OptionNumShirt", 3: "OptionNumShoes", 4: "OptionNumHairs",
+                 5: "OptionNumEyes", 8: "OptionNumMouth", 10: "OptionNumGlasses", 11: "OptionNumScarf"}  # a little larger than FIGURE_SCALE, on displays 1792 high
 
 FIGURE = (540, 700)       # centre of the figures
 TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
@@ -167,6 +170,13 @@ EDGE_ANCHORS = {
     "Gallery/FileIs": ("centre", "bottom"), "CameraMark": ("right", "top"), "Tutorial/Hand": ("centre", "bottom"),
 }
 BOTTOM_BARS = ("ManuPanel/GirlBar", "ManuPanel/BoyBar")
+# On tall phones the bottom 4% of the screen is where the home gesture sits: what is anchored to
+# the bottom rises clear of it (the strip behind the bars grows up with them instead).
+CLEAR_BOTTOM = 0.04
+CLEARS_BOTTOM = {"ManuPanel/CategoryRow", "FinishView/ShareButton", "FinishView/SaveButton",
+                 "FinishView/EditButton", "Gallery/Scroll", "Gallery/Bar", "Gallery/Loading", "Gallery/FileIs",
+                 "Tutorial/Hand"}
+GROWS_TO_BOTTOM = {"ManuPanel/Strip"}
 
 
 def full_screen(node):
@@ -196,11 +206,30 @@ def move_picture_to_backdrop(node):
     image(backdrop, sprite, raycast=False)
 
 
+# The widest shape the screens are laid out for (a 4:3 tablet held upright). A wider screen, a
+# landscape window, shows the game in a centred column of this shape, its sides filled.
+WIDEST_SHAPE = 0.75
+
+
 def fit_to_screen(roots):
     for root in roots:
         if root.w == W and root.h == H:
-            root.comp("CanvasScaler", referenceResolution=[W, H])
+            root.comp("CanvasScaler", referenceResolution=[W, H], widestShape=WIDEST_SHAPE)
             anchor_tree(root, "")
+
+
+def surround():
+    """Drawn over everything: the sides of a screen wider than the game's column, filled with the
+    menu's sunburst, a shade darker."""
+    root = Node("Surround", 0, 0)
+    root.comp("Canvas", renderMode="overlay", sortingOrder=100)
+    sides = []
+    for name in ("Left", "Right"):
+        side = Node(name, 0, 0, 0, 0, root, active=False)
+        side.comp("Image", sprite="ui/logo_bg.png", color=[226, 196, 214, 255], cropToFill=True)
+        sides.append(side)
+    root.comp("Pillarbox", left=sides[0].path, right=sides[1].path, widestShape=WIDEST_SHAPE)
+    return root
 
 
 def anchor_tree(node, path):
@@ -208,8 +237,13 @@ def anchor_tree(node, path):
         rel = child.name if not path else path + "/" + child.name
         if rel in EDGE_ANCHORS:
             anchor(child, *EDGE_ANCHORS[rel])
+            if rel in CLEARS_BOTTOM or rel in GROWS_TO_BOTTOM:
+                component(child, "Anchor")["clearBottom"] = CLEAR_BOTTOM
+            if rel in GROWS_TO_BOTTOM:
+                component(child, "Anchor")["growsToBottom"] = True
         elif rel.rstrip("0123456789") in BOTTOM_BARS:
             anchor(child, "centre", "bottom")
+            component(child, "Anchor")["clearBottom"] = CLEAR_BOTTOM
         elif full_screen(child):
             if has_picture(child) and child.children:
                 move_picture_to_backdrop(child)
@@ -315,9 +349,12 @@ class MainScreen:
         self.new_game_resets()
         self.samples_start_their_kind()
         self.overlay_queue()
+        self.choice_marks()
+        self.music_switches()
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
         fit_to_screen(self.roots)
+        self.roots.append(surround())
 
     def background_canvas(self):
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
@@ -383,8 +420,41 @@ class MainScreen:
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
         image(self.ring, "ui/ring.png", raycast=False)
+        # A second ring for the swatches: the background bar marks its picture and its colour.
+        self.swatch_ring = Node("SwatchRing", -400, -400, 320, 320, self.ring_holder, active=False)
+        image(self.swatch_ring, "ui/ring.png", raycast=False)
         self.girl_bars = [self.girl_bar(i) for i in range(15)]
         self.boy_bars = [self.boy_bar(i) for i in range(15)]
+
+    def choice_marks(self):
+        """Every bar keeps a ring on the tile of what is worn now (ChoiceMark)."""
+        for kind, bars in (("Girl", self.girl_bars), ("Boy", self.boy_bars)):
+            for cat, bar in enumerate(bars):
+                for prefix, how in self.worn_sources(kind, cat):
+                    mark = Node("Worn%s" % prefix, bar.x, bar.y, 0, 0, bar)
+                    ring = self.swatch_ring if prefix == "Swatch" else self.ring
+                    mark.comp("ChoiceMark", mark=ring.path, bar=bar.path, tilePrefix=prefix,
+                              markScale=0.5 if prefix == "Swatch" else 0.6, **how)
+
+    def worn_sources(self, kind, cat):
+        """(tile prefix, where the worn choice is read) for each mark of a bar."""
+        backgrounds = {"layer": self.bgs[0].parent.path}
+        colours = {"field": "BackGroundColor", "choices": BACKGROUND_CODES}
+        if cat == 6:
+            return [("Tile", backgrounds), ("Swatch", colours)]
+        if kind == "Girl":
+            if cat == 0:
+                return [("Swatch", {"field": "BaseColor", "choices": SKIN_CODES})]
+            if cat in FACE_LAYERS:
+                return [("Tile", {"layer": self.girl_faces[cat][0].parent.path})]
+            if cat in OPTION_FIELDS:
+                return [("Tile", {"field": OPTION_FIELDS[cat]})]
+            return []
+        if cat == 0:
+            return [("Swatch", {"layer": self.boy_layers[0][0].parent.path})]
+        if cat in self.boy_layers:
+            return [("Tile", {"layer": self.boy_layers[cat][0].parent.path})]
+        return []
 
     def category_buttons(self):
         """Sixteen buttons that a flow packs into centred rows, so the hidden ones leave no hole.
@@ -573,6 +643,10 @@ class MainScreen:
         image(track, None, track_colour, raycast=False)
         handle = bar.find("Handle")
         handle.x = bar.x
+
+    def music_switches(self):
+        d = self.draw_objects
+        d.comp("MusicSwitches", musicOn=d.find("MusicOn").path, musicOff=d.find("MusicOff").path)
 
     def overlay_queue(self):
         """One overlay at a time; the first-listed goes first when two come together."""
@@ -1083,7 +1157,7 @@ def opening():
         spin(Node("Sparkle", x, y, 100, 100, root))
     counter(root, 1700)
     fit_to_screen([root])
-    return {"objects": [root.to_json()]}
+    return {"objects": [root.to_json(), surround().to_json()]}
 
 
 def write(out, name, doc):
