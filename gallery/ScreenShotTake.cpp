@@ -4,6 +4,7 @@
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
+#include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/PictureJournal.h"
 #include "gallery/NameRefusal.h"
@@ -138,6 +139,7 @@ void ScreenShotTake::TakeScreenShotWithName() {
         if (!n) return reportFailure(n.error());
         save.number = *n;
     }
+    save.typed = typed;
     save.file = PictureNaming::fileName(productName(), save.kind.word, save.number, typed);
     if (!PictureNaming::safe(typed, save.file)) return refuse(refusalOf(typed));
     if (!store->writable()) return reportFailure("the store cannot be written (" + store->readOnlyReason() + ")");
@@ -208,7 +210,22 @@ void ScreenShotTake::capture() {
     setActive(panel, false);
     setActive(cam, true);
     auto* screen = engine().service<render::ScreenCapture>();
-    lastCapture_ = screen ? screen->captureToStagedFile(save_.file) : nullptr;
+    lastCapture_ = screen ? screen->captureToStagedFile(save_.file, characterText(save_.typed)) : nullptr;
+}
+
+std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
+    const ::GameManager* gm = outfit();
+    if (!gm) return {};
+    const Kind kind = currentKind();
+    std::string look = kind.character != 1 && boyLook_ ? boyLook_->look() : std::string();
+    return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
+}
+
+std::string ScreenShotTake::editedPictureName() const {
+    const Kind kind = currentKind();
+    platform::Prefs* store = prefs();
+    if (!EditPic || !editsThisKind(kind) || !store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture(); }

@@ -56,7 +56,7 @@ class ScreenCapture {
 public:
     using Callback = std::function<void(const CaptureRequest&)>;
     static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb,
-                                                       PngRowFilter::None};
+                                                       PngRowFilter::None, {}};
 
     ScreenCapture(engine::Engine& engine, Renderer& renderer, const platform::Storage& storage,
                   PngEncodeOptions encoding = kCaptureEncoding);
@@ -68,15 +68,22 @@ public:
     // the storage folder. A failure (a refused name, a full disk) writes one log line and is
     // reported through the request.
     std::shared_ptr<const CaptureRequest> captureToFile(std::string name, Callback onDone = {});
+    // The same, with text chunks written into the file.
+    std::shared_ptr<const CaptureRequest> captureToFile(std::string name, std::vector<PngText> text,
+                                                        Callback onDone = {});
     // The same, but the file is staged (Storage::stage): it appears under `name` only once the
     // owner places it, after whatever must come first (the record that names it).
-    std::shared_ptr<const CaptureRequest> captureToStagedFile(std::string name, Callback onDone = {});
+    std::shared_ptr<const CaptureRequest> captureToStagedFile(std::string name, std::vector<PngText> text,
+                                                              Callback onDone = {});
 
     // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
     // storage folder on the capture worker, reported like a capture.
     std::shared_ptr<const CaptureRequest> writePicture(std::string name,
                                                        std::shared_ptr<const engine::Texture> pixels,
                                                        Callback onDone = {});
+    std::shared_ptr<const CaptureRequest> writePicture(std::string name,
+                                                       std::shared_ptr<const engine::Texture> pixels,
+                                                       std::vector<PngText> text, Callback onDone = {});
 
     // The last drawn frame into the texture, which takes the frame's size. For an end-of-frame
     // routine, or any code that runs after drawing. False (texture untouched) on failure.
@@ -110,6 +117,7 @@ private:
     struct ToCapture {
         std::uint64_t id = 0;
         std::string name;
+        std::vector<PngText> text;
         bool staged = false;
     };
     std::vector<ToCapture> toCapture_;
