@@ -5,10 +5,12 @@
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/storage/Storage.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
@@ -173,11 +175,13 @@ void ClickPicture::DeletePicture() {
     gameObject().setActive(false);
 }
 
-// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go.
+// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go, the
+// gallery's hidden placeholders of it too.
 void ClickPicture::hideTilesOfThisPicture() {
     const std::string kind = kindWord();
     for (ClickPicture* tile : engine().findObjectsOfType<ClickPicture>())
         if (tile->Number == Number && tile->kindWord() == kind) tile->gameObject().setActive(false);
+    if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->forgetPicture(kind, Number);
 }
 
 void ClickPicture::deleteFile() {
@@ -186,4 +190,5 @@ void ClickPicture::deleteFile() {
     const std::string inFolder = folder->dir() + (folder->dir().ends_with('/') ? "" : "/");
     const std::string file = path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);
     if (folder->exists(file)) folder->remove(file);
+    if (auto* pictures = engine().service<render::PictureLoader>()) pictures->removeThumbnail(file);
 }

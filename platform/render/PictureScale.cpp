@@ -7,7 +7,7 @@
 
 namespace render {
 
-PictureSize fitInside(int width, int height, int maxWidth, int maxHeight) {
+FittedSize fitInside(int width, int height, int maxWidth, int maxHeight) {
     if (width <= 0 || height <= 0) return {0, 0};
     double scale = 1.0;
     if (maxWidth > 0) scale = std::min(scale, static_cast<double>(maxWidth) / width);
@@ -25,7 +25,7 @@ int sourceStart(int i, int n, int m) { return static_cast<int>(static_cast<long 
 }  // namespace
 
 engine::Texture shrinkToFit(const engine::Texture& picture, int maxWidth, int maxHeight) {
-    const PictureSize size = fitInside(picture.width, picture.height, maxWidth, maxHeight);
+    const FittedSize size = fitInside(picture.width, picture.height, maxWidth, maxHeight);
     if (size.width == picture.width && size.height == picture.height) return picture;
     const int w = picture.width;
     engine::Texture out;

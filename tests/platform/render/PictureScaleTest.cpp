@@ -12,7 +12,7 @@ TEST(PictureScale, APictureShrinksToFitKeepingItsShapeAndNeverGrows) {
         {100, 50, 0, 0, 100, 50},         {100, 50, 10, 0, 10, 5},          {1000, 1, 10, 10, 10, 1},
     };
     for (const auto& c : cases) {
-        const render::PictureSize size = render::fitInside(c.w, c.h, c.maxW, c.maxH);
+        const render::FittedSize size = render::fitInside(c.w, c.h, c.maxW, c.maxH);
         EXPECT_EQ(size.width, c.wantW) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
         EXPECT_EQ(size.height, c.wantH) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
     }
