@@ -50,23 +50,33 @@ void showPicture(engine::GameObject& layer, std::string_view entry) {
 }  // namespace
 
 void BoyLook::describe(engine::TypeBuilder<BoyLook>& t) {
-    t.field("figure", &BoyLook::figure).property("look", &BoyLook::look).method("ShowLook", &BoyLook::ShowLook);
+    t.field("figure", &BoyLook::figure)
+        .field("background", &BoyLook::background)
+        .property("look", &BoyLook::look).method("ShowLook", &BoyLook::ShowLook);
+}
+
+std::vector<engine::GameObject*> BoyLook::parts() const {
+    std::vector<engine::GameObject*> out;
+    if (!figure) return out;
+    for (std::size_t i = 0; i < figure->childCount(); ++i) out.push_back(figure->child(i));
+    if (background) out.push_back(background.get());
+    return out;
 }
 
 std::string BoyLook::look() const {
     std::string out;
-    if (!figure) return out;
-    for (std::size_t i = 0; i < figure->childCount(); ++i) {
+    const std::vector<engine::GameObject*> all = parts();
+    for (std::size_t i = 0; i < all.size(); ++i) {
         if (i) out += kSeparator;
-        out += shownPicture(*figure->child(i));
+        out += shownPicture(*all[i]);
     }
     return out;
 }
 
 void BoyLook::ShowLook(const std::string& look) {
-    if (!figure) return;
     const std::vector<std::string_view> shown = entries(look);
-    for (std::size_t i = 0; i < shown.size() && i < figure->childCount(); ++i) showPicture(*figure->child(i), shown[i]);
+    const std::vector<engine::GameObject*> all = parts();
+    for (std::size_t i = 0; i < shown.size() && i < all.size(); ++i) showPicture(*all[i], shown[i]);
 }
 
 void BoyLook::save(platform::Prefs& prefs, int number) const {

@@ -67,9 +67,18 @@ BOY_START = {1: 0, 2: 0, 3: 0, 4: 0, 5: 0, 7: 0, 8: 0, 9: 0}  # no glasses
 BOY_CATEGORIES = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
 BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes", 7: "eyebrows", 8: "mouth",
              10: "glasses"}
+# The sample characters as their tiles show them and as they open. The girl's are the options that
+# ClickDefault's sample steps put on her layers (its steps for eyebrows and nose draw nothing: her
+# face tiles keep their start pictures); the boy, whom the layout dresses, opens in his look of
+# the same options.
+GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
+BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
 TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
 
 FIGURE = (540, 700)       # centre of the figures
+TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
+FRAME_Y = -50
+NAME_ROW_Y = 185
 FIGURE_SCALE = 0.82       # 640x1280 pictures drawn at about 525x1050
 TILE = 180
 BAR_ROWS = (1625, 1825)   # option bar rows
@@ -605,9 +614,9 @@ class MainScreen:
         view = Node("Scroll", 520, 1040, 960, 1640, g)
         image(view, None, [255, 255, 255, 90])
         view.comp("RectMask")
-        content_h = 2 * 450 + 40
+        content_h = 2 * (TILE_H + 20) + 40
         content = Node("Container", 520, 220 + content_h / 2, 960, content_h, view)
-        content.comp("GridLayout", cellSize=[300, 430], spacing=[20, 20], columns=3, padding=10)
+        content.comp("GridLayout", cellSize=[TILE_W, TILE_H], spacing=[20, 20], columns=3, padding=10)
         self.container = content
         bar = Node("Bar", 1040, 1040, 40, 1640, g)
         image(bar, None, [200, 170, 220, 255])
@@ -627,42 +636,80 @@ class MainScreen:
         button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(self.delete_panel, False)], size=170)
 
     def picture_tile(self, name, parent, active=True):
-        """Root with a button; picture image at child 0/0/0 and the name label at child 1."""
-        t = Node(name, 0, 0, 300, 430, parent, active)
+        """Root with a button; picture image at child 0/0/0 and the name label at child 1. The
+        picture fills the frame's window (cropped, never barred); under the frame, the name and,
+        at its right, the delete control, clear of the face."""
+        t = Node(name, 0, 0, TILE_W, TILE_H, parent, active)
         image(t, None, [255, 255, 255, 1])
         t.comp("Button", onClick=[])
-        frame = Node("Frame", 0, -15, 300, 400, t)
+        frame = Node("Frame", 0, FRAME_Y, 300, 400, t)
         image(frame, "ui/gallery_tile.png", raycast=False)
-        window = Node("Window", 0, -15, 248, 368, frame)
-        picture = Node("Picture", 0, -15, 248, 368, window)
+        window = Node("Window", 0, FRAME_Y, 248, 350, frame)
+        picture = Node("Picture", 0, FRAME_Y, 248, 350, window)
         image(picture, None, WHITE, raycast=False)
-        label("Name", 0, 190, 290, 44, t, "", size=30)
+        component(picture, "Image")["cropToFill"] = True
+        label("Name", -62, NAME_ROW_Y, 170, 60, t, "", size=30)
         return t, picture
+
+    def tile_delete(self, tile, onclick):
+        return button("Delete", 87, NAME_ROW_Y, tile, "ui/icon_delete.png", onclick, size=126)
 
     def samples(self, content):
         self.sample_tiles = []
         for kind in ("Girl", "Boy"):
             tile, picture = self.picture_tile("Sample" + kind, content)
-            picture.components[0]["sprite"] = "figure/%s.png" % kind.lower()
-            if kind == "Girl":
-                picture.components[0]["color"] = [253, 235, 229, 255]
-                # The girl's face is drawn in layers of its own, as in the game: her start face.
-                for layer in ("nose_0", "hair_0", "eyes_0", "brows_0", "mouth_0"):
-                    part = Node(layer.split("_")[0].capitalize(), 0, -15, 248, 368, picture)
-                    image(part, "layers/%s.png" % layer, raycast=False)
+            # The sample stands on the first background, drawn in the layers she or he opens in.
+            picture.components[0]["sprite"] = "backgrounds/bg_0.png"
+            for part_name, sprite, colour in self.sample_pictures(kind):
+                part = Node(part_name, 0, FRAME_Y, 248, 350, picture)
+                fields = {"sprite": sprite, "raycastTarget": False, "preserveAspect": True}
+                if colour:
+                    fields["color"] = colour
+                part.comp("Image", **fields)
             tile.children[1].components[0]["text"] = kind
             delete_panel, box = panel("DeletePanel" + kind, self.canvas)
             image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
             button("Yes", W / 2 - 180, 1050, box, "ui/icon_yes.png", [show(delete_panel, False)], size=170)
             button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(delete_panel, False)], size=170)
-            button("Delete", 100, -140, tile, "ui/icon_delete.png", [show(delete_panel)], size=126)
+            self.tile_delete(tile, [show(delete_panel)])
             # Positions inside the container are set by its grid; keep the children relative.
             self.sample_tiles.append((tile, delete_panel))
 
     def gallery_tile(self, parent):
         t, picture = self.picture_tile("TileTemplate", parent, active=False)
-        button("Delete", 100, -140, t, "ui/icon_delete.png", [show("Canvas/Gallery/DeletePanel")], size=126)
+        self.tile_delete(t, [show("Canvas/Gallery/DeletePanel")])
         return t
+
+    def sample_pictures(self, kind):
+        """(name, picture, tint) of each layer the sample opens with, in drawing order."""
+        figure = self.chr[0] if kind == "Girl" else self.chr[1]
+        out = []
+        for layer in figure.children:
+            if layer.children:  # a group: its shown picture is the choice
+                cat = self.group_category(kind, layer)
+                n = (BOY_SAMPLE.get(cat) if kind == "Boy" else 0)
+                if n is None:
+                    continue
+                item = layer.children[n]
+                sr = component(item, "SpriteRenderer")
+                out.append((layer.name, sr["sprite"], sr.get("color")))
+                continue
+            sr = component(layer, "SpriteRenderer")
+            cat = next((c for c, node in self.layers.items() if node is layer), None)
+            if cat == "body":
+                out.append(("Body", sr["sprite"], [int(SKIN_CODES[0][i:i + 3]) for i in (0, 3, 6)] + [255]))
+            elif cat in GIRL_SAMPLE:
+                out.append((layer.name, "layers/%s_%d.png" % (LAYER_NAMES[cat], GIRL_SAMPLE[cat]), None))
+        return out
+
+    def group_category(self, kind, group):
+        groups = self.girl_faces if kind == "Girl" else self.boy_layers
+        return next(cat for cat, items in groups.items() if items[0].parent is group)
+
+    def sample_look(self):
+        """The boy sample's look: his layers in his figure's order; the background stays."""
+        boy = self.chr[1]
+        return ",".join(str(BOY_SAMPLE.get(self.group_category("Boy", g), "-")) for g in boy.children)
 
     def main_menu(self):
         m = Node("MainPanel", W / 2, H / 2, W, H, self.canvas)
@@ -894,17 +941,11 @@ class MainScreen:
         self.roots.append(share)
         on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
         look = Node("BoyLook", 0, 0)
-        look.comp("BoyLook", figure=self.chr[1].path)
+        look.comp("BoyLook", figure=self.chr[1].path, background=self.bgs[0].parent.path)
         self.roots.append(look)
 
     def picture_tiles(self):
         t = self.tile_template
-        # A saved picture is a whole screen: drawn undistorted inside the tile's window.
-        window = t.children[0].children[0]
-        picture = window.children[0]
-        picture.components[0]["preserveAspect"] = True
-        # Inside the frame's border, clear of its ribbon.
-        window.w, window.h = picture.w, picture.h = 228, 340
         t.comp("ClickPicture", panel=self.main_panel.path, Gallery=self.gallery_node.path,
                DeletePanel=self.delete_panel.path)
         on_click(child(t, "Delete"), [bind(t, "ClickPicture", "ShowDeletePanel")])
@@ -931,8 +972,15 @@ class MainScreen:
         for kind, start in (("Girl", "NewGirl"), ("Boy", "NewBoy")):
             shows[kind] = [b for b in component(self.main_panel.find(start), "Button")["onClick"]
                            if b["component"] == "GameObject"]
+        # A sample starts from a fresh character in the start skin, so that it opens as its tile
+        # shows it; the boy then takes his sample look.
+        fresh = [bind(self.gm_path, "GameManager", "ResetValue"),
+                 bind(self.gm_path, "GameManager", "BAseColorChange", SKIN_CODES[0])]
         for (tile, _), kind in zip(self.sample_tiles, ("Girl", "Boy")):
-            on_click(tile, shows[kind] + component(tile, "Button")["onClick"])
+            calls = shows[kind] + fresh + component(tile, "Button")["onClick"]
+            if kind == "Boy":
+                calls.append(bind("BoyLook", "BoyLook", "ShowLook", self.sample_look()))
+            on_click(tile, calls)
         reopen = component(self.tile_template, "ClickPicture")
         reopen["showForGirl"], reopen["showForBoy"] = shows["Girl"], shows["Boy"]
 

@@ -70,8 +70,14 @@ template <class T>
 bool operator==(const Ref<T>& a, std::nullptr_t) {
     return a.get() == nullptr;
 }
+// Both pointer forms: with only `const T*`, comparing with a plain `T*` (either way round) would
+// tie with the built-in pointer comparison through `operator T*`, which clang rejects as ambiguous.
 template <class T>
 bool operator==(const Ref<T>& a, const T* b) {
+    return a.get() == b;
+}
+template <class T>
+bool operator==(const Ref<T>& a, T* b) {
     return a.get() == b;
 }
 

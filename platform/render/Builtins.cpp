@@ -18,7 +18,8 @@ void Image::describe(engine::TypeBuilder<Image>& t) {
     t.field("sprite", &Image::sprite)
         .field("color", &Image::color)
         .field("raycastTarget", &Image::raycastTarget)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("cropToFill", &Image::cropToFill);
 }
 
 void Text::describe(engine::TypeBuilder<Text>& t) {

@@ -7,6 +7,9 @@ namespace render {
 
 // A UI image: a picture (or a plain rectangle of its tint when it has none) filling its object's
 // rectangle. With raycastTarget it takes pointer hits, so it shields what lies under it.
+// preserveAspect draws the whole picture undistorted inside the rectangle (bars where the shapes
+// differ); cropToFill fills the rectangle undistorted and leaves out the picture's middle-centred
+// overhang instead, as a photo in a frame.
 class Image : public engine::ComponentOf<Image> {
 public:
     static constexpr const char* kTypeName = "Image";
@@ -16,6 +19,7 @@ public:
     engine::Color color;
     bool raycastTarget = true;
     bool preserveAspect = false;
+    bool cropToFill = false;
 };
 
 }  // namespace render

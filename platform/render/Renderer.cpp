@@ -65,6 +65,21 @@ SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The middle part of `src` that has the shape (width / height) of the rectangle it fills.
+SDL_Rect croppedToShape(SDL_Rect src, float shape) {
+    const float own = static_cast<float>(src.w) / static_cast<float>(src.h);
+    if (own > shape) {
+        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.h) * shape)));
+        src.x += (src.w - w) / 2;
+        src.w = w;
+    } else if (own < shape) {
+        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) / shape)));
+        src.y += (src.h - h) / 2;
+        src.h = h;
+    }
+    return src;
+}
+
 float fraction(float v) {
     if (!std::isfinite(v)) return 0;
     const float f = v - std::floor(v);
@@ -370,10 +385,11 @@ void Renderer::drawImage(const Image& image, const Placement& at) {
     }
     const TextureView view = textures_->of(image.sprite);
     if (!view.texture) return;
-    const SDL_Rect src = sourceRect(image.sprite, view);
+    SDL_Rect src = sourceRect(image.sprite, view);
     if (src.w <= 0 || src.h <= 0) return;
     float w = at.w, h = at.h;
-    if (image.preserveAspect) {
+    if (image.cropToFill && at.w > 0 && at.h > 0) src = croppedToShape(src, at.w / at.h);
+    else if (image.preserveAspect) {
         const float fit = std::min(at.w / static_cast<float>(src.w), at.h / static_cast<float>(src.h));
         w = static_cast<float>(src.w) * fit;
         h = static_cast<float>(src.h) * fit;

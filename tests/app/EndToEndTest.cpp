@@ -123,7 +123,7 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
         EXPECT_EQ(store.getString("Girl2BaseColor"), "253235229");
         EXPECT_EQ(store.getString("BoyPath1"), "DressUpBoy1?Bob");
         EXPECT_EQ(store.getInt("Boy1S", 0), -1);
-        EXPECT_EQ(store.getString("Boy1Look"), "0,0,0,0,1,0,0,0,0,-");  // his second top, no glasses
+        EXPECT_EQ(store.getString("Boy1Look"), "0,0,0,0,1,0,0,0,0,-,0");  // his second top, no glasses, the first background
     }
     for (const char* file : {"DressUpGirl1?Anna", "DressUpBoy1?Bob"}) {
         const engine::Texture picture = loadShot(storage + "/" + file);

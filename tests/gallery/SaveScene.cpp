@@ -207,6 +207,7 @@ void SaveScene::buildBoy(gametest::MiniMain& mm) {
     boyCap = &picture("cap", boy, false);
     look = &object(e, "BoyLook", nullptr).addComponent<BoyLook>();
     look->figure = boy;
+    look->background = mm.backgrounds[0]->parent();
 }
 
 void SaveScene::paint(engine::Color colour) { backdrop->color = colour; }

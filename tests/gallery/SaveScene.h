@@ -37,7 +37,8 @@ struct SaveSceneSetup {
 // small headless screen with captures, the picture loader, a recording share sheet and a fixed
 // wall clock; the name panel and messages of ScreenShotTake, the gallery with its tile template,
 // delete question and two sample tiles, the share component, and a boy with three layers kept
-// by BoyLook ("Hair" and "Tops" with pictures as children, "Cap" a picture itself).
+// by BoyLook ("Hair" and "Tops" with pictures as children, "Cap" a picture itself) with the
+// background he is shown on.
 class SaveScene {
 public:
     explicit SaveScene(const SaveSceneSetup& setup = {});

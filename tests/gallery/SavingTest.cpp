@@ -316,7 +316,7 @@ TEST(Saving, ABoysRecordHoldsNoOptionAndKeepsHisLookBesideIt) {
     s.save("Bob");
     EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Boy", 1, *s.m.gm));
     EXPECT_EQ(s.prefs().getInt("Boy1S", -999), -1);
-    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,0,0");
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,0,0,0");
     EXPECT_FALSE(s.prefs().hasKey("Girl1Look"));
 }
 

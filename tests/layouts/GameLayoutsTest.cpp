@@ -104,19 +104,23 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/TileTemplate/Delete"), Calls{"ClickPicture.ShowDeletePanel"});
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/Yes"), Calls{"ClickPicture.YesDelete"});
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/No"), Calls{"ClickPicture.NoDelete"});
-    // A sample first shows its kind's buttons as a new game of that kind does.
+    // A sample first shows its kind's buttons as a new game of that kind does, then starts a
+    // fresh character in the start skin.
     const Calls sample = callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleGirl");
-    EXPECT_EQ(sample.back(), "ClickDefault.defaltPic");
+    ASSERT_GE(sample.size(), 3u);
+    EXPECT_EQ(Calls(sample.end() - 3, sample.end()),
+              (Calls{"GameManager.ResetValue", "GameManager.BAseColorChange", "ClickDefault.defaltPic"}));
     EXPECT_EQ(std::count(sample.begin(), sample.end(), "GameObject.SetActive"),
-              static_cast<std::ptrdiff_t>(sample.size() - 1));
+              static_cast<std::ptrdiff_t>(sample.size() - 3));
+    EXPECT_EQ(callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleBoy").back(), "BoyLook.ShowLook");
     EXPECT_FALSE(clickPicture->showForGirl.empty());
     EXPECT_FALSE(clickPicture->showForBoy.empty());
     EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/Yes"), Calls{"ClickDefault.deleteDefault"});
     EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/No"), Calls{"ClickDefault.panelDeactive"});
-    // The picture is drawn whole inside its window, and the captured controls are the
-    // finished view's buttons.
+    // The picture fills its window, undistorted, and the captured controls are the finished
+    // view's buttons.
     EXPECT_TRUE(eng.findPath("Canvas/Gallery/TileTemplate/Frame/Window/Picture")->getComponent<render::Image>()
-                    ->preserveAspect);
+                    ->cropToFill);
     EXPECT_EQ(eng.findObjectOfType<ScreenShotTake>()->panel, eng.findPath("Canvas/FinishView"));
 }
 
