@@ -220,6 +220,9 @@ void timeToPictures(const std::string& storage, int count, benchmark::State& sta
     state.counters["tiles_after_opening"] = static_cast<double>(tilesIn(*container).size());
 }
 
+// A tile's picture on the 1080x1920 screen: its window, which the picture fills.
+constexpr render::PictureBox kTileBox{248, 350, true};
+
 void BM_GalleryTiles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     testsupport::TempDir folder;
@@ -237,11 +240,11 @@ void BM_GalleryTiles(benchmark::State& state) {
     std::vector<double> decodes, firstNeed;
     for (int i = 0; i < 20; ++i) {
         auto start = Clock::now();
-        auto load = pictures->loadThumbnail("DressUpGirl1?Picture 1", 228, 340);
+        auto load = pictures->loadThumbnail("DressUpGirl1?Picture 1", kTileBox);
         pictures->finish(*load);
         decodes.push_back(msSince(start));
         start = Clock::now();
-        const auto made = pictures->thumbnails().make("original", 228, 340);
+        const auto made = pictures->thumbnails().make("original", kTileBox);
         firstNeed.push_back(msSince(start));
         if (!made) return state.SkipWithError(made.error().c_str());
     }

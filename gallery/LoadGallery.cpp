@@ -14,6 +14,7 @@
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/PictureScale.h"
 #include "platform/render/SpriteFromTexture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -315,17 +316,17 @@ std::shared_ptr<const render::PictureLoad> LoadGallery::loadPicture(const std::s
     const platform::Storage* folder = storage();
     auto* loader = engine().service<render::PictureLoader>();
     if (!folder || !loader || !folder->exists(file)) return nullptr;
-    const Box box = pictureBox();
-    return loader->loadThumbnail(file, box.width, box.height);
+    return loader->loadThumbnail(file, pictureBox());
 }
 
-// The size, in screen pixels, at which a tile draws its picture.
-LoadGallery::Box LoadGallery::pictureBox() const {
-    Box box;
+// The size, in screen pixels, at which a tile draws its picture, and whether it fills it.
+render::PictureBox LoadGallery::pictureBox() const {
+    render::PictureBox box;
     if (const engine::GameObject* picture = tileTemplate ? pictureObject(*tileTemplate) : nullptr) {
         const engine::Vec3 scale = picture->lossyScale();
         box.width = static_cast<int>(std::ceil(picture->size.x * std::fabs(scale.x)));
         box.height = static_cast<int>(std::ceil(picture->size.y * std::fabs(scale.y)));
+        if (const auto* image = picture->getComponent<render::Image>()) box.cover = image->cropToFill;
     }
     return box;
 }
@@ -399,10 +400,7 @@ void LoadGallery::updateGaler() {
 void LoadGallery::OnValue() {}
 
 void LoadGallery::pictureSaved(const std::string& kind, int number, const std::string& file) {
-    if (auto* loader = engine().service<render::PictureLoader>()) {
-        const Box box = pictureBox();
-        loader->makeThumbnail(file, box.width, box.height);
-    }
+    if (auto* loader = engine().service<render::PictureLoader>()) loader->makeThumbnail(file, pictureBox());
     const platform::Storage* folder = storage();
     for (Tile& t : tiles_) {
         engine::GameObject* tile = t.object.get();

@@ -11,6 +11,7 @@ class Prefs;
 class Storage;
 }  // namespace platform
 namespace render {
+struct PictureBox;
 class PictureLoad;
 class Scrollbar;
 class Text;
@@ -113,10 +114,7 @@ private:
     void dropLoads(const engine::GameObject& tile);
     void showArrivedPictures();
     void showPicture(engine::GameObject& tile, const render::PictureLoad* picture, const std::string& file);
-    struct Box {
-        int width = 0, height = 0;
-    };
-    Box pictureBox() const;
+    render::PictureBox pictureBox() const;
 
     platform::Prefs* prefs() const;
     const platform::Storage* storage() const;

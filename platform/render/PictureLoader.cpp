@@ -30,8 +30,8 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
     });
 }
 
-std::shared_ptr<const PictureLoad> PictureLoader::loadThumbnail(std::string name, int maxWidth, int maxHeight) {
-    return run(name, [this, name, maxWidth, maxHeight] { return thumbnails_.load(name, maxWidth, maxHeight); });
+std::shared_ptr<const PictureLoad> PictureLoader::loadThumbnail(std::string name, PictureBox box) {
+    return run(name, [this, name, box] { return thumbnails_.load(name, box); });
 }
 
 std::shared_ptr<const PictureLoad> PictureLoader::run(std::string name, Decode decode) {
@@ -54,9 +54,9 @@ std::shared_ptr<const PictureLoad> PictureLoader::run(std::string name, Decode d
     return request;
 }
 
-void PictureLoader::makeThumbnail(std::string name, int maxWidth, int maxHeight) {
-    worker_.post([this, name = std::move(name), maxWidth, maxHeight]() -> engine::SerialWorker::Delivery {
-        const engine::Result<engine::Texture> made = thumbnails_.make(name, maxWidth, maxHeight);
+void PictureLoader::makeThumbnail(std::string name, PictureBox box) {
+    worker_.post([this, name = std::move(name), box]() -> engine::SerialWorker::Delivery {
+        const engine::Result<engine::Texture> made = thumbnails_.make(name, box);
         if (made) return {};
         return [this, name, error = made.error()] { engine_.log().write("no thumbnail of " + name + ": " + error); };
     });

@@ -52,12 +52,12 @@ public:
     // Loads the file `name` of the storage folder, shrunk to fit inside maxWidth x maxHeight
     // (0: no limit). A missing, unreadable or broken file ends the load with its error.
     std::shared_ptr<const PictureLoad> load(std::string name, int maxWidth, int maxHeight);
-    // Loads the thumbnail of the picture file `name` that fits inside maxWidth x maxHeight,
-    // making it from the picture first when it is missing, stale or damaged (Thumbnails.h).
-    std::shared_ptr<const PictureLoad> loadThumbnail(std::string name, int maxWidth, int maxHeight);
+    // Loads the thumbnail of the picture file `name` for the box, making it from the picture
+    // first when it is missing, stale or damaged (Thumbnails.h).
+    std::shared_ptr<const PictureLoad> loadThumbnail(std::string name, PictureBox box);
     // Makes the thumbnail of a picture just written, in turn with the loads, so that a load
     // asked for afterwards reads it.
-    void makeThumbnail(std::string name, int maxWidth, int maxHeight);
+    void makeThumbnail(std::string name, PictureBox box);
     // Removes the thumbnail of a deleted picture once the loads asked for before are done, so
     // that none of them writes it back.
     void removeThumbnail(std::string name);

@@ -17,6 +17,16 @@ FittedSize fitInside(int width, int height, int maxWidth, int maxHeight) {
             std::max(1, static_cast<int>(std::lround(height * scale)))};
 }
 
+FittedSize sizeFor(int width, int height, const PictureBox& box) {
+    if (!box.cover || width <= 0 || height <= 0) return fitInside(width, height, box.width, box.height);
+    double scale = 0;
+    if (box.width > 0) scale = std::max(scale, static_cast<double>(box.width) / width);
+    if (box.height > 0) scale = std::max(scale, static_cast<double>(box.height) / height);
+    if (scale <= 0 || scale >= 1.0) return {width, height};
+    return fitInside(width, height, static_cast<int>(std::lround(width * scale)),
+                     static_cast<int>(std::lround(height * scale)));
+}
+
 namespace {
 
 // The first source index that output index i covers when n source pixels map onto m.

@@ -33,15 +33,14 @@ engine::Result<engine::Texture> decodeFile(const platform::Storage& folder, cons
 Thumbnails::Thumbnails(const platform::Storage& pictures)
     : pictures_(pictures), thumbnails_(inFolder(pictures.dir(), kFolder)) {}
 
-engine::Result<engine::Texture> Thumbnails::load(const std::string& picture, int maxWidth, int maxHeight) const {
-    engine::Result<engine::Texture> trusted = readTrusted(picture, maxWidth, maxHeight);
+engine::Result<engine::Texture> Thumbnails::load(const std::string& picture, const PictureBox& box) const {
+    engine::Result<engine::Texture> trusted = readTrusted(picture, box);
     if (trusted) return trusted;
-    return make(picture, maxWidth, maxHeight);
+    return make(picture, box);
 }
 
 // The thumbnail as it is on disk, when it can stand for the picture as the box shows it now.
-engine::Result<engine::Texture> Thumbnails::readTrusted(const std::string& picture, int maxWidth,
-                                                        int maxHeight) const {
+engine::Result<engine::Texture> Thumbnails::readTrusted(const std::string& picture, const PictureBox& box) const {
     const engine::Result<std::int64_t> thumbnailTime = thumbnails_.modifiedTime(picture);
     if (!thumbnailTime) return engine::fail("no thumbnail");
     const engine::Result<std::int64_t> pictureTime = pictures_.modifiedTime(picture);
@@ -54,8 +53,7 @@ engine::Result<engine::Texture> Thumbnails::readTrusted(const std::string& pictu
     const std::optional<PictureSize> size = pngHeaderSize(*header, &error);
     if (!size) return engine::fail(picture + ": " + error);
     if (const std::string problem = pictureSizeProblem(*size); !problem.empty()) return engine::fail(problem);
-    const FittedSize wanted =
-        fitInside(static_cast<int>(size->width), static_cast<int>(size->height), maxWidth, maxHeight);
+    const FittedSize wanted = sizeFor(static_cast<int>(size->width), static_cast<int>(size->height), box);
 
     engine::Result<engine::Texture> thumbnail = decodeFile(thumbnails_, picture);
     if (!thumbnail) return thumbnail;
@@ -64,12 +62,13 @@ engine::Result<engine::Texture> Thumbnails::readTrusted(const std::string& pictu
     return thumbnail;
 }
 
-engine::Result<engine::Texture> Thumbnails::make(const std::string& picture, int maxWidth, int maxHeight) const {
+engine::Result<engine::Texture> Thumbnails::make(const std::string& picture, const PictureBox& box) const {
     engine::Texture small;
     {  // the full picture's memory goes before the encoding's is taken
         engine::Result<engine::Texture> full = decodeFile(pictures_, picture);
         if (!full) return full;
-        small = shrinkToFit(*full, maxWidth, maxHeight);
+        const FittedSize size = sizeFor(full->width, full->height, box);
+        small = shrinkToFit(*full, size.width, size.height);
     }
     const bool opaque = PictureCoverage::of(small.rgba.data(), small.width, small.height, small.width * 4).opaque;
     PngEncodeOptions encoding;

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Result.h"
+#include "platform/render/PictureScale.h"
 #include "platform/storage/Storage.h"
 
 namespace render {
@@ -30,13 +31,12 @@ public:
 
     const platform::Storage& folder() const { return thumbnails_; }
 
-    // The thumbnail of `picture` that fits inside maxWidth x maxHeight, read, or made again
-    // (and written) when it is missing, stale, damaged or of another size. Fails when the
-    // picture itself cannot be read or decoded; a thumbnail that cannot be written is still
-    // given back.
-    engine::Result<engine::Texture> load(const std::string& picture, int maxWidth, int maxHeight) const;
+    // The thumbnail of `picture` for the box (PictureScale.h), read, or made again (and
+    // written) when it is missing, stale, damaged or of another size. Fails when the picture
+    // itself cannot be read or decoded; a thumbnail that cannot be written is still given back.
+    engine::Result<engine::Texture> load(const std::string& picture, const PictureBox& box) const;
     // Makes the thumbnail of `picture` from its file now, whatever is there already.
-    engine::Result<engine::Texture> make(const std::string& picture, int maxWidth, int maxHeight) const;
+    engine::Result<engine::Texture> make(const std::string& picture, const PictureBox& box) const;
     // Removes the thumbnail of `picture`; a missing one is no error.
     engine::Status remove(const std::string& picture) const;
 
@@ -44,7 +44,7 @@ public:
     std::size_t made() const { return made_.load(); }
 
 private:
-    engine::Result<engine::Texture> readTrusted(const std::string& picture, int maxWidth, int maxHeight) const;
+    engine::Result<engine::Texture> readTrusted(const std::string& picture, const PictureBox& box) const;
 
     const platform::Storage& pictures_;
     platform::Storage thumbnails_;

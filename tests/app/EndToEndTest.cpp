@@ -134,7 +134,10 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     // Each saved picture has its thumbnail, made when it was saved (over); a deleted one has none.
     for (const char* file : {"DressUpGirl1?Anna", "DressUpBoy1?Bob"}) {
         const std::string thumbnail = storage + "/thumbnails/" + file;
-        EXPECT_LT(loadShot(thumbnail).height, 400) << file;
+        // Just large enough to fill the tile's window of 248x350.
+        const engine::Texture small = loadShot(thumbnail);
+        EXPECT_EQ(small.width, 248) << file;
+        EXPECT_EQ(small.height, 441) << file;
         EXPECT_GE(std::filesystem::last_write_time(thumbnail), std::filesystem::last_write_time(storage + "/" + file))
             << file;
     }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kPicture = "DressUpGirl1?Anna";
-constexpr int kBoxW = 45, kBoxH = 80;
+constexpr render::PictureBox kBox{45, 80};
 
 // An opaque screen of 90x160 with a gradient, so that shrinking it is no copy.
 engine::Texture screen(std::uint8_t blue) {
@@ -46,7 +46,7 @@ public:
         std::string png;
         ASSERT_TRUE(render::encodePng(pixels, png));
         ASSERT_TRUE(pictures.write(kPicture, png));
-        shown = render::shrinkToFit(pixels, kBoxW, kBoxH);
+        shown = render::shrinkToFit(pixels, kBox.width, kBox.height);
     }
     std::filesystem::path thumbnailPath() const {
         return std::filesystem::path(folder.path()) / render::Thumbnails::kFolder / kPicture;
@@ -59,7 +59,7 @@ public:
 };
 
 TEST_F(ThumbnailFiles, ALoadGivesThePictureShrunkAndLeavesItsThumbnailApartFromThePictures) {
-    const engine::Result<engine::Texture> first = thumbnails.load(kPicture, kBoxW, kBoxH);
+    const engine::Result<engine::Texture> first = thumbnails.load(kPicture, kBox);
     ASSERT_TRUE(first) << first.error();
     EXPECT_EQ(first->width, 45);
     EXPECT_EQ(first->height, 80);
@@ -69,10 +69,16 @@ TEST_F(ThumbnailFiles, ALoadGivesThePictureShrunkAndLeavesItsThumbnailApartFromT
     EXPECT_EQ(pictures.list(), std::vector<std::string>{kPicture});
     EXPECT_EQ(thumbnails.made(), 1u);
 
-    const engine::Result<engine::Texture> again = thumbnails.load(kPicture, kBoxW, kBoxH);
+    const engine::Result<engine::Texture> again = thumbnails.load(kPicture, kBox);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->rgba, shown.rgba);
     EXPECT_EQ(thumbnails.made(), 1u) << "a sound thumbnail is read, not made again";
+
+    // A box that the picture fills: the thumbnail covers it, no smaller.
+    const engine::Result<engine::Texture> cover = thumbnails.load(kPicture, {60, 60, true});
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->width, 60);
+    EXPECT_EQ(cover->height, 107);
 }
 
 // Every thumbnail that cannot stand for its picture is made again from the saved file.
@@ -98,14 +104,14 @@ TEST_F(ThumbnailFiles, AThumbnailThatIsStaleDamagedOrOfAnotherSizeIsMadeAgainFro
              ASSERT_TRUE(f.thumbnails.folder().write(kPicture, whole.substr(0, whole.size() / 2)));
          }},
         {"made for another size",
-         [](ThumbnailFiles& f) { ASSERT_TRUE(f.thumbnails.make(kPicture, 20, 20)); }},
+         [](ThumbnailFiles& f) { ASSERT_TRUE(f.thumbnails.make(kPicture, {20, 20})); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(thumbnails.load(kPicture, kBoxW, kBoxH));
+        ASSERT_TRUE(thumbnails.load(kPicture, kBox));
         c.spoil(*this);
         const std::size_t before = thumbnails.made();
-        const engine::Result<engine::Texture> loaded = thumbnails.load(kPicture, kBoxW, kBoxH);
+        const engine::Result<engine::Texture> loaded = thumbnails.load(kPicture, kBox);
         ASSERT_TRUE(loaded) << loaded.error();
         EXPECT_EQ(loaded->rgba, shown.rgba);
         EXPECT_EQ(thumbnails.made(), before + 1);
@@ -114,20 +120,20 @@ TEST_F(ThumbnailFiles, AThumbnailThatIsStaleDamagedOrOfAnotherSizeIsMadeAgainFro
 }
 
 TEST_F(ThumbnailFiles, AThumbnailGoesWithItsPictureAndAMissingPictureHasNone) {
-    ASSERT_TRUE(thumbnails.load(kPicture, kBoxW, kBoxH));
+    ASSERT_TRUE(thumbnails.load(kPicture, kBox));
     EXPECT_TRUE(thumbnails.remove(kPicture));
     EXPECT_FALSE(thumbnails.folder().exists(kPicture));
     EXPECT_TRUE(thumbnails.remove(kPicture)) << "removing a missing thumbnail is no error";
 
     ASSERT_TRUE(pictures.remove(kPicture));
-    const engine::Result<engine::Texture> none = thumbnails.load(kPicture, kBoxW, kBoxH);
+    const engine::Result<engine::Texture> none = thumbnails.load(kPicture, kBox);
     EXPECT_FALSE(none);
     EXPECT_FALSE(thumbnails.folder().exists(kPicture));
 }
 
 TEST_F(ThumbnailFiles, ADamagedPictureGivesAnErrorAndNoThumbnail) {
     ASSERT_TRUE(pictures.write(kPicture, "not a picture"));
-    const engine::Result<engine::Texture> none = thumbnails.load(kPicture, kBoxW, kBoxH);
+    const engine::Result<engine::Texture> none = thumbnails.load(kPicture, kBox);
     EXPECT_FALSE(none);
     EXPECT_NE(none.error().find(kPicture), std::string::npos) << none.error();
     EXPECT_FALSE(thumbnails.folder().exists(kPicture));
