@@ -52,6 +52,12 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The heap in use (malloc's own count, which RSS blurs with freed but mapped memory).
+double heapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double residentMegabytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -250,6 +256,7 @@ void BM_GalleryTiles(benchmark::State& state) {
     }
 
     const double residentBefore = residentMegabytes();
+    const double heapBefore = heapMegabytes();
     std::vector<double> tileFrames;
     for (auto _ : state) {
         gm->ShowGallery();
@@ -266,6 +273,7 @@ void BM_GalleryTiles(benchmark::State& state) {
     pictures->waitIdle();
     h.frame(3);
     const double residentAfter = residentMegabytes();
+    state.counters["heap_added_mb"] = heapMegabytes() - heapBefore;
     std::vector<double> galleryFrames, scrollFrames;
     h.frame(120);  // what opening the gallery set moving has come to rest
     for (int i = 0; i < 120; ++i) galleryFrames.push_back(h.frame());

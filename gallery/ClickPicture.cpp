@@ -73,6 +73,13 @@ void ClickPicture::start() {
     }
 }
 
+void ClickPicture::shareKindListsOf(ClickPicture& original) {
+    if (&original == this) return;
+    std::vector<input::ButtonBinding>().swap(showForGirl);
+    std::vector<input::ButtonBinding>().swap(showForBoy);
+    kindListsFrom_ = &original;
+}
+
 void ClickPicture::replay(CanvasController& controller, ::GameManager& outfit, int category, int option,
                           const std::string& colour) {
     controller.SelectButon = category;
@@ -118,7 +125,8 @@ void ClickPicture::ButtonClickReadString() {
 // record holds no option, gets his kept look back after the colours.
 void ClickPicture::restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit) {
     const bool girl = kind == kGirl;
-    input::invokeBindings(engine(), girl ? showForGirl : showForBoy);
+    const ClickPicture& lists = kindListsFrom_ ? *kindListsFrom_ : *this;
+    input::invokeBindings(engine(), girl ? lists.showForGirl : lists.showForBoy);
     controller.character = girl ? 1 : 2;
     const int figure = girl ? 0 : 1;
     setActive(entry(controller.Chr, figure), true);

@@ -344,6 +344,7 @@ void LoadGallery::makeTile(const Next& at, const std::string& fullPath, const re
     tile.setName(nameArt);
     showPicture(tile, picture, url);
     if (auto* click = tile.getComponent<ClickPicture>()) {
+        if (auto* original = tileTemplate->getComponent<ClickPicture>()) click->shareKindListsOf(*original);
         click->name = nameArt;
         click->Number = at.number;
         click->path = fullPath;
