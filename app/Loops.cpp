@@ -60,10 +60,10 @@ public:
         game_.capture()->readPixelsAtEndOfFrame(pixels);
         frame();
         if (pixels->empty()) return "shot: the frame could not be read";
-        std::string png, error;
-        if (!render::encodePng(*pixels, png, {}, &error)) return "shot: " + error;
+        const engine::Result<std::string> png = render::encodePng(*pixels);
+        if (!png) return "shot: " + png.error();
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.write(png->data(), static_cast<std::streamsize>(png->size()));
         out.close();
         if (!out) return "shot: cannot write " + file;
         return {};

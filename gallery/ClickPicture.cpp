@@ -114,6 +114,7 @@ void ClickPicture::ButtonClickReadString() {
         SST->number = Number;
         SST->EditedName = name;
         SST->EditKind = kind;
+        SST->editingReopened = true;
     }
     if (outfit) {
         outfit->gallerReLoad = true;

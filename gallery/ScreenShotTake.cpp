@@ -4,8 +4,10 @@
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/LoadGallery.h"
+#include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
@@ -19,6 +21,17 @@ namespace {
 void setActive(engine::GameObject* object, bool active) {
     if (object) object->setActive(active);
 }
+
+// A name of blanks shows nothing in the gallery: it is refused like an empty one.
+bool blank(const std::string& typed) { return typed.find_first_not_of(" \t\n\r\v\f") == std::string::npos; }
+
+bool holdsPathCharacters(const std::string& typed) { return typed.find_first_of(std::string("/\\\0", 3)) != std::string::npos; }
+
+// What the name panel says for the parent when it will not take a name.
+constexpr const char* kNoName = "Type a name first";
+constexpr const char* kNameUsed = "This name is taken";
+constexpr const char* kPathCharacters = "No / or \\ in a name";
+constexpr const char* kNameTooLong = "That name is too long";
 
 }  // namespace
 
@@ -41,6 +54,8 @@ void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {
         .field("NamePanel", &ScreenShotTake::NamePanel)
         .field("sameName", &ScreenShotTake::sameName)
         .field("EditKind", &ScreenShotTake::EditKind)
+        .field("nameField", &ScreenShotTake::nameField)
+        .field("editingReopened", &ScreenShotTake::editingReopened)
         .method("TakeScreenShot", &ScreenShotTake::TakeScreenShot)
         .method("TakeScreenShotWithName", &ScreenShotTake::TakeScreenShotWithName)
         .method("DisableFlash", &ScreenShotTake::DisableFlash)
@@ -58,7 +73,15 @@ void ScreenShotTake::start() {
 
 void ScreenShotTake::TakeScreenShot() {
     setActive(ShowText, false);
+    if (checker && nameField) nameField->setText(nameToOffer());
     setActive(checker ? NamePanel : NoSavePanel, true);
+}
+
+std::string ScreenShotTake::nameToOffer() const {
+    if (!EditPic || !editingReopened || !editsThisKind(currentKind())) return {};
+    platform::Prefs* store = prefs();
+    if (!store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(currentKind().word, number))).value_or(std::string());
 }
 
 void ScreenShotTake::TakeScreenShotWithName() {
@@ -67,7 +90,7 @@ void ScreenShotTake::TakeScreenShotWithName() {
     const int girls = store->getInt("GirlNum");
     const int boys = store->getInt("BoyNum");
     const std::string typed = name ? name->text : std::string();
-    if (typed.empty()) return refuse();
+    if (blank(typed)) return refuse(kNoName);
     const Kind kind = currentKind();
     const int counter = kind.character == 1 ? girls : boys;
 
@@ -81,12 +104,13 @@ void ScreenShotTake::TakeScreenShotWithName() {
         if (overSave) replacedFile = path;
     }
     int n = overSave ? number : counter + 1;
-    if (!PictureNaming::safe(typed, PictureNaming::fileName(productName(), kind.word, n, typed))) return refuse();
+    if (!PictureNaming::safe(typed, PictureNaming::fileName(productName(), kind.word, n, typed)))
+        return refuse(holdsPathCharacters(typed) ? kPathCharacters : kNameTooLong);
     if (overSave) {
         sameName = true;
         store->deleteKey(CharacterRecord::pathKey(kind.word, number));
     } else {
-        if (nameUsed(kind, typed, counter)) return refuse();
+        if (nameUsed(kind, typed, counter)) return refuse(kNameUsed);
         n = store->getInt(kind.counterKey) + 1;
         store->setInt(kind.counterKey, n);
     }
@@ -117,7 +141,10 @@ bool ScreenShotTake::nameUsed(const Kind& kind, const std::string& typed, int co
     return false;
 }
 
-void ScreenShotTake::refuse() { setActive(ShowText, true); }
+void ScreenShotTake::refuse(const std::string& reason) {
+    setActive(ShowText, true);
+    if (NameRefusal* answer = ShowText ? ShowText->getComponent<NameRefusal>() : nullptr) answer->Refuse(reason);
+}
 
 // The capture replaces a file of the same name whole once it is written, so an over-saved
 // picture stays readable until its new picture is complete. An edited picture whose file name

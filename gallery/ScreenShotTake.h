@@ -13,6 +13,9 @@ namespace platform {
 class Prefs;
 class Storage;
 }  // namespace platform
+namespace input {
+class InputField;
+}
 namespace render {
 class CaptureRequest;
 class Text;
@@ -51,6 +54,11 @@ public:
     // The kind word ("Girl" or "Boy") of the picture being edited, set with the rest of the edit
     // context: a picture of one kind is never saved over by a character of the other kind.
     std::string EditKind;
+    // The name box, which the save button fills: empty for a new character, the picture's own
+    // name while a reopened picture is being edited (so that Ok saves it over).
+    engine::Ref<input::InputField> nameField;
+    // A reopened picture is what the editor shows; a new game or a sample ends it.
+    bool editingReopened = false;
 
     void TakeScreenShot();
     void TakeScreenShotWithName();
@@ -78,7 +86,8 @@ private:
     Kind currentKind() const;
     bool editsThisKind(const Kind& kind) const;
     bool nameUsed(const Kind& kind, const std::string& typed, int counter) const;
-    void refuse();
+    void refuse(const std::string& reason);
+    std::string nameToOffer() const;
     void capture(const Kind& kind, int n, const std::string& typed, const std::string& replacedFile);
     engine::Routine delayedShare();
     engine::Routine delayedShare2();

@@ -18,6 +18,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "layouts")
 
 YELLOW = [241, 255, 0, 255]
+NAME_BOX_BORDER = [176, 140, 235, 255]
+NAME_LIMIT = 16
 WHITE = [255, 255, 255, 255]
 
 CATEGORIES = ["body", "bottoms", "tops", "shoes", "hair", "eyes", "background", "eyebrows",
@@ -73,7 +75,10 @@ BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes
 # the same options.
 GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
 BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
-TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
+TALL_DISPLAY_FIGURE_SCALE = 0.9
+# The editor's option field of each category the girl's editor draws.
+OPTION_FIELDS = {1: "OptionNumPent", 2: "OptionNumShirt", 3: "OptionNumShoes", 4: "OptionNumHairs",
+                 5: "OptionNumEyes", 8: "OptionNumMouth", 10: "OptionNumGlasses", 11: "OptionNumScarf"}  # a little larger than FIGURE_SCALE, on displays 1792 high
 
 FIGURE = (540, 700)       # centre of the figures
 TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
@@ -313,6 +318,8 @@ class MainScreen:
         self.new_game_resets()
         self.samples_start_their_kind()
         self.overlay_queue()
+        self.choice_marks()
+        self.music_switches()
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
         fit_to_screen(self.roots)
@@ -381,8 +388,41 @@ class MainScreen:
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
         image(self.ring, "ui/ring.png", raycast=False)
+        # A second ring for the swatches: the background bar marks its picture and its colour.
+        self.swatch_ring = Node("SwatchRing", -400, -400, 320, 320, self.ring_holder, active=False)
+        image(self.swatch_ring, "ui/ring.png", raycast=False)
         self.girl_bars = [self.girl_bar(i) for i in range(15)]
         self.boy_bars = [self.boy_bar(i) for i in range(15)]
+
+    def choice_marks(self):
+        """Every bar keeps a ring on the tile of what is worn now (ChoiceMark)."""
+        for kind, bars in (("Girl", self.girl_bars), ("Boy", self.boy_bars)):
+            for cat, bar in enumerate(bars):
+                for prefix, how in self.worn_sources(kind, cat):
+                    mark = Node("Worn%s" % prefix, bar.x, bar.y, 0, 0, bar)
+                    ring = self.swatch_ring if prefix == "Swatch" else self.ring
+                    mark.comp("ChoiceMark", mark=ring.path, bar=bar.path, tilePrefix=prefix,
+                              markScale=0.5 if prefix == "Swatch" else 0.6, **how)
+
+    def worn_sources(self, kind, cat):
+        """(tile prefix, where the worn choice is read) for each mark of a bar."""
+        backgrounds = {"layer": self.bgs[0].parent.path}
+        colours = {"field": "BackGroundColor", "choices": BACKGROUND_CODES}
+        if cat == 6:
+            return [("Tile", backgrounds), ("Swatch", colours)]
+        if kind == "Girl":
+            if cat == 0:
+                return [("Swatch", {"field": "BaseColor", "choices": SKIN_CODES})]
+            if cat in FACE_LAYERS:
+                return [("Tile", {"layer": self.girl_faces[cat][0].parent.path})]
+            if cat in OPTION_FIELDS:
+                return [("Tile", {"field": OPTION_FIELDS[cat]})]
+            return []
+        if cat == 0:
+            return [("Swatch", {"layer": self.boy_layers[0][0].parent.path})]
+        if cat in self.boy_layers:
+            return [("Tile", {"layer": self.boy_layers[cat][0].parent.path})]
+        return []
 
     def category_buttons(self):
         """Sixteen buttons that a flow packs into centred rows, so the hidden ones leave no hole.
@@ -571,6 +611,10 @@ class MainScreen:
         image(track, None, track_colour, raycast=False)
         handle = bar.find("Handle")
         handle.x = bar.x
+
+    def music_switches(self):
+        d = self.draw_objects
+        d.comp("MusicSwitches", musicOn=d.find("MusicOn").path, musicOff=d.find("MusicOff").path)
 
     def overlay_queue(self):
         """One overlay at a time; the first-listed goes first when two come together."""
@@ -766,16 +810,23 @@ class MainScreen:
         button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [bind(gm, "GameManager", "HomePanelShowOff")], size=170)
 
         self.name_panel, box = panel("NamePanel", c, y=700)
-        field = Node("Input", W / 2, 640, 760, 140, box)
-        image(field, None, WHITE)
-        text = label("Label", W / 2, 640, 720, 120, field, "", size=64)
-        hint = Node("Hint", W / 2, 640, 100, 100, field)
-        image(hint, "ui/icon_edit.png", [255, 255, 255, 120], raycast=False)
-        field.comp("InputField", textComponent=text.path, placeholder=hint.path, characterLimit=16)
+        # The box is drawn as a coloured border round white paper, so that it shows on the panel;
+        # the border turns red when a name is refused.
+        image(Node("Icon", W / 2, 460, 150, 150, box), "ui/icon_save.png", raycast=False)
+        field = Node("Input", W / 2, 620, 780, 150, box)
+        image(field, None, NAME_BOX_BORDER)
+        image(Node("Paper", W / 2, 620, 756, 126, field), None, WHITE, raycast=False)
+        text = label("Label", W / 2, 620, 640, 120, field, "", size=64)
+        hint = Node("Hint", W / 2 + 320, 620, 90, 90, field)
+        image(hint, "ui/icon_edit.png", [255, 255, 255, 160], raycast=False)
+        self.warning = Node("Warning", W / 2, 775, 780, 90, box, active=False)
+        image(Node("Icon", W / 2 - 340, 775, 80, 80, self.warning), "ui/icon_no.png", raycast=False)
+        message = label("Text", W / 2 + 40, 775, 680, 80, self.warning, "", size=50, color=[220, 40, 40, 255])
+        self.warning.comp("NameRefusal", box=field.path, field=field.path, message=message.path)
+        field.comp("InputField", textComponent=text.path, placeholder=hint.path, characterLimit=NAME_LIMIT,
+                   focusOnShow=True,
+                   onLimit=[bind(self.warning, "NameRefusal", "Refuse", "At most %d letters" % NAME_LIMIT)])
         self.name_input = field
-        self.warning = Node("Warning", W / 2, 790, 700, 80, box, active=False)
-        image(Node("Icon", W / 2 - 300, 790, 80, 80, self.warning), "ui/icon_no.png", raycast=False)
-        label("Text", W / 2 + 40, 790, 600, 70, self.warning, "?", size=54, color=[220, 40, 40, 255])
         button("Ok", W / 2 - 180, 930, box, "ui/icon_yes.png", [], size=170)
         button("Cancel", W / 2 + 180, 930, box, "ui/icon_no.png", [show(self.name_panel, False)], size=170)
 
@@ -929,7 +980,8 @@ class MainScreen:
         shot.components = []
         shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=controls,
                   cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
-                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path)
+                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path,
+                  nameField=self.name_input.path)
         loader.components = []
         loader.comp("LoadGallery", bar=self.scrollbar.path, tileTemplate=self.tile_template.path,
                     parent=self.container.path, showLoad=self.show_load.path, Gallery=self.gallery_node.path,

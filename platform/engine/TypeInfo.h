@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/Result.h"
+
 namespace engine {
 
 class Component;
@@ -33,7 +35,7 @@ struct LoadContext {
     std::function<bool(const std::string& picture)> pictureExists;
     std::function<bool(const std::string& clip)> clipExists;
     const ComponentRegistry* registry = nullptr;
-    std::vector<std::function<std::string()>> fixups;
+    std::vector<std::function<Status()>> fixups;
 };
 
 // Maps the objects and components of a template onto their copies, so that references inside
@@ -58,7 +60,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;
     bool isStatic = false;
-    std::function<std::string(Component*, const nlohmann::json&, LoadContext&)> fromJson;
+    std::function<Status(Component*, const nlohmann::json&, LoadContext&)> fromJson;
     std::function<bool(Component*, std::string_view)> fromText;
     std::function<std::string(const Component*)> toText;
     std::function<bool(const Component*, std::string_view)> matches;

@@ -69,8 +69,8 @@ template <class E>
 struct AnchorTraits {
     using Names = AnchorNames<E>;
     static constexpr const char* kind = Names::kind;
-    static std::string fromJson(E& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string() || !fromText(out, j.get<std::string>())) return Names::expected;
+    static Status fromJson(E& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string() || !fromText(out, j.get<std::string>())) return fail(Names::expected);
         return {};
     }
     static bool fromText(E& out, std::string_view s) {

@@ -26,7 +26,8 @@ void Text::describe(engine::TypeBuilder<Text>& t) {
     t.field("text", &Text::text)
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
+        .field("alignment", &Text::alignment)
+        .field("caret", &Text::caret);
 }
 
 void Canvas::describe(engine::TypeBuilder<Canvas>& t) {

@@ -39,10 +39,10 @@ namespace engine {
 template <>
 struct FieldTraits<render::CanvasMode> {
     static constexpr const char* kind = "canvas mode";
-    static std::string fromJson(render::CanvasMode& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) return "expected \"overlay\" or \"camera\"";
-        return fromText(out, j.get<std::string>()) ? std::string{}
-                                                   : "expected \"overlay\" or \"camera\"";
+    static Status fromJson(render::CanvasMode& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string() || !fromText(out, j.get<std::string>()))
+            return fail("expected \"overlay\" or \"camera\"");
+        return {};
     }
     static bool fromText(render::CanvasMode& out, std::string_view s) {
         if (s == "overlay") return out = render::CanvasMode::Overlay, true;

@@ -25,7 +25,7 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
         const std::optional<std::string> bytes = storage_.read(name, &error);
         if (!bytes) return engine::fail(error);
         engine::Texture decoded;
-        if (!decodePng(*bytes, decoded, &error)) return engine::fail(error);
+        if (const engine::Status read = decodePng(*bytes, decoded); !read) return engine::fail(read.error());
         return shrinkToFit(decoded, maxWidth, maxHeight);
     });
 }

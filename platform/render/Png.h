@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Result.h"
 
 namespace render {
 
@@ -28,18 +29,16 @@ struct PngEncodeOptions {
     PngRowFilter filter = PngRowFilter::Adaptive;
 };
 
-// Encodes tightly packed RGBA8 pixels (top row first) as a PNG file. False (with the reason
-// in `error`) when the size is impossible or the encoder fails; `out` is then left empty.
-bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out,
-               const PngEncodeOptions& options = {}, std::string* error = nullptr);
-bool encodePng(const engine::Texture& texture, std::string& out,
-               const PngEncodeOptions& options = {}, std::string* error = nullptr);
+// Encodes tightly packed RGBA8 pixels (top row first) as the bytes of a PNG file; fails when
+// the size is impossible or the encoder fails.
+engine::Result<std::string> encodePng(const std::uint8_t* rgba, int width, int height,
+                                      const PngEncodeOptions& options = {});
+engine::Result<std::string> encodePng(const engine::Texture& texture, const PngEncodeOptions& options = {});
 
 // Decodes a PNG file (any colour type and depth) into the texture, which takes the picture's
 // size and RGBA8 pixels and is touched so that the renderer uploads it again. Empty, truncated,
 // corrupt (a bad checksum included) or oversized data (beyond the limits of PictureHeader.h,
-// refused before any pixel memory is taken) gives false and the reason, and leaves the texture
-// exactly as it was.
-bool decodePng(std::string_view bytes, engine::Texture& into, std::string* error = nullptr);
+// refused before any pixel memory is taken) fails and leaves the texture exactly as it was.
+engine::Status decodePng(std::string_view bytes, engine::Texture& into);
 
 }  // namespace render

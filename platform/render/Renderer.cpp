@@ -65,6 +65,9 @@ SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Drawn after the text of a field that has the keyboard.
+constexpr const char* kCaret = "|";
+
 // The middle part of `src` that has the shape (width / height) of the rectangle it fills.
 SDL_Rect croppedToShape(SDL_Rect src, float shape) {
     const float own = static_cast<float>(src.w) / static_cast<float>(src.h);
@@ -104,11 +107,11 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
 
 // ---------------------------------------------------------------- set-up
 
-std::unique_ptr<Renderer> Renderer::create(engine::Engine& engine, Display& display,
-                                           const RendererOptions& options, std::string* error) {
+engine::Result<std::unique_ptr<Renderer>> Renderer::create(engine::Engine& engine, Display& display,
+                                                           const RendererOptions& options) {
     std::unique_ptr<Renderer> renderer(new Renderer(engine, display, options));
     renderer->prefetchFirstScreen();
-    if (!renderer->init(error)) return nullptr;
+    if (engine::Status ready = renderer->init(); !ready) return engine::fail(ready.error());
     renderer->installHooks();
     return renderer;
 }
@@ -170,11 +173,8 @@ void Renderer::adoptFirstScreen() {
     firstScreen_.reset();
 }
 
-bool Renderer::init(std::string* error) {
-    auto failed = [error](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
-        return false;
-    };
+engine::Status Renderer::init() {
+    auto failed = [](const std::string& what) { return engine::fail(what + ": " + SDL_GetError()); };
     std::string whyNotAccelerated;
     if (SDL_Window* window = display_.window()) {
         renderer_ = SDL_CreateRenderer(window, -1,
@@ -216,7 +216,7 @@ bool Renderer::init(std::string* error) {
                                                engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
-    return true;
+    return {};
 }
 
 void Renderer::installHooks() {
@@ -446,7 +446,7 @@ void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Pla
 }
 
 void Renderer::drawText(const Text& text, const Placement& at) {
-    if (text.text.empty() || text.color.a == 0) return;
+    if ((text.text.empty() && !text.caret) || text.color.a == 0) return;
     const engine::Vec3 scale = text.gameObject().lossyScale();
     // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
     const float size = static_cast<float>(text.fontSize) * std::fabs(scale.y);
@@ -454,7 +454,7 @@ void Renderer::drawText(const Text& text, const Placement& at) {
     const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
     const TextAlign align = textAlignFrom(text.alignment);
     const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
-    const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
+    const TextureView view = texts_->label(text.caret ? text.text + kCaret : text.text, pixelSize, text.color, wrap, align);
     if (!view.texture) return;
     const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
     const float x = align == TextAlign::Left    ? -at.w / 2

@@ -58,9 +58,8 @@ struct RendererOptions {
 // loaded, it decodes that scene's first screen while it sets up the GPU.
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> create(engine::Engine& engine, Display& display,
-                                            const RendererOptions& options = {},
-                                            std::string* error = nullptr);
+    static engine::Result<std::unique_ptr<Renderer>> create(engine::Engine& engine, Display& display,
+                                                            const RendererOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -115,7 +114,7 @@ private:
     void prefetchFirstScreen();
     bool mayCoverFrame(const Drawable& d) const;
     void adoptFirstScreen();
-    bool init(std::string* error);
+    engine::Status init();
     void installHooks();
     void placeScrollbars();
 

@@ -17,6 +17,8 @@ public:
     int fontSize = 48;
     engine::Color color{40, 40, 40, 255};
     std::string alignment = "center";  // "left", "center" or "right"
+    // Draws a caret after the text (an input field that has the keyboard); not part of `text`.
+    bool caret = false;
 };
 
 }  // namespace render

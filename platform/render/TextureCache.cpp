@@ -132,15 +132,17 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
         std::string bytes(24, '\0');
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         bytes.resize(static_cast<std::size_t>(in.gcount()));
-        if (const auto size = pngHeaderSize(bytes, &out.error)) out.error = pictureSizeProblem(*size);
-        if (!out.error.empty()) {
+        const auto size = pngHeaderSize(bytes);
+        const engine::Status decodable = size ? checkPictureSize(*size) : engine::fail(size.error());
+        if (!decodable) {
+            out.error = decodable.error();
             out.refused = true;
             return out;
         }
         bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         engine::Texture pixels;
-        if (!decodePng(bytes, pixels, &out.error)) {
-            if (out.error.empty()) out.error = "cannot decode " + path;
+        if (engine::Status decoded = decodePng(bytes, pixels); !decoded) {
+            out.error = decoded.error();
             return out;
         }
         out.width = pixels.width;

@@ -24,7 +24,8 @@ engine::Result<engine::Texture> decodeFile(const platform::Storage& folder, cons
     const std::optional<std::string> bytes = folder.read(name, &error);
     if (!bytes) return engine::fail(error);
     engine::Texture pixels;
-    if (!decodePng(*bytes, pixels, &error)) return engine::fail("cannot decode " + name + ": " + error);
+    if (const engine::Status read = decodePng(*bytes, pixels); !read)
+        return engine::fail("cannot decode " + name + ": " + read.error());
     return pixels;
 }
 
@@ -49,10 +50,9 @@ engine::Result<engine::Texture> Thumbnails::readTrusted(const std::string& pictu
 
     const engine::Result<std::string> header = pictures_.readStart(picture, kHeaderBytes);
     if (!header) return engine::fail(header.error());
-    std::string error;
-    const std::optional<PictureSize> size = pngHeaderSize(*header, &error);
-    if (!size) return engine::fail(picture + ": " + error);
-    if (const std::string problem = pictureSizeProblem(*size); !problem.empty()) return engine::fail(problem);
+    const engine::Result<PictureSize> size = pngHeaderSize(*header);
+    if (!size) return engine::fail(picture + ": " + size.error());
+    if (const engine::Status allowed = checkPictureSize(*size); !allowed) return engine::fail(allowed.error());
     const FittedSize wanted = sizeFor(static_cast<int>(size->width), static_cast<int>(size->height), box);
 
     engine::Result<engine::Texture> thumbnail = decodeFile(thumbnails_, picture);
@@ -73,10 +73,10 @@ engine::Result<engine::Texture> Thumbnails::make(const std::string& picture, con
     const bool opaque = PictureCoverage::of(small.rgba.data(), small.width, small.height, small.width * 4).opaque;
     PngEncodeOptions encoding;
     encoding.channels = opaque ? PngChannels::Rgb : PngChannels::Rgba;
-    std::string png;
     // A thumbnail that cannot be written (a full disk) is made again next time; the list
     // still shows it now.
-    if (encodePng(small, png, encoding) && thumbnails_.write(picture, png)) ++made_;
+    if (const engine::Result<std::string> png = encodePng(small, encoding); png && thumbnails_.write(picture, *png))
+        ++made_;
     return small;
 }
 

@@ -47,7 +47,7 @@ protected:
     void open(int w, int h, const std::string& scene = "Main") {
         eng.settings().displayWidth = w;
         eng.settings().displayHeight = h;
-        ASSERT_EQ(eng.loadScene(scene), "");
+        ASSERT_EQ(eng.loadScene(scene).error(), "");
         eng.frame(1.0 / 60);
         eng.frame(1.0 / 60);
     }

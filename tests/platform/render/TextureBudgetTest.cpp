@@ -90,9 +90,9 @@ TEST_F(TextureBudget, ATextureThatKeepsNoPixelsIsHeldOnlyOnTheGpuAndNeverTrimmed
 TEST_F(RenderTest, WithoutABudgetNothingIsFreedAndPictureFilesKeepOnlyTheirCoveredPart) {
     renderer.reset();
     options.textureBudgetBytes = 0;
-    std::string error;
-    renderer = render::Renderer::create(*engine, *display, options, &error);
-    ASSERT_TRUE(renderer) << error;
+    auto created = render::Renderer::create(*engine, *display, options);
+    ASSERT_TRUE(created) << created.error();
+    renderer = std::move(*created);
     // Visible pixels from (2, 3) to (16, 17): a 15 x 15 texture.
     writePicture("sparse.png", *makeTexture(20, 20, [](int x, int y) {
         const bool dot = (x == 2 && y == 3) || (x == 16 && y == 17);

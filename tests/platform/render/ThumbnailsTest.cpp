@@ -34,7 +34,7 @@ engine::Texture screen(std::uint8_t blue) {
 
 engine::Texture decoded(const platform::Storage& folder, const std::string& name) {
     engine::Texture t;
-    if (const auto bytes = folder.read(name)) render::decodePng(*bytes, t);
+    if (const auto bytes = folder.read(name)) EXPECT_TRUE(render::decodePng(*bytes, t));
     return t;
 }
 
@@ -43,9 +43,9 @@ public:
     ThumbnailFiles() { savePicture(screen(40)); }
 
     void savePicture(const engine::Texture& pixels) {
-        std::string png;
-        ASSERT_TRUE(render::encodePng(pixels, png));
-        ASSERT_TRUE(pictures.write(kPicture, png));
+        const engine::Result<std::string> png = render::encodePng(pixels);
+        ASSERT_TRUE(png);
+        ASSERT_TRUE(pictures.write(kPicture, *png));
         shown = render::shrinkToFit(pixels, kBox.width, kBox.height);
     }
     std::filesystem::path thumbnailPath() const {
