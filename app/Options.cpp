@@ -21,13 +21,16 @@ const char* usage() {
 }
 
 namespace {
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
     auto r1 = std::from_chars(s.data(), s.data() + x, w);
     auto r2 = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
     return r1.ec == std::errc{} && r1.ptr == s.data() + x && r2.ec == std::errc{} &&
-           r2.ptr == s.data() + s.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+           r2.ptr == s.data() + s.size() && w >= kMinSide && h >= kMinSide && w <= kMaxSide && h <= kMaxSide;
 }
 bool parseSeconds(const std::string& s, double& out) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -60,7 +63,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
-            if (!parseSize(v, o.width, o.height)) return error = "bad --size " + v, std::nullopt;
+            if (!parseSize(v, o.width, o.height))
+                return error = "bad --size " + v + ": WxH, each side " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + " pixels",
+                       std::nullopt;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, o.seconds)) return error = "bad --seconds " + v, std::nullopt;

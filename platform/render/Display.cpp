@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace render {
 
@@ -47,6 +48,16 @@ engine::Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& opt
         }
     }
     return std::unique_ptr<Display>(new Display(options, window));
+}
+
+engine::Status Display::windowsCanBeSeen() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::fail(std::string("cannot start video: ") + SDL_GetError());
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const bool shown = driver != "offscreen" && driver != "dummy";
+    const std::string why = "the video driver " + std::string(driver) + " shows no window";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shown) return engine::fail(why);
+    return {};
 }
 
 Display::Display(const DisplayOptions& options, SDL_Window* window)

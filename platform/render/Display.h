@@ -25,6 +25,10 @@ class Display {
 public:
     // Fails when there is no video device to open.
     static engine::Result<std::unique_ptr<Display>> open(const DisplayOptions& options);
+    // Whether a window would be seen: SDL's video starts on a driver that shows windows. When
+    // the display it is pointed at cannot be reached, SDL falls back to its offscreen driver,
+    // which shows nothing.
+    static engine::Status windowsCanBeSeen();
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "app/GameRegistry.h"
@@ -71,6 +73,8 @@ struct Broken {
     const char* json;
     const char* message;  // part of the one message that names file, object and field
 };
+// Test listings show the case by what it breaks.
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
 
 class BrokenLayouts : public Layouts, public ::testing::WithParamInterface<Broken> {};
 
