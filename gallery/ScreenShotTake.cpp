@@ -2,6 +2,7 @@
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
+#include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
@@ -165,7 +166,7 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
     const bool dropReplaced = !replacedFile.empty() && replacedFile != file && folder;
     auto* pictures = engine().service<render::PictureLoader>();
     engine::Ref<LoadGallery> gallery = engine().findObjectOfType<LoadGallery>();
-    lastCapture_ = screen->captureToFile(file, [folder, replacedFile, dropReplaced, pictures, gallery, word = kind.word, n,
+    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced, pictures, gallery, word = kind.word, n,
                                                 file](const render::CaptureRequest& done) {
         if (!done.succeeded()) return;
         if (dropReplaced && folder->exists(replacedFile)) {
@@ -174,6 +175,21 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
         }
         if (gallery) gallery->pictureSaved(word, n, file);
     });
+}
+
+std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
+    const ::GameManager* gm = outfit();
+    if (!gm) return {};
+    const Kind kind = currentKind();
+    std::string look = kind.character != 1 && boyLook_ ? boyLook_->look() : std::string();
+    return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
+}
+
+std::string ScreenShotTake::editedPictureName() const {
+    const Kind kind = currentKind();
+    platform::Prefs* store = prefs();
+    if (!EditPic || !editsThisKind(kind) || !store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture("Girl", "GirlNum"); }
