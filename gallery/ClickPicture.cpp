@@ -7,10 +7,12 @@
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/PictureJournal.h"
+#include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/storage/Storage.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
@@ -73,6 +75,13 @@ void ClickPicture::start() {
     }
 }
 
+void ClickPicture::shareKindListsOf(ClickPicture& original) {
+    if (&original == this) return;
+    std::vector<input::ButtonBinding>().swap(showForGirl);
+    std::vector<input::ButtonBinding>().swap(showForBoy);
+    kindListsFrom_ = &original;
+}
+
 void ClickPicture::replay(CanvasController& controller, ::GameManager& outfit, int category, int option,
                           const std::string& colour) {
     controller.SelectButon = category;
@@ -119,7 +128,8 @@ void ClickPicture::ButtonClickReadString() {
 // record holds no option, gets his kept look back after the colours.
 void ClickPicture::restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit) {
     const bool girl = kind == kGirl;
-    input::invokeBindings(engine(), girl ? showForGirl : showForBoy);
+    const ClickPicture& lists = kindListsFrom_ ? *kindListsFrom_ : *this;
+    input::invokeBindings(engine(), girl ? lists.showForGirl : lists.showForBoy);
     controller.character = girl ? 1 : 2;
     const int figure = girl ? 0 : 1;
     setActive(entry(controller.Chr, figure), true);
@@ -184,7 +194,8 @@ void ClickPicture::DeletePicture() {
     std::vector<std::string> named = PictureJournal::namedFiles(*store);
     const std::string own = store->getString(CharacterRecord::pathKey(kind, Number));
     if (auto at = std::find(named.begin(), named.end(), own); at != named.end()) named.erase(at);
-    if (const std::string file = fileInFolder(); folder && !file.empty()) moves.remove(file);
+    const std::string file = fileInFolder();
+    if (folder && !file.empty()) moves.remove(file);
     moves.writeTo(changes);
     engine::Ref<ClickPicture> self(this);
     store->commit(
@@ -192,12 +203,22 @@ void ClickPicture::DeletePicture() {
         [folder, moves, named = std::move(named)] {
             if (folder) static_cast<void>(moves.settle(*folder, named));
         },
-        [self](const platform::PrefsCommit& done) {
-            if (done.succeeded() || !self) return;
-            self->showTilesOfThisPicture(true);
-            self->refuse(done.error());
+        [self, file, kind](const platform::PrefsCommit& done) {
+            if (!self) return;
+            if (!done.succeeded()) {
+                self->showTilesOfThisPicture(true);
+                return self->refuse(done.error());
+            }
+            self->forgetInGallery(kind, file);
         });
     gameObject().setActive(false);
+}
+
+// The gallery's placeholders and the thumbnail of the deleted picture go too.
+void ClickPicture::forgetInGallery(const std::string& kind, const std::string& file) {
+    if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->forgetPicture(kind, Number);
+    if (auto* pictures = engine().service<render::PictureLoader>(); pictures && !file.empty())
+        pictures->removeThumbnail(file);
 }
 
 void ClickPicture::refuse(const std::string& why) {

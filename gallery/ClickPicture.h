@@ -38,6 +38,10 @@ public:
     std::vector<input::ButtonBinding> showForGirl;
     std::vector<input::ButtonBinding> showForBoy;
 
+    // Tiles copied from one template use its two lists above instead of each holding a copy
+    // (a hundred and fifty bindings): a gallery of thousands of tiles keeps them once.
+    void shareKindListsOf(ClickPicture& original);
+
     void ButtonClickReadString();
     void ShowDeletePanel();
     void YesDelete();
@@ -59,6 +63,8 @@ private:
     void showTilesOfThisPicture(bool shown);
     std::string fileInFolder() const;
     void refuse(const std::string& why);
+    void forgetInGallery(const std::string& kind, const std::string& file);
 
     engine::Ref<BoyLook> boyLook_;
+    engine::Ref<ClickPicture> kindListsFrom_;
 };

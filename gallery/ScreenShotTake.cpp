@@ -7,11 +7,13 @@
 #include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/PictureJournal.h"
+#include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -304,6 +306,9 @@ void ScreenShotTake::saveCommitted(const platform::PrefsCommit& commit) {
         gm->gallerReLoad = true;
         gm->mainReLoad = true;
     }
+    if (auto* pictures = engine().service<render::PictureLoader>(); pictures && !save_.replacedFile.empty())
+        pictures->removeThumbnail(save_.replacedFile);
+    if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->pictureSaved(save_.kind.word, save_.number, save_.file);
     saving_ = false;
 }
 

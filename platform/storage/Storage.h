@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,12 @@ public:
     bool exists(std::string_view name) const;
     // The whole file; a file larger than `maxBytes` is refused before anything is read.
     engine::Result<std::string> read(std::string_view name, std::size_t maxBytes = kMaxReadBytes) const;
+    // The first `count` bytes of the file (fewer when it is shorter): enough to read a header
+    // without reading the whole file.
+    engine::Result<std::string> readStart(std::string_view name, std::size_t count) const;
+    // When the file's content last changed, in nanoseconds of the system clock: a file that is
+    // replaced (written again) is newer than anything written before the replacement.
+    engine::Result<std::int64_t> modifiedTime(std::string_view name) const;
     // Replaces the file as a whole: readers see the old bytes or the new ones, never a part,
     // and after a crash the name holds one or the other. On failure the old file stays.
     engine::Status write(std::string_view name, std::string_view bytes) const;
