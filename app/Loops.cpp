@@ -61,7 +61,8 @@ public:
     // Runs one frame and writes what it drew; the file is complete when the command ends.
     std::string shot(const std::string& file) override {
         auto pixels = std::make_shared<engine::Texture>();
-        game_.capture()->readPixelsAtEndOfFrame(pixels);
+        // What the player sees, ads included; captures and shares hold only the game.
+        game_.capture()->readPixelsAtEndOfFrame(pixels, render::FrameContent::Screen);
         frame();
         if (pixels->empty()) return "shot: the frame could not be read";
         const engine::Result<std::string> png = render::encodePng(*pixels);

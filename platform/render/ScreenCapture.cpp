@@ -62,16 +62,16 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string na
 
 bool ScreenCapture::readPixels(engine::Texture& into) { return renderer_.readPixels(into); }
 
-void ScreenCapture::readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into) {
+void ScreenCapture::readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into, FrameContent what) {
     if (!into) return;
-    toRead_.push_back(std::move(into));
+    toRead_.emplace_back(std::move(into), what);
     renderer_.completeNextFrame();
 }
 
 void ScreenCapture::waitForWrites() { writer_.waitIdle(); }
 
 void ScreenCapture::takeFrame() {
-    for (auto& texture : toRead_) renderer_.readPixels(*texture);
+    for (auto& [texture, what] : toRead_) renderer_.readPixels(*texture, what);
     toRead_.clear();
     if (toCapture_.empty()) return;
 

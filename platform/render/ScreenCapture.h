@@ -12,14 +12,13 @@
 #include "platform/render/CaptureWriter.h"
 #include "platform/render/FrameBufferPool.h"
 #include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 class Storage;
 }
 
 namespace render {
-
-class Renderer;
 
 // The outcome of one capture to a file. It is filled in on the main thread, at the start of a
 // frame after the file was written (or the capture failed), never while game code runs.
@@ -40,7 +39,7 @@ private:
     std::size_t bytes_ = 0;
 };
 
-// Screen captures. captureToFile reads the frame as drawn at the end of the frame in which it
+// Screen captures: the game's own frame, never the views over it (ads). captureToFile reads the frame as drawn at the end of the frame in which it
 // was asked for (after drawing and the end-of-frame routines), on the main thread, and hands
 // the pixels to a worker thread that encodes them (libspng, a low zlib level) and writes the
 // file into the storage folder whole. Results come back at the start of a later frame. A frame
@@ -76,8 +75,9 @@ public:
     // routine, or any code that runs after drawing. False (texture untouched) on failure.
     bool readPixels(engine::Texture& into);
     // Fills the texture with this frame's pixels at its end (the next frame's when asked
-    // between frames).
-    void readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into);
+    // between frames): the game's frame, or the screen with the views over the game.
+    void readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into,
+                                FrameContent what = FrameContent::Game);
 
     // Requests whose result has not reached the game yet.
     std::size_t pending() const { return waiting_.size(); }
@@ -101,7 +101,7 @@ private:
     CaptureWriter writer_;
     std::uint64_t nextId_ = 1;
     std::vector<std::pair<std::uint64_t, std::string>> toCapture_;
-    std::vector<std::shared_ptr<engine::Texture>> toRead_;
+    std::vector<std::pair<std::shared_ptr<engine::Texture>, FrameContent>> toRead_;
     std::unordered_map<std::uint64_t, Waiting> waiting_;
     engine::FrameHooks hooks_{engine_};
 };
