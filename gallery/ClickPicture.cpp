@@ -7,6 +7,7 @@
 #include "gallery/CharacterRecord.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/storage/Storage.h"
@@ -15,14 +16,8 @@
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
-template <class T>
-T* entry(const std::vector<engine::Ref<T>>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
-}
+using engine::setActive;
+using engine::entry;
 
 void forEachButton(engine::GameObject& root, const std::function<void(input::Button&)>& visit) {
     if (auto* button = root.getComponent<input::Button>()) visit(*button);
@@ -123,7 +118,7 @@ void ClickPicture::restoreRecord(const std::string& kind, CanvasController& cont
     setActive(entry(controller.Chr, figure), true);
     setActive(entry(controller.CharItems, figure), true);
 
-    platform::Prefs* store = engine().service<platform::Prefs>();
+    platform::Prefs* store = service<platform::Prefs>();
     if (!store) return;
     for (const CharacterRecord::RestoreStep& step : CharacterRecord::restoreOrder()) {
         const int option = store->getInt(CharacterRecord::key(kind, Number, step.option));
@@ -170,7 +165,7 @@ void ClickPicture::DeletePicture() {
     hideTilesOfThisPicture();
     const std::string kind = name.find(kGirl) != std::string::npos ? kGirl : kBoy;
     deleteFile();
-    if (platform::Prefs* store = engine().service<platform::Prefs>()) CharacterRecord::writeDeleted(*store, kind, Number);
+    if (platform::Prefs* store = service<platform::Prefs>()) CharacterRecord::writeDeleted(*store, kind, Number);
     gameObject().setActive(false);
 }
 
@@ -182,7 +177,7 @@ void ClickPicture::hideTilesOfThisPicture() {
 }
 
 void ClickPicture::deleteFile() {
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     if (!folder || path.empty()) return;
     const std::string inFolder = folder->dir() + (folder->dir().ends_with('/') ? "" : "/");
     const std::string file = path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);

@@ -162,7 +162,7 @@ engine::Routine LoadGallery::Loader() {
 // The tile's texture is no larger than the tile draws it.
 std::shared_ptr<const render::PictureLoad> LoadGallery::loadPicture() const {
     const platform::Storage* folder = storage();
-    auto* loader = engine().service<render::PictureLoader>();
+    auto* loader = service<render::PictureLoader>();
     if (!folder || !loader || !folder->exists(url)) return nullptr;
     int width = 0, height = 0;
     if (const engine::GameObject* picture = tileTemplate ? pictureObject(*tileTemplate) : nullptr) {
@@ -174,7 +174,7 @@ std::shared_ptr<const render::PictureLoad> LoadGallery::loadPicture() const {
 }
 
 void LoadGallery::finishLoad(const render::PictureLoad& picture) const {
-    if (auto* loader = engine().service<render::PictureLoader>()) loader->finish(picture);
+    if (auto* loader = service<render::PictureLoader>()) loader->finish(picture);
 }
 
 void LoadGallery::makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture) {
@@ -246,9 +246,9 @@ void LoadGallery::updateGaler() {
 
 void LoadGallery::OnValue() {}
 
-platform::Prefs* LoadGallery::prefs() const { return engine().service<platform::Prefs>(); }
+platform::Prefs* LoadGallery::prefs() const { return service<platform::Prefs>(); }
 
-const platform::Storage* LoadGallery::storage() const { return engine().service<platform::Storage>(); }
+const platform::Storage* LoadGallery::storage() const { return service<platform::Storage>(); }
 
 void LoadGallery::setLoadingShown(bool shown) {
     if (showLoad) showLoad->setActive(shown);

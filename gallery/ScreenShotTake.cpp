@@ -6,6 +6,7 @@
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ScreenCapture.h"
@@ -16,9 +17,7 @@
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
+using engine::setActive;
 
 // A name of blanks shows nothing in the gallery: it is refused like an empty one.
 bool blank(const std::string& typed) { return typed.find_first_not_of(" \t\n\r\v\f") == std::string::npos; }
@@ -153,7 +152,7 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
     setActive(cam, true);
     FILENAME_PREFIX = PictureNaming::prefix(kind.word, n, typed);
     const std::string file = productName() + FILENAME_PREFIX;
-    auto* screen = engine().service<render::ScreenCapture>();
+    auto* screen = service<render::ScreenCapture>();
     if (!screen) {
         engine().log().write("ScreenShotTake: no screen to capture " + file);
         lastCapture_.reset();
@@ -232,8 +231,8 @@ CanvasController* ScreenShotTake::canvasController() const {
     return GameManager ? GameManager->getComponent<::GameManager>() : nullptr;
 }
 
-platform::Prefs* ScreenShotTake::prefs() const { return engine().service<platform::Prefs>(); }
+platform::Prefs* ScreenShotTake::prefs() const { return service<platform::Prefs>(); }
 
-const platform::Storage* ScreenShotTake::storage() const { return engine().service<platform::Storage>(); }
+const platform::Storage* ScreenShotTake::storage() const { return service<platform::Storage>(); }
 
 std::string ScreenShotTake::productName() const { return engine().settings().productName; }
