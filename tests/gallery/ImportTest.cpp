@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "gallery/ClickPicture.h"
@@ -119,61 +121,93 @@ void listEverything(SaveScene& s) {
 
 std::string labelOf(ClickPicture* tile) { return tile->gameObject().child(1)->getComponent<render::Text>()->text; }
 
-TEST(Import, AGirlSavedHereComesBackWholeInAnEmptyStorage) {
+// A character saved in a storage of its own (one scene at a time: a scene's references are
+// the engine's), as the picture file, what the screen showed and the record it was saved with.
+struct SavedElsewhere {
+    std::string bytes;
+    std::vector<std::string> screen;
+    CarriedCharacter character;
+    std::string look;
+};
+
+SavedElsewhere saveElsewhere(const std::function<void(SaveScene&)>& dress, const std::string& kind,
+                             const std::string& name) {
     SaveScene saved;
-    dressGirl(saved);
-    saved.save("Anna");
+    dress(saved);
+    saved.save(name);
+    SavedElsewhere out;
+    out.bytes = saved.storage->read(saved.fileOf(kind, 1, name)).value_or("");
+    out.screen = screenOf(saved.m);
+    out.look = kind == "Girl" ? std::string() : saved.look->look();
+    out.character = CarriedCharacter::ofOutfit(kind, *saved.m.gm, out.look, name);
+    EXPECT_EQ(chunkOf(*saved.storage, saved.fileOf(kind, 1, name)), out.character);
+    return out;
+}
+
+// The record in the store as the values a picture carries.
+std::array<CarriedCharacter::Value, CharacterRecord::kFieldCount> recordOf(platform::Prefs& prefs,
+                                                                           const std::string& kind, int number) {
+    std::array<CarriedCharacter::Value, CharacterRecord::kFieldCount> values;
+    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
+        const CharacterRecord::Field& f = CharacterRecord::fields()[i];
+        const std::string key = CharacterRecord::key(kind, number, f.code);
+        if (f.option)
+            values[i] = prefs.getString(key, "<text>") == "<text>" ? prefs.getInt(key, -999) : -999;
+        else
+            values[i] = prefs.getInt(key, -999) == -999 ? prefs.getString(key, "<none>") : "<a number>";
+    }
+    return values;
+}
+
+void dressBoy(SaveScene& s) {
+    s.m.cc->character = 2;
+    s.boyHair->child(0)->setActive(false);
+    s.boyHair->child(2)->setActive(true);
+    s.boyTops->child(0)->setActive(false);
+    s.boyTops->child(1)->setActive(true);
+    s.boyCap->setActive(true);
+    s.m.backgrounds[0]->setActive(false);
+    s.m.backgrounds[3]->setActive(true);
+    s.m.gm->BAseColorChange("224172105");
+}
+
+TEST(Import, AGirlSavedHereComesBackWholeInAnEmptyStorage) {
+    const SavedElsewhere saved = saveElsewhere(dressGirl, "Girl", "Anna");
+    ASSERT_FALSE(saved.bytes.empty());
     const std::string file = "DressUpGirl1?Anna";
-    const std::vector<std::string> dressed = screenOf(saved.m);
-    const std::optional<std::string> bytes = saved.storage->read(file);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(chunkOf(*saved.storage, file), CarriedCharacter::ofOutfit("Girl", *saved.m.gm, "", "Anna"));
 
     ImportScene fresh;
-    fresh.bringIn(*bytes);
+    fresh.bringIn(saved.bytes);
     SaveScene& s = fresh.s;
     EXPECT_EQ(fresh.importer->imported, 1);
     EXPECT_FALSE(fresh.cantOpen->activeSelf());
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);
     EXPECT_EQ(s.prefs().getString("GirlPath1"), file);
-    EXPECT_EQ(s.storage->read(file), bytes);  // the picture as it came, its chunk included
-    EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Girl", 1, *saved.m.gm));
+    EXPECT_EQ(s.storage->read(file), saved.bytes);  // the picture as it came, its chunk included
+    EXPECT_EQ(recordOf(s.prefs(), "Girl", 1), saved.character.values);
     EXPECT_TRUE(s.m.log.contains("import: brought.png is saved as Girl1 \"Anna\""));
 
     s.loadWholeGallery();
     ASSERT_EQ(s.tileNames(), std::vector<std::string>{"Girl1"});
     EXPECT_EQ(labelOf(s.tile("Girl1")), "Anna");
-    ASSERT_NE(screenOf(s.m), dressed);
+    ASSERT_NE(screenOf(s.m), saved.screen);
     s.reopen("Girl1");
-    EXPECT_EQ(screenOf(s.m), dressed);
-    EXPECT_EQ(CarriedCharacter::ofOutfit("Girl", *s.m.gm, "", "Anna"),
-              CarriedCharacter::ofOutfit("Girl", *saved.m.gm, "", "Anna"));
+    EXPECT_EQ(screenOf(s.m), saved.screen);
+    EXPECT_EQ(CarriedCharacter::ofOutfit("Girl", *s.m.gm, "", "Anna"), saved.character);
 }
 
 TEST(Import, ABoyComesBackWithHisLook) {
-    SaveScene saved;
-    saved.m.cc->character = 2;
-    saved.boyHair->child(0)->setActive(false);
-    saved.boyHair->child(2)->setActive(true);
-    saved.boyTops->child(0)->setActive(false);
-    saved.boyTops->child(1)->setActive(true);
-    saved.boyCap->setActive(true);
-    saved.m.backgrounds[0]->setActive(false);
-    saved.m.backgrounds[3]->setActive(true);
-    saved.m.gm->BAseColorChange("224172105");
-    saved.save("Bob");
-    ASSERT_EQ(saved.look->look(), "2,1,0,3");  // his layers, then his background
-    const std::optional<std::string> bytes = saved.storage->read("DressUpBoy1?Bob");
-    ASSERT_TRUE(bytes);
+    const SavedElsewhere saved = saveElsewhere(dressBoy, "Boy", "Bob");
+    ASSERT_EQ(saved.look, "2,1,0,3");  // his layers, then his background
 
     ImportScene fresh;
-    fresh.bringIn(*bytes);
+    fresh.bringIn(saved.bytes);
     SaveScene& s = fresh.s;
     ASSERT_EQ(fresh.importer->imported, 1) << ::testing::PrintToString(s.m.log.lines());
     EXPECT_EQ(s.prefs().getInt("BoyNum"), 1);
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 0);
-    EXPECT_EQ(s.prefs().getString("Boy1Look"), saved.look->look());
-    EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Boy", 1, *saved.m.gm));
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), saved.look);
+    EXPECT_EQ(recordOf(s.prefs(), "Boy", 1), saved.character.values);
     s.loadWholeGallery();
     ASSERT_EQ(s.tileNames(), std::vector<std::string>{"Boy1"});
     EXPECT_EQ(s.look->look(), "0,0,-,0");
@@ -181,17 +215,15 @@ TEST(Import, ABoyComesBackWithHisLook) {
     EXPECT_EQ(s.m.cc->character, 2);
     EXPECT_EQ(s.look->look(), "2,1,0,3");
     EXPECT_EQ(s.m.gm->BaseColor, "224172105");
-    EXPECT_EQ(screenOf(s.m), screenOf(saved.m));
+    EXPECT_EQ(screenOf(s.m), saved.screen);
 }
 
 TEST(Import, ABroughtInPictureIsOverSavedAndDeletedLikeAnyOther) {
-    SaveScene saved;
-    dressGirl(saved);
-    saved.save("Anna");
+    const SavedElsewhere saved = saveElsewhere(dressGirl, "Girl", "Anna");
     ImportScene fresh;
     SaveScene& s = fresh.s;
     s.storePicture("Girl", 3, "Mia");
-    fresh.bringIn(*saved.storage->read("DressUpGirl1?Anna"));
+    fresh.bringIn(saved.bytes);
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 4);
     listEverything(s);
     s.reopen("Girl4");
