@@ -5,15 +5,14 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/PictureImport.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/share/PictureInbox.h"
 #include "platform/storage/Storage.h"
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
+using engine::setActive;
 
 int count(std::size_t n) { return static_cast<int>(n); }
 
