@@ -170,6 +170,13 @@ EDGE_ANCHORS = {
     "Gallery/FileIs": ("centre", "bottom"), "CameraMark": ("right", "top"), "Tutorial/Hand": ("centre", "bottom"),
 }
 BOTTOM_BARS = ("ManuPanel/GirlBar", "ManuPanel/BoyBar")
+# On tall phones the bottom 4% of the screen is where the home gesture sits: what is anchored to
+# the bottom rises clear of it (the strip behind the bars grows up with them instead).
+CLEAR_BOTTOM = 0.04
+CLEARS_BOTTOM = {"ManuPanel/CategoryRow", "FinishView/ShareButton", "FinishView/SaveButton",
+                 "FinishView/EditButton", "Gallery/Scroll", "Gallery/Bar", "Gallery/Loading", "Gallery/FileIs",
+                 "Tutorial/Hand"}
+GROWS_TO_BOTTOM = {"ManuPanel/Strip"}
 
 
 def full_screen(node):
@@ -199,11 +206,30 @@ def move_picture_to_backdrop(node):
     image(backdrop, sprite, raycast=False)
 
 
+# The widest shape the screens are laid out for (a 4:3 tablet held upright). A wider screen, a
+# landscape window, shows the game in a centred column of this shape, its sides filled.
+WIDEST_SHAPE = 0.75
+
+
 def fit_to_screen(roots):
     for root in roots:
         if root.w == W and root.h == H:
-            root.comp("CanvasScaler", referenceResolution=[W, H])
+            root.comp("CanvasScaler", referenceResolution=[W, H], widestShape=WIDEST_SHAPE)
             anchor_tree(root, "")
+
+
+def surround():
+    """Drawn over everything: the sides of a screen wider than the game's column, filled with the
+    menu's sunburst, a shade darker."""
+    root = Node("Surround", 0, 0)
+    root.comp("Canvas", renderMode="overlay", sortingOrder=100)
+    sides = []
+    for name in ("Left", "Right"):
+        side = Node(name, 0, 0, 0, 0, root, active=False)
+        side.comp("Image", sprite="ui/logo_bg.png", color=[226, 196, 214, 255], cropToFill=True)
+        sides.append(side)
+    root.comp("Pillarbox", left=sides[0].path, right=sides[1].path, widestShape=WIDEST_SHAPE)
+    return root
 
 
 def anchor_tree(node, path):
@@ -211,8 +237,13 @@ def anchor_tree(node, path):
         rel = child.name if not path else path + "/" + child.name
         if rel in EDGE_ANCHORS:
             anchor(child, *EDGE_ANCHORS[rel])
+            if rel in CLEARS_BOTTOM or rel in GROWS_TO_BOTTOM:
+                component(child, "Anchor")["clearBottom"] = CLEAR_BOTTOM
+            if rel in GROWS_TO_BOTTOM:
+                component(child, "Anchor")["growsToBottom"] = True
         elif rel.rstrip("0123456789") in BOTTOM_BARS:
             anchor(child, "centre", "bottom")
+            component(child, "Anchor")["clearBottom"] = CLEAR_BOTTOM
         elif full_screen(child):
             if has_picture(child) and child.children:
                 move_picture_to_backdrop(child)
@@ -323,6 +354,7 @@ class MainScreen:
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
         fit_to_screen(self.roots)
+        self.roots.append(surround())
 
     def background_canvas(self):
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
@@ -1105,7 +1137,7 @@ def opening():
         spin(Node("Sparkle", x, y, 100, 100, root))
     counter(root, 1700)
     fit_to_screen([root])
-    return {"objects": [root.to_json()]}
+    return {"objects": [root.to_json(), surround().to_json()]}
 
 
 def write(out, name, doc):

@@ -1,6 +1,7 @@
 #include "platform/render/Drawables.h"
 #include "platform/render/Anchor.h"
 #include "platform/render/CanvasScaler.h"
+#include "platform/render/Pillarbox.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
@@ -53,6 +54,7 @@ void registerDrawables(engine::ComponentRegistry& registry) {
     registry.add<RectMask>();
     registry.add<CanvasScaler>();
     registry.add<Anchor>();
+    registry.add<Pillarbox>();
 }
 
 }  // namespace render

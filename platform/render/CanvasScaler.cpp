@@ -22,17 +22,24 @@ void followAnchors(engine::GameObject& object) {
 }  // namespace
 
 void CanvasScaler::describe(engine::TypeBuilder<CanvasScaler>& t) {
-    t.field("referenceResolution", &CanvasScaler::referenceResolution).method("fit", &CanvasScaler::fit);
+    t.field("referenceResolution", &CanvasScaler::referenceResolution)
+        .field("widestShape", &CanvasScaler::widestShape)
+        .method("fit", &CanvasScaler::fit);
 }
 
 void CanvasScaler::awake() { layoutScale_ = gameObject().localScale; }
 
 void CanvasScaler::start() { fit(); }
 
+float CanvasScaler::usedWidth(int screenWidth, int screenHeight) const {
+    const float w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    return widestShape > 0 ? std::min(w, h * widestShape) : w;
+}
+
 float CanvasScaler::scaleFor(int screenWidth, int screenHeight) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 || screenHeight <= 0)
         return 1;
-    return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+    return std::min(usedWidth(screenWidth, screenHeight) / referenceResolution.x,
                     static_cast<float>(screenHeight) / referenceResolution.y);
 }
 
@@ -40,9 +47,10 @@ void CanvasScaler::fit() {
     engine::GameObject& root = gameObject();
     const engine::AppSettings& screen = engine().settings();
     const float s = scaleFor(screen.displayWidth, screen.displayHeight);
-    const float w = static_cast<float>(screen.displayWidth), h = static_cast<float>(screen.displayHeight);
+    const float h = static_cast<float>(screen.displayHeight);
+    const float w = usedWidth(screen.displayWidth, screen.displayHeight);
     if (root.parent() == nullptr) {
-        root.localPosition.x = w / 2;
+        root.localPosition.x = static_cast<float>(screen.displayWidth) / 2;
         root.localPosition.y = h / 2;
         root.localScale = {layoutScale_.x * s, layoutScale_.y * s, layoutScale_.z};
         root.size = {w / (layoutScale_.x * s), h / (layoutScale_.y * s)};

@@ -193,7 +193,8 @@ TEST(EndToEnd, EveryScreenShapeIsFilledToItsEdges) {
     struct Size {
         int w, h;
     };
-    for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1440, 3120}, Size{828, 1792}, Size{1536, 2048}}) {
+    for (const Size size : {Size{1080, 1920}, Size{1080, 2340}, Size{1440, 3120}, Size{828, 1792}, Size{1536, 2048},
+                            Size{1920, 1080}, Size{1366, 768}}) {
         const std::string name = std::to_string(size.w) + "x" + std::to_string(size.h);
         SCOPED_TRACE(name);
         const std::string dir = scratch();

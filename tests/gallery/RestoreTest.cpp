@@ -304,7 +304,7 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
     EXPECT_TRUE(gallerytest::deletedForm(s.prefs(), "Boy", 1, "224172105", "255255255"));
 }
 
-void showOnly(const std::vector<engine::GameObject*>& pictures, std::size_t shown) {
+void showOnly(const std::vector<engine::ObjectRef>& pictures, std::size_t shown) {
     for (std::size_t i = 0; i < pictures.size(); ++i) pictures[i]->setActive(i == shown);
 }
 

@@ -87,18 +87,16 @@ public:
     testsupport::RecordingShareSheet shareSheet;
     testsupport::FixedWallClock wallClock;
 
-    engine::GameObject *namePanel = nullptr, *warning = nullptr, *flash = nullptr, *saved = nullptr,
-                       *noSave = nullptr, *cam = nullptr, *controls = nullptr;
-    render::Text* nameLabel = nullptr;
-    engine::GameObject *container = nullptr, *tileTemplate = nullptr, *showLoad = nullptr, *deletePanel = nullptr,
-                       *sampleGirl = nullptr, *sampleBoy = nullptr, *deletePanelGirl = nullptr,
-                       *deletePanelBoy = nullptr;
-    render::Scrollbar* scrollbar = nullptr;
-    render::Text* fileLabel = nullptr;
-    Test* share = nullptr;
-    BoyLook* look = nullptr;
-    engine::GameObject *boyHair = nullptr, *boyTops = nullptr, *boyCap = nullptr;
-    render::Image* backdrop = nullptr;
+    engine::ObjectRef namePanel, warning, flash, saved, noSave, cam, controls;
+    engine::Ref<render::Text> nameLabel;
+    engine::ObjectRef container, tileTemplate, showLoad, deletePanel, sampleGirl, sampleBoy, deletePanelGirl,
+        deletePanelBoy;
+    engine::Ref<render::Scrollbar> scrollbar;
+    engine::Ref<render::Text> fileLabel;
+    engine::Ref<Test> share;
+    engine::Ref<BoyLook> look;
+    engine::ObjectRef boyHair, boyTops, boyCap;
+    engine::Ref<render::Image> backdrop;
 
     // Last, so that it is built with the objects above and goes first.
     gametest::MiniMain m;
