@@ -61,7 +61,8 @@ public:
     // Runs one frame and writes what it drew; the file is complete when the command ends.
     std::string shot(const std::string& file) override {
         auto pixels = std::make_shared<engine::Texture>();
-        game_.capture()->readPixelsAtEndOfFrame(pixels);
+        // What the player sees, ads included; captures and shares hold only the game.
+        game_.capture()->readPixelsAtEndOfFrame(pixels, render::FrameContent::Screen);
         frame();
         if (pixels->empty()) return "shot: the frame could not be read";
         const engine::Result<std::string> png = render::encodePng(*pixels);
@@ -119,6 +120,11 @@ int runWindow(Game& game) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         for (SDL_Event ev; SDL_PollEvent(&ev);) {
             if (ev.type == SDL_QUIT) stopRequested = 1;
+            if (ev.type == SDL_DROPFILE) {
+                game.inbox().deliverFile(ev.drop.file);
+                SDL_free(ev.drop.file);
+                continue;
+            }
             game.renderer()->handle(ev);
             game.sdlInput()->handle(ev);
         }

@@ -2,6 +2,7 @@
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
+#include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
@@ -161,9 +162,24 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
     }
     const platform::Storage* folder = storage();
     const bool dropReplaced = !replacedFile.empty() && replacedFile != file && folder;
-    lastCapture_ = screen->captureToFile(file, [folder, replacedFile, dropReplaced](const render::CaptureRequest& done) {
+    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced](const render::CaptureRequest& done) {
         if (dropReplaced && done.succeeded() && folder->exists(replacedFile)) folder->remove(replacedFile);
     });
+}
+
+std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
+    const ::GameManager* gm = outfit();
+    if (!gm) return {};
+    const Kind kind = currentKind();
+    std::string look = kind.character != 1 && boyLook_ ? boyLook_->look() : std::string();
+    return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
+}
+
+std::string ScreenShotTake::editedPictureName() const {
+    const Kind kind = currentKind();
+    platform::Prefs* store = prefs();
+    if (!EditPic || !editsThisKind(kind) || !store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture("Girl", "GirlNum"); }

@@ -75,6 +75,19 @@ struct MethodInfo {
     std::function<Routine(Component&)> routine;
 };
 
+// A key per interface class, the same wherever it is asked for.
+template <class I>
+const void* interfaceKey() {
+    static char key;
+    return &key;
+}
+
+// How a type reaches one interface it implements from its Component base.
+struct InterfaceCast {
+    const void* key = nullptr;
+    void* (*cast)(Component*) = nullptr;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -85,6 +98,17 @@ struct TypeInfo {
     // reaches the button while a drag starting on it scrolls the view.
     bool handlesPress = true;  // onPointerDown / onPointerUp / onPointerClick
     bool handlesDrag = true;   // onBeginDrag / onDrag / onEndDrag
+    // Interfaces the type declares (TypeBuilder::implements), such as the renderer's drawables:
+    // whoever walks components for one finds it here in a short scan, whatever the concrete type.
+    std::vector<InterfaceCast> interfaces;
+
+    template <class I>
+    I* as(Component& component) const {
+        const void* key = interfaceKey<I>();
+        for (const InterfaceCast& i : interfaces)
+            if (i.key == key) return static_cast<I*>(i.cast(&component));
+        return nullptr;
+    }
 
     const FieldInfo* field(std::string_view n) const {
         for (const auto& f : fields)

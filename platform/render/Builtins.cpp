@@ -8,31 +8,10 @@
 
 namespace render {
 
-void SpriteRenderer::describe(engine::TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("textureOffset", &SpriteRenderer::textureOffset)
-        .field("sortingOrder", &SpriteRenderer::sortingOrder);
-}
-
-void Image::describe(engine::TypeBuilder<Image>& t) {
-    t.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
-        .field("raycastTarget", &Image::raycastTarget)
-        .field("preserveAspect", &Image::preserveAspect)
-        .field("cropToFill", &Image::cropToFill);
-}
-
-void Text::describe(engine::TypeBuilder<Text>& t) {
-    t.field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color)
-        .field("alignment", &Text::alignment)
-        .field("caret", &Text::caret);
-}
-
 void Canvas::describe(engine::TypeBuilder<Canvas>& t) {
-    t.field("renderMode", &Canvas::renderMode).field("sortingOrder", &Canvas::sortingOrder);
+    t.field("renderMode", &Canvas::renderMode)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("overGame", &Canvas::overGame);
 }
 
 void Scrollbar::describe(engine::TypeBuilder<Scrollbar>& t) {

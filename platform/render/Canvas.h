@@ -20,6 +20,10 @@ public:
 
     CanvasMode renderMode = CanvasMode::Overlay;
     int sortingOrder = 0;
+    // A view of the platform's over the game (an ad, as a phone's SDK shows it): drawn over the
+    // game's frame on screen, after everything of the game, and never part of the frame that
+    // captures and shares read.
+    bool overGame = false;
 };
 
 // Scrolls a content object and reports the position as a value in 0..1 (1 at the end).

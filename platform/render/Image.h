@@ -2,6 +2,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/render/Drawable.h"
 
 namespace render {
 
@@ -10,7 +11,7 @@ namespace render {
 // preserveAspect draws the whole picture undistorted inside the rectangle (bars where the shapes
 // differ); cropToFill fills the rectangle undistorted and leaves out the picture's middle-centred
 // overhang instead, as a photo in a frame.
-class Image : public engine::ComponentOf<Image> {
+class Image : public engine::ComponentOf<Image>, public Drawable {
 public:
     static constexpr const char* kTypeName = "Image";
     static void describe(engine::TypeBuilder<Image>& t);
@@ -20,6 +21,10 @@ public:
     bool raycastTarget = true;
     bool preserveAspect = false;
     bool cropToFill = false;
+
+    void draw(Painter& painter, const Placement& at) const override;
+    const engine::Sprite* picture() const override { return &sprite; }
+    bool fillsRect() const override;
 };
 
 }  // namespace render

@@ -137,6 +137,44 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     std::filesystem::remove_all(dir);
 }
 
+// A girl saved in one run is brought into an empty storage by a second (--import), with a file
+// that is no picture beside her: she is listed and reopened as she was saved, the other refused.
+TEST(EndToEnd, APictureSavedInOneStorageIsBroughtIntoAnother) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("import_save.script"), dir, out, probePage.url(), noAds()), 0) << out;
+    const std::string picture = dir + "/storage/DressUpGirl1?Mia";
+    ASSERT_TRUE(std::filesystem::exists(picture)) << out;
+    std::filesystem::rename(dir + "/storage", dir + "/first");
+    { std::ofstream(dir + "/notapicture.png") << "not a picture"; }
+    ASSERT_EQ(play(script("import_open.script"), dir, out, probePage.url(),
+                   noAds() + " --import '" + dir + "/first/DressUpGirl1?Mia' --import " + dir + "/notapicture.png"),
+              0)
+        << out;
+    EXPECT_NE(out.find("import: cannot open " + dir + "/notapicture.png: not a PNG file"), std::string::npos) << out;
+    {
+        engine::Log log(false);
+        platform::SqlitePrefs first(dir + "/first/prefs.sqlite3", log);
+        platform::SqlitePrefs second(dir + "/storage/prefs.sqlite3", log);
+        EXPECT_EQ(second.getInt("GirlNum"), 1);
+        EXPECT_EQ(second.getString("GirlPath1"), "DressUpGirl1?Mia");
+        for (const char* code : {"P", "S", "H", "SH", "E", "G", "BR", "N", "B", "M", "BC", "SCAR", "WINGS", "ACCS", "GLO"})
+            EXPECT_EQ(second.getInt(std::string("Girl1") + code, -99), first.getInt(std::string("Girl1") + code, -98))
+                << code;
+        for (const char* code : {"PC", "SC", "HC", "BaseColor", "BackGColor"})
+            EXPECT_EQ(second.getString(std::string("Girl1") + code), first.getString(std::string("Girl1") + code))
+                << code;
+    }
+    // The finished view of the reopened girl is the saved one, pixel for pixel.
+    const engine::Texture saved = loadShot(dir + "/mia-saved.png");
+    const engine::Texture reopened = loadShot(dir + "/mia-imported.png");
+    EXPECT_EQ(saved.rgba, reopened.rgba);
+    for (const char* f : {"import-refused.png", "import-gallery.png", "import-drop-hint.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    std::filesystem::remove_all(dir);
+}
+
 // The hair option under a lock, unlocked by a rewarded video watched to its end on the
 // simulated AdMob network: the script checks the overlay, the reward line and the option.
 TEST(EndToEnd, ARewardedVideoUnlocksALockedHairOption) {

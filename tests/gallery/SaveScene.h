@@ -15,6 +15,7 @@
 #include "gallery/Test.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
+#include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
