@@ -4,11 +4,13 @@
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -162,8 +164,16 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
     }
     const platform::Storage* folder = storage();
     const bool dropReplaced = !replacedFile.empty() && replacedFile != file && folder;
-    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced](const render::CaptureRequest& done) {
-        if (dropReplaced && done.succeeded() && folder->exists(replacedFile)) folder->remove(replacedFile);
+    auto* pictures = engine().service<render::PictureLoader>();
+    engine::Ref<LoadGallery> gallery = engine().findObjectOfType<LoadGallery>();
+    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced, pictures, gallery, word = kind.word, n,
+                                                file](const render::CaptureRequest& done) {
+        if (!done.succeeded()) return;
+        if (dropReplaced && folder->exists(replacedFile)) {
+            folder->remove(replacedFile);
+            if (pictures) pictures->removeThumbnail(replacedFile);
+        }
+        if (gallery) gallery->pictureSaved(word, n, file);
     });
 }
 

@@ -131,9 +131,36 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
         EXPECT_EQ(picture.height, 1920) << file;
     }
     EXPECT_FALSE(std::filesystem::exists(storage + "/DressUpGirl2?Bella"));
+    // Each saved picture has its thumbnail, made when it was saved (over); a deleted one has none.
+    for (const char* file : {"DressUpGirl1?Anna", "DressUpBoy1?Bob"}) {
+        const std::string thumbnail = storage + "/thumbnails/" + file;
+        // Just large enough to fill the tile's window of 248x350.
+        const engine::Texture small = loadShot(thumbnail);
+        EXPECT_EQ(small.width, 248) << file;
+        EXPECT_EQ(small.height, 441) << file;
+        EXPECT_GE(std::filesystem::last_write_time(thumbnail), std::filesystem::last_write_time(storage + "/" + file))
+            << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(storage + "/thumbnails/DressUpGirl2?Bella"));
     EXPECT_EQ(loadShot(dir + "/pictures/dressup/0screenshot.png").width, 1080);
     for (const char* f : {"saved-gallery.png", "bob-reopened.png", "gallery-after-delete.png", "girl-sample.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    std::filesystem::remove_all(dir);
+}
+
+// Three girls saved, the game ended and started again: the gallery lists all three without being
+// scrolled, each from its thumbnail.
+TEST(EndToEnd, EverySavedGirlIsListedAfterARestartWithoutScrolling) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("save_three_girls.script"), dir, out, probePage.url(), noAds()), 0) << out;
+    const std::string thumbnails = dir + "/storage/thumbnails/";
+    for (const char* file : {"DressUpGirl1?Anna", "DressUpGirl2?Bella", "DressUpGirl3?Cara"})
+        EXPECT_TRUE(std::filesystem::exists(thumbnails + file)) << file;
+    ASSERT_EQ(play(script("gallery_after_restart.script"), dir, out, probePage.url(), noAds()), 0) << out;
+    const engine::Texture gallery = loadShot(dir + "/gallery-after-restart.png");
+    EXPECT_EQ(gallery.width, 1080);
     std::filesystem::remove_all(dir);
 }
 
