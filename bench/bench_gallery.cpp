@@ -42,6 +42,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// As the game's main() does: freed large blocks (decoded pictures) go back to the system.
+[[maybe_unused]] const bool kLargeBlocksReturned = (app::returnLargeBlocksWhenFreed(), true);
+
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
