@@ -1122,9 +1122,10 @@ def spin(node):
 
 
 def bunting(parent, y):
-    """Two bunting halves that scroll in step, so that the band runs across the whole width."""
-    for k in range(2):
-        half = Node("Bunting%d" % k, W / 4 + k * W / 2, y, W / 2, 120, parent)
+    """Bunting pieces half the design's width that scroll in step, so that the band runs across
+    the whole width of every screen shape up to the widest (a piece beyond each design edge)."""
+    for k in range(-1, 3):
+        half = Node("Bunting%d" % (k + 1), W / 4 + k * W / 2, y, W / 2, 120, parent)
         half.comp("SpriteRenderer", sprite="decor/bunting.png")
         half.comp("ScrolingTexture", scrollSpeed=0.1)
 

@@ -74,7 +74,7 @@ TEST(Restore, AReopenedGirlReplaysEveryStoredLayerThroughTheEditorsOwnSteps) {
     EXPECT_EQ(gm.BaseColor, "198134066");
     EXPECT_EQ(gm.BackGroundColor, "200230255");
     EXPECT_EQ(s.m.bodySpriteTint(), tintOf("198134066"));
-    EXPECT_EQ(s.m.imageTint(s.m.backgrounds[3]), tintOf("200230255"));
+    EXPECT_EQ(s.m.imageTint(s.m.backgrounds[3]), GameManager::backgroundTint(tintOf("200230255")));
 
     EXPECT_EQ(s.m.cc->character, 1);
     EXPECT_TRUE(s.m.figures[0]->activeSelf());
