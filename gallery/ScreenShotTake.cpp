@@ -307,7 +307,8 @@ void ScreenShotTake::saveCommitted(const platform::PrefsCommit& commit) {
     }
     if (auto* pictures = service<render::PictureLoader>(); pictures && !save_.replacedFile.empty())
         pictures->removeThumbnail(save_.replacedFile);
-    if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->pictureSaved(save_.kind.word, save_.number, save_.file);
+    // The gallery is usually hidden while the child saves; its thumbnail and tiles still follow.
+    if (auto* gallery = engine().findAnyObjectOfType<LoadGallery>()) gallery->pictureSaved(save_.kind.word, save_.number, save_.file);
     saving_ = false;
 }
 

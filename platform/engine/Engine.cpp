@@ -341,6 +341,12 @@ Component* Engine::findObjectOfType(const std::type_index& type) const {
     return nullptr;
 }
 
+Component* Engine::findAnyObjectOfType(const std::type_index& type) const {
+    checkMainThread("Engine::findAnyObjectOfType");
+    auto it = byType_.find(type);
+    return it == byType_.end() || it->second.empty() ? nullptr : it->second.front();
+}
+
 Component* Engine::findObjectOfType(std::string_view typeName) const {
     const TypeInfo* info = registry_.find(typeName);
     return info ? findObjectOfType(info->type) : nullptr;

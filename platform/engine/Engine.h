@@ -121,6 +121,12 @@ public:
     }
     Component* findObjectOfType(const std::type_index& type) const;
     Component* findObjectOfType(std::string_view typeName) const;
+    // The first instance of the type, hidden or disabled ones too (as findPath finds them).
+    template <class T>
+    T* findAnyObjectOfType() const {
+        return static_cast<T*>(findAnyObjectOfType(typeid(T)));
+    }
+    Component* findAnyObjectOfType(const std::type_index& type) const;
     // Every active and enabled instance of the type named so, in creation order.
     std::vector<Component*> findObjectsOfType(std::string_view typeName) const;
     template <class T>
