@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "PlatformBackends.h"  // the build's own backends (platform/backends/)
 #include "platform/ads/SimulatedAdNetworks.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -19,10 +20,8 @@
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/share/DesktopShareSheet.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
-#include "platform/web/CurlWebClient.h"
 
 namespace app {
 
@@ -49,13 +48,13 @@ public:
     render::Renderer* renderer() { return renderer_.get(); }
     render::ScreenCapture* capture() { return capture_.get(); }
     render::PictureLoader* pictures() { return pictures_.get(); }
-    platform::DesktopShareSheet* shareSheet() { return shareSheet_.get(); }
+    platform::ShareBackend* shareSheet() { return shareSheet_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
     // Blocks until the captures, picture loads and share copies asked for so far are done;
     // their results reach the game at the start of the next frame.
     void finishBackgroundWork();
-    web::CurlWebClient* web() { return web_.get(); }
+    platform::WebBackend* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
@@ -75,8 +74,8 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::SystemWallClock wallClock_;
     std::unique_ptr<render::PictureLoader> pictures_;
-    std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
-    std::unique_ptr<web::CurlWebClient> web_;
+    std::unique_ptr<platform::ShareBackend> shareSheet_;
+    std::unique_ptr<platform::WebBackend> web_;
     std::unique_ptr<tween::Tweener> tweens_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::ScreenCapture> capture_;

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <utility>
+
+#include "platform/storage/Durability.h"
 
 namespace platform {
 
@@ -141,6 +144,7 @@ void PrefsWriter::commitUnsaved() {
     std::string error;
     if (tryCommit(error)) {
         unsaved_.clear();
+        platform::persistFolder(std::filesystem::path(file_).parent_path().string());
         if (failing_) log_.write("prefs: saving to " + file_ + " works again");
         failing_ = false;
         return;

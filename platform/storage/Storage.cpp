@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/storage/Durability.h"
+
 namespace platform {
 
 namespace {
@@ -178,11 +180,9 @@ bool Storage::writeTemporary(const std::string& temporary, int fd, std::string_v
 
 bool Storage::syncFolder(std::string* error) const {
     // Makes the rename itself durable; the new content is already in place either way.
-    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    if (!ok) setError(error, systemError("written, but cannot sync the folder", dir_));
-    if (fd >= 0) ::close(fd);
-    return ok;
+    const engine::Status synced = platform::syncFolder(dir_);
+    if (!synced) setError(error, synced.error());
+    return synced.ok();
 }
 
 bool Storage::remove(std::string_view name, std::string* error) const {
@@ -192,6 +192,7 @@ bool Storage::remove(std::string_view name, std::string* error) const {
         setError(error, systemError("cannot remove", *path));
         return false;
     }
+    persistFolder(dir_);
     return true;
 }
 

@@ -1,0 +1,246 @@
+// The browser build in Debian's headless chromium, driven through its DevTools protocol
+// (puppeteer-core with the system's browser; nothing is downloaded). At each screen size it
+// loads the page from a local server, waits for the first frame, starts a new girl, dresses
+// her (a category, a tile) and checks that the canvas changed where she stands, saves her under
+// a typed name, reloads the page, opens the gallery and finds her tile; the page must log no
+// error. It writes a screenshot of each step and the measured figures to OUT_DIR.
+//
+//   node browser_test.mjs BUILD_DIR OUT_DIR
+// Exit status 0 when every size passed. The last line reads "N passed, N failed".
+import {spawn} from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [buildDir, outDir] = process.argv.slice(2);
+if (!buildDir || !outDir) {
+  console.error("usage: node browser_test.mjs BUILD_DIR OUT_DIR");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, {recursive: true});
+const here = path.dirname(new URL(import.meta.url).pathname);
+
+const sizes = [
+  {name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+  {name: "tablet", width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
+  {name: "laptop", width: 1366, height: 768, deviceScaleFactor: 1, isMobile: false, hasTouch: false},
+];
+
+// The local server, on a free port it prints.
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn("python3", [path.join(here, "..", "serve.py"), "--port", "0", buildDir],
+                         {stdio: ["ignore", "pipe", "inherit"]});
+    server.stdout.on("data", (chunk) => {
+      const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(chunk));
+      if (!m) return;
+      // The connectivity probe asks the local server too: this machine may have no network.
+      const origin = `http://127.0.0.1:${m[1]}/`;
+      resolve({server, url: `${origin}?probe-url=${encodeURIComponent(origin + "manifest.webmanifest")}`});
+    });
+    server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
+  });
+}
+
+function browserArgs(userDataDir) {
+  const args = [
+    "--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--disable-default-apps", "--mute-audio",
+    // WebGL on the CPU: SwiftShader, as a machine without a GPU has.
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    `--user-data-dir=${userDataDir}`,
+  ];
+  // Chromium's sandbox refuses to run as root; only then is it turned off.
+  if (process.geteuid && process.geteuid() === 0) args.push("--no-sandbox");
+  return args;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+async function waitFor(page, what, test, timeoutMs = 60000) {
+  const until = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await page.evaluate(test);
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(50);
+  }
+}
+
+// A game object's place on the page (CSS pixels), through the page's locate call.
+async function locate(page, objectPath) {
+  return page.evaluate((p) => window.dressup.locate(p), objectPath);
+}
+
+async function frameCount(page) {
+  return page.evaluate(() => window.dressup.frames.length);
+}
+
+// Lets the game run the given number of animation frames.
+async function frames(page, n) {
+  const start = await frameCount(page);
+  await waitFor(page, `${n} frames`, `window.dressup.frames.length >= ${start + n}`);
+}
+
+async function tap(page, size, objectPath) {
+  const o = await locate(page, objectPath);
+  if (!o) throw new Error(`no object ${objectPath}`);
+  if (!o.active) throw new Error(`${objectPath} is hidden`);
+  if (size.hasTouch) await page.touchscreen.tap(o.x, o.y);
+  else await page.mouse.click(o.x, o.y);
+  await frames(page, 3);
+  return o;
+}
+
+// Closes an interstitial if one covers the game.
+async function closeAd(page, size) {
+  const ad = await locate(page, "AdOverlay/Close");
+  if (ad && ad.active) await tap(page, size, "AdOverlay/Close");
+}
+
+async function shot(page, file, clip) {
+  return page.screenshot({path: path.join(outDir, file), clip, captureBeyondViewport: false});
+}
+
+async function pixelsAround(page, o, half) {
+  const clip = {x: Math.max(0, o.x - half), y: Math.max(0, o.y - half), width: 2 * half, height: 2 * half};
+  return (await page.screenshot({clip, encoding: "base64"}));
+}
+
+async function openPage(page, url) {
+  const started = Date.now();
+  await page.goto(url, {waitUntil: "domcontentloaded"});
+  await waitFor(page, "the first frame", "window.dressup && window.dressup.firstFrameAt > 0");
+  const firstFrameMs = await page.evaluate(() => window.dressup.firstFrameAt);
+  await waitFor(page, "the editing screen", () => {
+    const o = window.dressup.locate("Canvas/MainPanel/NewGirl");
+    return o && o.active;
+  });
+  return {firstFrameMs, wallMs: Date.now() - started};
+}
+
+async function runSize(browser, url, size) {
+  const context = await browser.createIncognitoBrowserContext();
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
+  page.on("console", (m) => { if (m.type() === "error") errors.push(`console error: ${m.text()}`); });
+  await page.setViewport(size);
+  const name = size.name;
+  const figures = {size: `${size.width}x${size.height}@${size.deviceScaleFactor}`};
+
+  const load = await openPage(page, url);
+  figures.firstFrameMs = Math.round(load.firstFrameMs);
+  await frames(page, 10);
+  await shot(page, `${name}-1-menu.png`);
+
+  await tap(page, size, "Canvas/MainPanel/NewGirl");
+  await sleep(1600);
+  const tutorial = await locate(page, "Canvas/Tutorial");
+  if (tutorial && tutorial.active) await tap(page, size, "Canvas/Tutorial");
+  await closeAd(page, size);
+  const hair = await locate(page, "World/Girl/Hair");
+  const before = await pixelsAround(page, hair, 40);
+  await tap(page, size, "Canvas/ManuPanel/Cat4");
+  await closeAd(page, size);
+  await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
+  await closeAd(page, size);
+  await frames(page, 5);
+  const after = await pixelsAround(page, hair, 40);
+  if (before === after) throw new Error("the figure's hair did not change on the canvas");
+  await shot(page, `${name}-2-dressed.png`);
+
+  // Each category opened, with the longest frame it took.
+  figures.longestFrameMsPerCategory = {};
+  for (const cat of [1, 2, 3, 5, 6, 8, 10, 11, 0]) {
+    const from = await frameCount(page);
+    await tap(page, size, `Canvas/ManuPanel/Cat${cat}`);
+    await frames(page, 20);
+    const worst = await page.evaluate((i) => Math.max(...window.dressup.frames.slice(i).map((f) => f[1])), from);
+    figures.longestFrameMsPerCategory[cat] = Number(worst.toFixed(1));
+    await closeAd(page, size);
+  }
+
+  await tap(page, size, "Canvas/ManuPanel/Done");
+  await closeAd(page, size);
+  await sleep(600);
+  await tap(page, size, "Canvas/FinishView/SaveButton");
+  await tap(page, size, "Canvas/NamePanel/Box/Input");
+  const typed = `Mia${name}`;
+  await page.keyboard.type(typed);
+  await frames(page, 3);
+  await shot(page, `${name}-3-name.png`);
+  await tap(page, size, "Canvas/NamePanel/Box/Ok");
+  const savedUntil = Date.now() + 15000;
+  for (;;) {
+    const saved = await locate(page, "Canvas/Saved");
+    if (saved && saved.active) break;
+    if (Date.now() > savedUntil) throw new Error("the save never showed as done");
+    await sleep(100);
+  }
+  await shot(page, `${name}-4-saved.png`);
+
+  // Still frames: nothing moves on the finished view once the flash is gone.
+  const stillFrom = await frameCount(page);
+  await frames(page, 60);
+  figures.frames = await page.evaluate((i) => {
+    const f = window.dressup.frames.slice(i);
+    const changed = f.filter((x) => x[2]).map((x) => x[1]);
+    const still = f.filter((x) => !x[2]).map((x) => x[1]);
+    const median = (a) => a.length ? a.slice().sort((p, q) => p - q)[Math.floor(a.length / 2)] : null;
+    return {changed: changed.length, still: still.length, changedMedianMs: median(changed), stillMedianMs: median(still)};
+  }, stillFrom);
+
+  await page.reload({waitUntil: "domcontentloaded"});
+  await waitFor(page, "the first frame after the reload", "window.dressup && window.dressup.firstFrameAt > 0");
+  const again = await openPage(page, url);
+  figures.reloadFirstFrameMs = Math.round(again.firstFrameMs);
+  await frames(page, 5);
+  await tap(page, size, "Canvas/MainPanel/OpenGallery");
+  await closeAd(page, size);
+  const tileUntil = Date.now() + 20000;
+  let tiles = [];
+  for (;;) {
+    const scroll = await locate(page, "Canvas/Gallery/Scroll");
+    const holder = scroll && scroll.children.length ? await locate(page, `Canvas/Gallery/Scroll/${scroll.children[0]}`) : null;
+    tiles = holder ? holder.children : [];
+    if (tiles.some((t) => t.includes(typed))) break;
+    if (Date.now() > tileUntil) throw new Error(`no gallery tile for ${typed}; tiles: ${tiles.join(", ")}`);
+    await sleep(200);
+  }
+  await frames(page, 10);
+  await shot(page, `${name}-5-gallery.png`);
+  figures.galleryTiles = tiles;
+  const pageErrors = errors.concat(await page.evaluate(() => window.dressup.errors));
+  await context.close();
+  if (pageErrors.length) throw new Error(pageErrors.join("; "));
+  return figures;
+}
+
+const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
+const {server, url} = await startServer();
+const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new",
+                                        args: browserArgs(userDataDir), defaultViewport: null});
+let passed = 0, failed = 0;
+const results = {};
+try {
+  for (const size of sizes) {
+    try {
+      results[size.name] = await runSize(browser, url, size);
+      passed++;
+      console.log(`ok ${size.name}: ${JSON.stringify(results[size.name])}`);
+    } catch (e) {
+      failed++;
+      results[size.name] = {error: String(e.message || e)};
+      console.log(`FAILED ${size.name}: ${e.message || e}`);
+    }
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(userDataDir, {recursive: true, force: true});
+}
+fs.writeFileSync(path.join(outDir, "results.json"), JSON.stringify(results, null, 2));
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
