@@ -133,8 +133,8 @@ int run(const Options& options) {
 }  // namespace app
 
 // Where a screen object is on the page, for the page's own scripts (its tests among them): the
-// object at `path` (as a script names it) as JSON {"x","y","active","children"}, its centre in
-// CSS pixels of the canvas, or null when there is no such object or no game yet.
+// object at `path` (as a script names it) as JSON {"x","y","window","active","children"}: its
+// centre in CSS pixels of the canvas, the window's size as the game sees it, or null when there is no such object or no game yet.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_locate(const char* path) {
     static std::string answer;
     answer = "null";
@@ -146,7 +146,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_locate(const char* path) {
     std::string children;
     for (const auto& child : object->children())
         children += (children.empty() ? "" : ",") + app::jsonString(child->name());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game->display()->window(), &w, &h);
     answer = "{\"x\":" + std::to_string(at.x) + ",\"y\":" + std::to_string(at.y) +
+             ",\"window\":[" + std::to_string(w) + "," + std::to_string(h) + "]" +
              ",\"active\":" + (object->activeInHierarchy() ? "true" : "false") + ",\"children\":[" + children + "]}";
     return answer.c_str();
 }

@@ -83,20 +83,52 @@ async function frames(page, n) {
   await waitFor(page, `${n} frames`, `window.dressup.frames.length >= ${start + n}`);
 }
 
-async function tap(page, size, objectPath) {
-  const o = await locate(page, objectPath);
-  if (!o) throw new Error(`no object ${objectPath}`);
-  if (!o.active) throw new Error(`${objectPath} is hidden`);
-  if (size.hasTouch) await page.touchscreen.tap(o.x, o.y);
-  else await page.mouse.click(o.x, o.y);
+const AD_CLOSE = "AdOverlay/Close";
+
+// Closes an interstitial if one covers the game (the game asks for one at each new game and
+// after every few choices; it may come a moment after the tap that asked for it).
+async function closeAd(page, size) {
+  const ad = await locate(page, AD_CLOSE);
+  if (!ad || !ad.active) return false;
+  await press(page, size, ad);
   await frames(page, 3);
-  return o;
+  return true;
 }
 
-// Closes an interstitial if one covers the game.
-async function closeAd(page, size) {
-  const ad = await locate(page, "AdOverlay/Close");
-  if (ad && ad.active) await tap(page, size, "AdOverlay/Close");
+// A finger or the mouse rests a moment, as a child's does, so down and up come in separate frames.
+async function press(page, size, o) {
+  if (size.hasTouch) {
+    await page.touchscreen.touchStart(o.x, o.y);
+    await sleep(50);
+    await page.touchscreen.touchEnd();
+  } else {
+    await page.mouse.click(o.x, o.y, {delay: 50});
+  }
+}
+
+// Taps an object once it shows, closing any ad in the way first; with `opens`, taps again
+// (after closing an ad that took the tap) until that object shows.
+async function tap(page, size, objectPath, opens) {
+  for (let attempt = 0; attempt < 4; attempt++) {
+    let o = null;
+    for (const until = Date.now() + 10000; Date.now() < until;) {
+      if (objectPath !== AD_CLOSE && await closeAd(page, size)) continue;
+      o = await locate(page, objectPath);
+      if (o && o.active) break;
+      await sleep(100);
+    }
+    if (!o) throw new Error(`no object ${objectPath}`);
+    if (!o.active) throw new Error(`${objectPath} is hidden`);
+    await press(page, size, o);
+    await frames(page, 3);
+    if (!opens) return o;
+    for (const until = Date.now() + 3000; Date.now() < until;) {
+      const shown = await locate(page, opens);
+      if (shown && shown.active) return o;
+      await sleep(100);
+    }
+  }
+  throw new Error(`tapping ${objectPath} never showed ${opens}`);
 }
 
 async function shot(page, file, clip) {
@@ -105,7 +137,7 @@ async function shot(page, file, clip) {
 
 async function pixelsAround(page, o, half) {
   const clip = {x: Math.max(0, o.x - half), y: Math.max(0, o.y - half), width: 2 * half, height: 2 * half};
-  return (await page.screenshot({clip, encoding: "base64"}));
+  return page.screenshot({clip, encoding: "base64", captureBeyondViewport: false});
 }
 
 async function openPage(page, url) {
@@ -123,6 +155,22 @@ async function openPage(page, url) {
 async function runSize(browser, url, size) {
   const context = await browser.createIncognitoBrowserContext();
   const page = await context.newPage();
+  try {
+    return await steps(page, url, size);
+  } catch (e) {
+    await shot(page, `${size.name}-failed.png`).catch(() => {});
+    const state = await page.evaluate(() => ({
+      log: window.dressup.log.slice(-12),
+      shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel"]
+          .filter((p) => { const o = window.dressup.locate(p); return o && o.active; }),
+    })).catch(() => ({}));
+    throw new Error(`${e.message || e} (shown: ${state.shown}; log: ${(state.log || []).join(" | ")})`);
+  } finally {
+    await context.close();
+  }
+}
+
+async function steps(page, url, size) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   page.on("console", (m) => { if (m.type() === "error") errors.push(`console error: ${m.text()}`); });
@@ -136,18 +184,25 @@ async function runSize(browser, url, size) {
   await shot(page, `${name}-1-menu.png`);
 
   await tap(page, size, "Canvas/MainPanel/NewGirl");
-  await sleep(1600);
-  const tutorial = await locate(page, "Canvas/Tutorial");
-  if (tutorial && tutorial.active) await tap(page, size, "Canvas/Tutorial");
+  // A first game (each size starts with empty storage) shows the tutorial hand over the
+  // editor, which the first tap dismisses.
+  await tap(page, size, "Canvas/Tutorial");
   await closeAd(page, size);
-  const hair = await locate(page, "World/Girl/Hair");
-  const before = await pixelsAround(page, hair, 40);
-  await tap(page, size, "Canvas/ManuPanel/Cat4");
+  // Where the figure's head is: above the centre of the figure, whatever the screen's shape.
+  const girl = await locate(page, "World/Girl");
+  const half = Math.round(Math.min(size.width, size.height * 9 / 16) * 0.3);
+  const head = {x: girl.x, y: girl.y - half};
+  const before = await pixelsAround(page, head, half);
+  await tap(page, size, "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2");
   await closeAd(page, size);
   await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
   await closeAd(page, size);
-  await frames(page, 5);
-  const after = await pixelsAround(page, hair, 40);
+  // The new picture is decoded on a worker and drawn from a frame after it is ready.
+  let after = before;
+  for (const until = Date.now() + 10000; after === before && Date.now() < until;) {
+    await frames(page, 2);
+    after = await pixelsAround(page, head, half);
+  }
   if (before === after) throw new Error("the figure's hair did not change on the canvas");
   await shot(page, `${name}-2-dressed.png`);
 
@@ -155,7 +210,7 @@ async function runSize(browser, url, size) {
   figures.longestFrameMsPerCategory = {};
   for (const cat of [1, 2, 3, 5, 6, 8, 10, 11, 0]) {
     const from = await frameCount(page);
-    await tap(page, size, `Canvas/ManuPanel/Cat${cat}`);
+    await tap(page, size, `Canvas/ManuPanel/Cat${cat}`, `Canvas/ManuPanel/GirlBar${cat}`);
     await frames(page, 20);
     const worst = await page.evaluate((i) => Math.max(...window.dressup.frames.slice(i).map((f) => f[1])), from);
     figures.longestFrameMsPerCategory[cat] = Number(worst.toFixed(1));
@@ -165,7 +220,7 @@ async function runSize(browser, url, size) {
   await tap(page, size, "Canvas/ManuPanel/Done");
   await closeAd(page, size);
   await sleep(600);
-  await tap(page, size, "Canvas/FinishView/SaveButton");
+  await tap(page, size, "Canvas/FinishView/SaveButton", "Canvas/NamePanel");
   await tap(page, size, "Canvas/NamePanel/Box/Input");
   const typed = `Mia${name}`;
   await page.keyboard.type(typed);
@@ -192,12 +247,20 @@ async function runSize(browser, url, size) {
     return {changed: changed.length, still: still.length, changedMedianMs: median(changed), stillMedianMs: median(still)};
   }, stillFrom);
 
+  figures.session = await page.evaluate(() => {
+    const f = window.dressup.frames;
+    const pick = (changed) => f.filter((x) => x[2] === changed).map((x) => x[1]).sort((p, q) => p - q);
+    const at = (a, q) => a.length ? Number(a[Math.min(a.length - 1, Math.floor(q * a.length))].toFixed(2)) : null;
+    const changed = pick(true), still = pick(false);
+    return {changedFrames: changed.length, changedMedianMs: at(changed, 0.5), changedP95Ms: at(changed, 0.95),
+            changedMaxMs: at(changed, 1), stillFrames: still.length, stillMedianMs: at(still, 0.5), stillP95Ms: at(still, 0.95)};
+  });
   await page.reload({waitUntil: "domcontentloaded"});
   await waitFor(page, "the first frame after the reload", "window.dressup && window.dressup.firstFrameAt > 0");
   const again = await openPage(page, url);
   figures.reloadFirstFrameMs = Math.round(again.firstFrameMs);
   await frames(page, 5);
-  await tap(page, size, "Canvas/MainPanel/OpenGallery");
+  await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
   await closeAd(page, size);
   const tileUntil = Date.now() + 20000;
   let tiles = [];
@@ -205,7 +268,8 @@ async function runSize(browser, url, size) {
     const scroll = await locate(page, "Canvas/Gallery/Scroll");
     const holder = scroll && scroll.children.length ? await locate(page, `Canvas/Gallery/Scroll/${scroll.children[0]}`) : null;
     tiles = holder ? holder.children : [];
-    if (tiles.some((t) => t.includes(typed))) break;
+    // The samples' tiles, and one per saved girl, named by her record number.
+    if (tiles.some((t) => /^Girl\d+$/.test(t))) break;
     if (Date.now() > tileUntil) throw new Error(`no gallery tile for ${typed}; tiles: ${tiles.join(", ")}`);
     await sleep(200);
   }
@@ -213,7 +277,6 @@ async function runSize(browser, url, size) {
   await shot(page, `${name}-5-gallery.png`);
   figures.galleryTiles = tiles;
   const pageErrors = errors.concat(await page.evaluate(() => window.dressup.errors));
-  await context.close();
   if (pageErrors.length) throw new Error(pageErrors.join("; "));
   return figures;
 }
