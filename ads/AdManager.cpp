@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/AdNetwork.h"
 #include "ads/AdViewScene.h"
 #include "ads/Admob_Banner.h"
 #include "ads/Admob_Interstitial.h"
@@ -13,16 +14,48 @@
 namespace {
 
 // The guarded operations treat a missing adapter as an error of the configuration.
-template <class A>
-A& required(const engine::Ref<A>& adapter, const char* name) {
-    if (!adapter) throw std::runtime_error(std::string("the AdManager object has no ") + name);
-    return *adapter;
+void require(const AdManager& manager, bool (*present)(const AdManager&), const char* adapter) {
+    if (!present(manager)) throw std::runtime_error(std::string("the AdManager object has no ") + adapter);
 }
 
 AdManager::Sequence entryAt(const std::vector<AdManager::Sequence>& list, std::size_t position, const char* listName) {
     if (position >= list.size())
         throw std::out_of_range(std::string(listName) + " has no position " + std::to_string(position));
     return list[position];
+}
+
+bool takesPart(const AdManager& manager, const AdNetwork& network) { return manager.*network.switchedOn; }
+
+bool servesBanners(const AdNetwork& network) { return network.banner.adapter != nullptr; }
+
+bool anyReady(const AdManager& manager, AdNetwork::FullScreen AdNetwork::*kind) {
+    for (const AdNetwork& network : adNetworks()) {
+        const AdNetwork::FullScreen& ads = network.*kind;
+        if (takesPart(manager, network) && ads.present(manager) && ads.ready(manager)) return true;
+    }
+    return false;
+}
+
+// A network that loads its ads by itself is never asked.
+void loadFromEach(AdManager& manager, AdNetwork::FullScreen AdNetwork::*kind) {
+    for (const AdNetwork& network : adNetworks()) {
+        const AdNetwork::FullScreen& ads = network.*kind;
+        if (ads.load && takesPart(manager, network) && ads.present(manager)) ads.load(manager);
+    }
+}
+
+// The first network that takes part and whose banner is at the position.
+const AdNetwork* bannerNetworkAt(const AdManager& manager, AdManager::Sequence at) {
+    for (const AdNetwork& network : adNetworks())
+        if (servesBanners(network) && takesPart(manager, network) && network.name == at) return &network;
+    return nullptr;
+}
+
+// The first network that takes part and is not the one at the position.
+const AdNetwork* bannerNetworkOtherThan(const AdManager& manager, AdManager::Sequence at) {
+    for (const AdNetwork& network : adNetworks())
+        if (servesBanners(network) && takesPart(manager, network) && network.name != at) return &network;
+    return nullptr;
 }
 
 }  // namespace
@@ -61,13 +94,7 @@ void AdManager::describe(engine::TypeBuilder<AdManager>& t) {
 }
 
 void AdManager::onEnable() {
-    admob_Banner = getComponent<Admob_Banner>();
-    admob_Interstitial = getComponent<Admob_Interstitial>();
-    admob_RewardedVideo = getComponent<Admob_RewardedVideo>();
-    fb_Banner = getComponent<AdViewScene>();
-    fb_Interstitial = getComponent<InterstitialAdScene>();
-    fb_RewardedVideo = getComponent<RewardedVideoAdScene>();
-    videoNetAds = getComponent<::videoNetAds>();
+    for (const AdNetwork& network : adNetworks()) network.findAdapters(*this);
 }
 
 // The once-a-frame poll. Each adapter ignores a load while its request is out or its ad is
@@ -81,30 +108,17 @@ void AdManager::update() {
 
 // ---------------------------------------------------------------- readiness and loads
 
-bool AdManager::isRewardedVideoReady() const {
-    return (canUseFacebook && fb_RewardedVideo && fb_RewardedVideo->isFbRewardedAdLoaded) ||
-           (canUseAdmob && admob_RewardedVideo && admob_RewardedVideo->isAdmobRewadedVideoLoaded()) ||
-           (canUseVideoNetAds && videoNetAds && videoNetAds->isVideoNetRewardedVideoReady());
-}
+bool AdManager::isRewardedVideoReady() const { return anyReady(*this, &AdNetwork::rewardedVideo); }
 
-bool AdManager::isInterstitialReady() const {
-    return (canUseFacebook && fb_Interstitial && fb_Interstitial->isFbInterstitialAdLoaded) ||
-           (canUseAdmob && admob_Interstitial && admob_Interstitial->isAdmobInterstitialLoaded) ||
-           (canUseVideoNetAds && videoNetAds && videoNetAds->isVideoNetinterstitialLoaded());
-}
+bool AdManager::isInterstitialReady() const { return anyReady(*this, &AdNetwork::interstitial); }
 
-// VideoNet loads its placements by itself and is never asked.
 void AdManager::LoadRewardedVideoAd() {
     if (!canUseRewardedVideo) return;
-    if (canUseAdmob && admob_RewardedVideo) admob_RewardedVideo->RequestAdmobRewardedVideo();
-    if (canUseFacebook && fb_RewardedVideo) fb_RewardedVideo->LoadRewardedVideo();
+    loadFromEach(*this, &AdNetwork::rewardedVideo);
 }
 
-void AdManager::LoadInterstitialAd() {
-    if (canUseAdmob && admob_Interstitial && !admob_Interstitial->isAdmobInterstitialLoaded)
-        admob_Interstitial->RequestAdmobInterstital();
-    if (canUseFacebook && fb_Interstitial) fb_Interstitial->LoadInterstitial();
-}
+// Interstitials have no switch of their own.
+void AdManager::LoadInterstitialAd() { loadFromEach(*this, &AdNetwork::interstitial); }
 
 // ---------------------------------------------------------------- interstitials and rewarded videos
 
@@ -123,35 +137,28 @@ void AdManager::ShowInterstitialAd() {
     guardedAs("ShowInterstial _", [this] { interstitialWalk(); });
 }
 
-// Positions 0, 1 and 2 of the priority order, the first whose network has an interstitial ready.
+// The first kPriorityPositions positions of the priority order, the first whose network has an
+// interstitial ready.
 void AdManager::interstitialWalk() {
-    for (std::size_t position = 0; position < 3; ++position)
+    for (std::size_t position = 0; position < kPriorityPositions; ++position)
         if (showInterstitialFrom(entryAt(priority, position, "priority")) == Shown::Yes) return;
 }
 
-AdManager::Shown AdManager::showInterstitialFrom(Sequence network) {
-    switch (network) {
-        case Sequence::FB:
-            if (!canUseFacebook || !required(fb_Interstitial, "InterstitialAdScene").isFbInterstitialAdLoaded) break;
-            fb_Interstitial->ShowInterstitial();
-            return Shown::Yes;
-        case Sequence::Admob:
-            if (!canUseAdmob || !required(admob_Interstitial, "Admob_Interstitial").isAdmobInterstitialLoaded) break;
-            admob_Interstitial->ShowAdmobInterstitial();
-            return Shown::Yes;
-        case Sequence::VideoNet:
-            if (!canUseVideoNetAds || !required(videoNetAds, "videoNetAds").isVideoNetinterstitialLoaded()) break;
-            videoNetAds->ShowVideoNetInterStitial();
-            return Shown::Yes;
-    }
-    return Shown::No;
+AdManager::Shown AdManager::showInterstitialFrom(Sequence name) {
+    const AdNetwork* network = adNetworkNamed(name);
+    if (!network || !takesPart(*this, *network)) return Shown::No;
+    const AdNetwork::FullScreen& ads = network->interstitial;
+    require(*this, ads.present, ads.adapter);
+    if (!ads.ready(*this)) return Shown::No;
+    ads.show(*this);
+    return Shown::Yes;
 }
 
 // Not guarded: a configuration it cannot walk (a position missing from the order, a missing
 // adapter of a network that is switched on) ends it there, with nothing shown and no fallback.
 void AdManager::ShowRewardedVideoAd() {
     if (!canUseRewardedVideo) return;
-    for (std::size_t position = 0; position < 3; ++position) {
+    for (std::size_t position = 0; position < kPriorityPositions; ++position) {
         if (position >= priority.size()) return;
         switch (showRewardedVideoFrom(priority[position])) {
             case Shown::Yes: return;
@@ -162,43 +169,27 @@ void AdManager::ShowRewardedVideoAd() {
     ShowInterstitialAd();
 }
 
-AdManager::Shown AdManager::showRewardedVideoFrom(Sequence network) {
-    switch (network) {
-        case Sequence::FB:
-            if (!canUseFacebook) break;
-            if (!fb_RewardedVideo) return Shown::Stop;
-            if (!fb_RewardedVideo->isFbRewardedAdLoaded) break;
-            fb_RewardedVideo->ShowRewardedVideo();
-            return Shown::Yes;
-        case Sequence::Admob:
-            if (!canUseAdmob) break;
-            if (!admob_RewardedVideo) return Shown::Stop;
-            if (!admob_RewardedVideo->isAdmobRewadedVideoLoaded()) break;
-            admob_RewardedVideo->ShowAdmobRewardedVideo();
-            return Shown::Yes;
-        case Sequence::VideoNet:
-            if (!canUseVideoNetAds) break;
-            if (!videoNetAds) return Shown::Stop;
-            if (!videoNetAds->isVideoNetRewardedVideoReady()) break;
-            videoNetAds->ShowRewardedVideo();
-            return Shown::Yes;
-    }
-    return Shown::No;
+AdManager::Shown AdManager::showRewardedVideoFrom(Sequence name) {
+    const AdNetwork* network = adNetworkNamed(name);
+    if (!network || !takesPart(*this, *network)) return Shown::No;
+    const AdNetwork::FullScreen& ads = network->rewardedVideo;
+    if (!ads.present(*this)) return Shown::Stop;
+    if (!ads.ready(*this)) return Shown::No;
+    ads.show(*this);
+    return Shown::Yes;
 }
 
 // ---------------------------------------------------------------- rewards
 
 // A flag raised while its network was switched on still counts after it is switched off.
 bool AdManager::canGiveReward() const {
-    return (fb_RewardedVideo && fb_RewardedVideo->canGiveFbReward) ||
-           (videoNetAds && videoNetAds->canGiveVideoNetReward) ||
-           (admob_RewardedVideo && admob_RewardedVideo->canGiveAdmobRewad);
+    for (const AdNetwork& network : adNetworks())
+        if (network.rewardEarned(*this)) return true;
+    return false;
 }
 
 void AdManager::ReportRewardIsGiven() {
-    if (fb_RewardedVideo) fb_RewardedVideo->canGiveFbReward = false;
-    if (videoNetAds) videoNetAds->canGiveVideoNetReward = false;
-    if (admob_RewardedVideo) admob_RewardedVideo->canGiveAdmobRewad = false;
+    for (const AdNetwork& network : adNetworks()) network.clearReward(*this);
 }
 
 // ---------------------------------------------------------------- banners
@@ -206,36 +197,36 @@ void AdManager::ReportRewardIsGiven() {
 // A banner request loads and shows: each banner adapter shows its banner once it has loaded.
 void AdManager::LoadAndShowBannerAd() {
     guardedAs("loadAndshowBanner_", [this] {
-        const Sequence first = entryAt(bannerPriority, 0, "bannerPriority");
-        if (canUseAdmob && first == Sequence::Admob) return required(admob_Banner, "Admob_Banner").RequestAdmobBanner();
-        if (canUseFacebook && first == Sequence::FB) return required(fb_Banner, "AdViewScene").LoadBanner();
-        const Sequence second = entryAt(bannerPriority, 1, "bannerPriority");
-        if (canUseAdmob && second == Sequence::Admob) return required(admob_Banner, "Admob_Banner").RequestAdmobBanner();
-        if (canUseFacebook && second == Sequence::FB) return required(fb_Banner, "AdViewScene").LoadBanner();
+        for (std::size_t position = 0; position < kBannerPositions; ++position) {
+            const AdNetwork* network = bannerNetworkAt(*this, entryAt(bannerPriority, position, "bannerPriority"));
+            if (!network) continue;
+            require(*this, network->banner.present, network->banner.adapter);
+            return network->banner.request(*this);
+        }
     });
 }
 
 // The banner of a network other than the one at each position. Not guarded: an order too short
 // or a missing adapter ends it with nothing requested.
 void AdManager::ShowBannerAlternate() {
-    for (std::size_t position = 0; position < 2; ++position) {
+    for (std::size_t position = 0; position < kBannerPositions; ++position) {
         if (position >= bannerPriority.size()) return;
-        const Sequence at = bannerPriority[position];
-        if (canUseAdmob && at != Sequence::Admob) {
-            if (admob_Banner) admob_Banner->RequestAdmobBanner();
-            return;
-        }
-        if (canUseFacebook && at != Sequence::FB) {
-            if (fb_Banner) fb_Banner->LoadBanner();
-            return;
-        }
+        const AdNetwork* network = bannerNetworkOtherThan(*this, bannerPriority[position]);
+        if (!network) continue;
+        if (network->banner.present(*this)) network->banner.request(*this);
+        return;
     }
 }
 
+// In the reverse of the order banners are asked for.
 void AdManager::DestroyBanner() {
     guardedAs("DestroyBanner_", [this] {
-        required(fb_Banner, "AdViewScene").DestoryFbBanner();
-        required(admob_Banner, "Admob_Banner").DestroyAdmobBanner();
+        const std::span<const AdNetwork> networks = adNetworks();
+        for (auto network = networks.rbegin(); network != networks.rend(); ++network) {
+            if (!servesBanners(*network)) continue;
+            require(*this, network->banner.present, network->banner.adapter);
+            network->banner.destroy(*this);
+        }
     });
 }
 
@@ -243,32 +234,29 @@ void AdManager::DestroyBanner() {
 
 namespace engine {
 
-namespace {
-constexpr std::pair<AdManager::Sequence, const char*> kSequenceNames[] = {
-    {AdManager::Sequence::FB, "FB"}, {AdManager::Sequence::Admob, "Admob"}, {AdManager::Sequence::VideoNet, "VideoNet"}};
-}
-
-std::string FieldTraits<AdManager::Sequence>::fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&) {
-    const char* expected = "expected \"FB\", \"Admob\", \"VideoNet\" or 0 to 2";
-    if (j.is_number_integer()) return fromText(out, std::to_string(j.get<long long>())) ? std::string{} : expected;
-    if (j.is_string()) return fromText(out, j.get<std::string>()) ? std::string{} : expected;
-    return expected;
+Status FieldTraits<AdManager::Sequence>::fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&) {
+    const bool read = (j.is_number_integer() && fromText(out, std::to_string(j.get<long long>()))) ||
+                      (j.is_string() && fromText(out, j.get<std::string>()));
+    if (read) return {};
+    std::string names;
+    for (const AdNetwork& network : adNetworks())
+        names += (names.empty() ? "expected " : ", ") + ("\"" + std::string(network.layoutName) + "\"");
+    return fail(names + " or its number");
 }
 
 bool FieldTraits<AdManager::Sequence>::fromText(AdManager::Sequence& out, std::string_view s) {
-    for (const auto& [value, name] : kSequenceNames)
-        if (s == name || s == std::to_string(static_cast<int>(value))) return out = value, true;
+    for (const AdNetwork& network : adNetworks())
+        if (s == network.layoutName || s == std::to_string(static_cast<int>(network.name))) return out = network.name, true;
     return false;
 }
 
 std::string FieldTraits<AdManager::Sequence>::toText(const AdManager::Sequence& v) {
-    for (const auto& [value, name] : kSequenceNames)
-        if (v == value) return name;
+    if (const AdNetwork* network = adNetworkNamed(v)) return network->layoutName;
     return std::to_string(static_cast<int>(v));
 }
 
-std::string FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&) {
-    if (!j.is_object()) return "expected {\"name\", \"appId\", \"bannerId\", \"interstitialId\", \"rewardedVideoId\"}";
+Status FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&) {
+    if (!j.is_object()) return fail("expected {\"name\", \"appId\", \"bannerId\", \"interstitialId\", \"rewardedVideoId\"}");
     AdManager::Ids ids;
     const std::pair<const char*, std::string AdManager::Ids::*> keys[] = {
         {"name", &AdManager::Ids::name},
@@ -280,11 +268,11 @@ std::string FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlo
         bool known = false;
         for (const auto& [key, member] : keys)
             if (it.key() == key) {
-                if (!it->is_string()) return std::string(key) + " must be a string";
+                if (!it->is_string()) return fail(std::string(key) + " must be a string");
                 ids.*member = it->get<std::string>();
                 known = true;
             }
-        if (!known) return "unknown identifier key '" + it.key() + "'";
+        if (!known) return fail("unknown identifier key '" + it.key() + "'");
     }
     out = std::move(ids);
     return {};

@@ -15,12 +15,13 @@ class RewardedVideoAdScene;
 class videoNetAds;
 
 // The one entry point through which the game shows advertising, reached through
-// AdManager::Instance(engine). It sits on one screen object with the seven network adapters and
+// AdManager::Instance(engine). It sits on one screen object with the network adapters and
 // asks them, never the networks: interstitials and rewarded videos come from the first network
-// of `priority` that has one ready, banners from the first of `bannerPriority`, with the other
+// of `priority` that has one ready, banners from the first of `bannerPriority`, with another
 // network as the alternate when a banner fails. Once a frame it asks the adapters for the ads
 // that are not ready yet. Every choice (identifiers, switches, orders) is configuration set by
-// the layout.
+// the layout; what each network serves, and through which adapter, is its entry of
+// ads/AdNetwork.cpp.
 class AdManager : public Singlton<AdManager> {
 public:
     static constexpr const char* kTypeName = "AdManager";
@@ -36,6 +37,9 @@ public:
     };
     // A network in a priority order.
     enum class Sequence : int { FB = 0, Admob = 1, VideoNet = 2 };
+    // The positions of the orders that are read.
+    static constexpr std::size_t kPriorityPositions = 3;
+    static constexpr std::size_t kBannerPositions = 2;
 
     bool isTestMode = false;
     bool canAutoRequest = false;
@@ -79,9 +83,8 @@ protected:
 private:
     enum class Shown { Yes, No, Stop };
     void interstitialWalk();
-    Shown showInterstitialFrom(Sequence network);
-    Shown showRewardedVideoFrom(Sequence network);
-    bool requestBannerOf(Sequence network);
+    Shown showInterstitialFrom(Sequence name);
+    Shown showRewardedVideoFrom(Sequence name);
     template <class F>
     void guardedAs(const char* prefix, F&& operation);
 };
@@ -93,7 +96,7 @@ namespace engine {
 template <>
 struct FieldTraits<AdManager::Sequence> {
     static constexpr const char* kind = "network";
-    static std::string fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&);
+    static Status fromJson(AdManager::Sequence& out, const nlohmann::json& j, LoadContext&);
     static bool fromText(AdManager::Sequence& out, std::string_view s);
     static std::string toText(const AdManager::Sequence& v);
     static bool matches(const AdManager::Sequence& v, std::string_view s) { return toText(v) == s; }
@@ -105,7 +108,7 @@ struct FieldTraits<AdManager::Sequence> {
 template <>
 struct FieldTraits<AdManager::Ids> {
     static constexpr const char* kind = "ad identifiers";
-    static std::string fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&);
+    static Status fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&);
     static bool fromText(AdManager::Ids&, std::string_view) { return false; }
     static std::string toText(const AdManager::Ids& v);
     static bool matches(const AdManager::Ids& v, std::string_view s) { return toText(v) == s; }

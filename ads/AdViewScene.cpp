@@ -35,7 +35,7 @@ void AdViewScene::LoadBanner() {
     if (isFbBannerAdLoaded || isAdRequested) return;
     auto* sdk = engine().service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, 1);
+    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
     if (!sdk || !ids) return;
     if (adView) adView->dispose();
     isAdRequested = true;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdManager.h"
+#include "ads/AdNetwork.h"
 #include "platform/engine/Engine.h"
 
 // What the network adapters share: how an SDK notification reaches one of them, and the manager
@@ -26,10 +27,13 @@ auto handler(A& adapter, const char* name, void (A::*method)(const Sender&, Args
     };
 }
 
-// The manager's identifiers of one network (entry 0 AdMob, entry 1 Audience Network), or null
+// The manager's identifiers of one network (its entry of adIds, ads/AdNetwork.cpp), or null
 // when there is no manager or it has too few entries: the adapter then does nothing.
-inline const AdManager::Ids* ids(AdManager* manager, std::size_t entry) {
-    return manager && manager->adIds.size() > entry ? &manager->adIds[entry] : nullptr;
+inline const AdManager::Ids* ids(AdManager* manager, AdManager::Sequence network) {
+    const AdNetwork* entry = adNetworkNamed(network);
+    if (!manager || !entry || entry->idsEntry < 0) return nullptr;
+    const auto at = static_cast<std::size_t>(entry->idsEntry);
+    return manager->adIds.size() > at ? &manager->adIds[at] : nullptr;
 }
 
 }  // namespace adapter

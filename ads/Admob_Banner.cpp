@@ -14,7 +14,7 @@ void Admob_Banner::describe(engine::TypeBuilder<Admob_Banner>& t) {
 
 void Admob_Banner::start() {
     auto* sdk = engine().service<ads::AdMobSdk>();
-    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), 0);
+    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob);
     if (sdk && ids) sdk->initialize(ids->appId);
 }
 
@@ -26,7 +26,7 @@ void Admob_Banner::RequestAdmobBanner() {
 void Admob_Banner::RequestBanner() {
     auto* sdk = engine().service<ads::AdMobSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, 0);
+    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
     if (!sdk || !ids) return;
     const std::string& unit = manager->isTestMode ? manager->admobTestIds.bannerId : ids->bannerId;
     bannerView = sdk->createBanner(unit, ads::AdSize::standardBanner(), ads::AdPosition::Top);

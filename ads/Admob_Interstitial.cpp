@@ -12,7 +12,7 @@ void Admob_Interstitial::describe(engine::TypeBuilder<Admob_Interstitial>& t) {
 
 void Admob_Interstitial::start() {
     auto* sdk = engine().service<ads::AdMobSdk>();
-    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), 0);
+    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob);
     if (sdk && ids) sdk->initialize(ids->appId);
 }
 
@@ -25,7 +25,7 @@ void Admob_Interstitial::RequestInterstitial() {
     if (isAdrequested || isAdmobInterstitialLoaded) return;
     auto* sdk = engine().service<ads::AdMobSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, 0);
+    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
     if (!sdk || !ids) return;
     const std::string& unit = manager->isTestMode ? manager->admobTestIds.interstitialId : ids->interstitialId;
     isAdrequested = true;

@@ -27,7 +27,7 @@ void Admob_RewardedVideo::start() {
     rewardBasedVideo->onAdClosed += adapter::handler(*this, "HandleRewardBasedVideoClosed", &R::HandleRewardBasedVideoClosed);
     rewardBasedVideo->onAdLeavingApplication +=
         adapter::handler(*this, "HandleRewardBasedVideoLeftApplication", &R::HandleRewardBasedVideoLeftApplication);
-    if (const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), 0)) sdk->initialize(ids->appId);
+    if (const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob)) sdk->initialize(ids->appId);
 }
 
 void Admob_RewardedVideo::RequestAdmobRewardedVideo() {
@@ -38,7 +38,7 @@ void Admob_RewardedVideo::RequestAdmobRewardedVideo() {
 void Admob_RewardedVideo::RequestRewardBasedVideo() {
     if (isAdRequested || isAdmobRewadedVideoLoaded() || !rewardBasedVideo) return;
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, 0);
+    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
     if (!ids) return;
     const std::string& unit = manager->isTestMode ? manager->admobTestIds.rewardedVideoId : ids->rewardedVideoId;
     isAdRequested = true;

@@ -27,7 +27,7 @@ void InterstitialAdScene::LoadInterstitial() {
     if (isAdRequested || isFbInterstitialAdLoaded) return;
     auto* sdk = engine().service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, 1);
+    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
     if (!sdk || !ids) return;
     isAdRequested = true;
     const std::string placement = (manager->isTestMode ? kTestPrefix : "") + ids->interstitialId;

@@ -28,7 +28,7 @@ void RewardedVideoAdScene::LoadRewardedVideo() {
     if (isAdRequested || isFbRewardedAdLoaded) return;
     auto* sdk = engine().service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, 1);
+    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
     if (!sdk || !ids) return;
     const std::string placement = (manager->isTestMode ? kTestPrefix : "") + ids->rewardedVideoId;
     rewardedVideoAd = sdk->createRewardedVideoAd(placement);

@@ -38,6 +38,8 @@ Game::Game(const Options& options) : options_(options) {
     engine_->provide<platform::Storage>(storage_.get());
     engine_->provide<audio::AudioDevice>(audio_.get());
     engine_->provide<engine::WallClock>(&wallClock_);
+    engine_->provide<platform::PictureInbox>(&inbox_);
+    for (const std::string& file : options_.imports) inbox_.deliverFile(file);
     pictures_ = std::make_unique<render::PictureLoader>(*engine_, *storage_);
     shareSheet_ = platform::openShareBackend(*engine_);
     engine_->provide<platform::ShareSheet>(shareSheet_.get());
@@ -58,23 +60,23 @@ bool Game::openDisplay(bool window) {
     d.designWidth = options_.width;
     d.designHeight = options_.height;
     d.headless = !window;
-    std::string error;
-    display_ = render::Display::open(d, &error);
-    if (!display_) {
-        log_.write("no display: " + error);
+    auto display = render::Display::open(d);
+    if (!display) {
+        log_.write("no display: " + display.error());
         return false;
     }
+    display_ = std::move(*display);
     display_->report(engine_->settings());
     return true;
 }
 
 bool Game::openRenderer(const render::RendererOptions& rendering) {
-    std::string error;
-    renderer_ = render::Renderer::create(*engine_, *display_, rendering, &error);
-    if (!renderer_) {
-        log_.write("no renderer: " + error);
+    auto renderer = render::Renderer::create(*engine_, *display_, rendering);
+    if (!renderer) {
+        log_.write("no renderer: " + renderer.error());
         return false;
     }
+    renderer_ = std::move(*renderer);
     capture_ = std::make_unique<render::ScreenCapture>(*engine_, *renderer_, *storage_);
     return true;
 }
@@ -95,7 +97,7 @@ bool Game::start(bool window, const render::RendererOptions& rendering) {
     }
     openAdNetworks(window);
     const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
-    if (!engine_->loadScene(scene).empty()) return false;
+    if (!engine_->loadScene(scene)) return false;
     return openRenderer(rendering);
 }
 
@@ -110,13 +112,9 @@ void Game::finishBackgroundWork() {
 void Game::openAdNetworks(bool window) {
     const std::string file =
         options_.adSettings.empty() ? ads::SimulatedAdNetworks::settingsFile(engine_->assetsDir()) : options_.adSettings;
-    std::string error;
-    auto settings = ads::AdNetworkSettings::load(file, error);
-    if (!settings) {
-        log_.write("ad settings: " + error + "; the simulated networks use their defaults");
-        settings = ads::AdNetworkSettings{};
-    }
-    ads_ = std::make_unique<ads::SimulatedAdNetworks>(*engine_, *settings, !window);
+    auto settings = ads::AdNetworkSettings::load(file);
+    if (!settings) log_.write("ad settings: " + settings.error() + "; the simulated networks use their defaults");
+    ads_ = std::make_unique<ads::SimulatedAdNetworks>(*engine_, settings.valueOr(ads::AdNetworkSettings{}), !window);
 }
 
 void Game::shutdown() {

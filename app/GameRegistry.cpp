@@ -9,13 +9,16 @@
 #include "ads/RewardedVideoAdScene.h"
 #include "ads/videoNetAds.h"
 #include "editor/ActiveSelectionImage.h"
+#include "editor/ChoiceMark.h"
 #include "editor/GameManager.h"
 #include "editor/MoveSelection.h"
 #include "editor/SelectionImage.h"
 #include "gallery/BoyLook.h"
 #include "gallery/ClickDefault.h"
 #include "gallery/ClickPicture.h"
+#include "gallery/ImportPicture.h"
 #include "gallery/LoadGallery.h"
+#include "gallery/NameRefusal.h"
 #include "gallery/ScreenShotTake.h"
 #include "gallery/Test.h"
 #include "platform/audio/AudioComponents.h"
@@ -27,6 +30,7 @@
 #include "ui/HomePanel.h"
 #include "ui/Levitate.h"
 #include "ui/MainPanel.h"
+#include "ui/MusicSwitches.h"
 #include "ui/ScaleUpDown.h"
 #include "ui/ScrolingTexture.h"
 #include "ui/ToggleButton.h"
@@ -43,6 +47,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     audio::registerAudio(registry);
     registry.add<GameManager>();
     registry.add<ActiveSelectionImage>();
+    registry.add<ChoiceMark>();
     registry.add<SelectionImage>();
     registry.add<MoveSelection>();
     registry.add<CanvasController>();
@@ -58,10 +63,12 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<videoNetAds>();
     registry.add<ScreenShotTake>();
     registry.add<LoadGallery>();
+    registry.add<ImportPicture>();
     registry.add<ClickPicture>();
     registry.add<ClickDefault>();
     registry.add<Test>();
     registry.add<BoyLook>();
+    registry.add<NameRefusal>();
     registry.add<Levitate>();
     registry.add<ScaleUpDown>();
     registry.add<TransitionMove>();
@@ -72,6 +79,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ToggleButton>();
     registry.add<scoremanager>();
     registry.add<OverlayQueue>();
+    registry.add<MusicSwitches>();
 }
 
 }  // namespace app

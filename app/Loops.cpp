@@ -6,12 +6,16 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
 #include "platform/engine/Clock.h"
 #include "platform/input/Controls.h"
+#include "platform/render/Display.h"
 #include "platform/render/Png.h"
+#include "platform/storage/Storage.h"
 
 namespace app {
 
@@ -57,13 +61,14 @@ public:
     // Runs one frame and writes what it drew; the file is complete when the command ends.
     std::string shot(const std::string& file) override {
         auto pixels = std::make_shared<engine::Texture>();
-        game_.capture()->readPixelsAtEndOfFrame(pixels);
+        // What the player sees, ads included; captures and shares hold only the game.
+        game_.capture()->readPixelsAtEndOfFrame(pixels, render::FrameContent::Screen);
         frame();
         if (pixels->empty()) return "shot: the frame could not be read";
-        std::string png, error;
-        if (!render::encodePng(*pixels, png, {}, &error)) return "shot: " + error;
+        const engine::Result<std::string> png = render::encodePng(*pixels);
+        if (!png) return "shot: " + png.error();
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        out.write(png->data(), static_cast<std::streamsize>(png->size()));
         out.close();
         if (!out) return "shot: cannot write " + file;
         return {};
@@ -85,10 +90,10 @@ private:
     engine::SteppedClock clock_;
 };
 
-int runScript(Game& game, HeadlessDriver& driver) {
+int runScript(Game& game, HeadlessDriver& driver, const std::vector<std::string>& script) {
     ScriptRunner runner(game.engine(), driver);
     std::string message;
-    const int status = runner.runFile(game.options().script, message);
+    const int status = runner.runLines(game.options().script, script, message);
     if (!message.empty()) std::fprintf(stderr, "dressup: %s\n", message.c_str());
     for (const auto& s : runner.shots()) std::printf("wrote %s\n", s.c_str());
     return status;
@@ -99,9 +104,9 @@ bool timeIsUp(Game& game) {
     return limit >= 0 && game.engine().time() + 1e-9 >= limit;
 }
 
-int runHeadless(Game& game) {
+int runHeadless(Game& game, const std::vector<std::string>& script) {
     HeadlessDriver driver(game, !game.options().script.empty());
-    if (!game.options().script.empty()) return runScript(game, driver);
+    if (!game.options().script.empty()) return runScript(game, driver, script);
     while (!stopRequested && !timeIsUp(game)) driver.frame();
     return 0;
 }
@@ -115,6 +120,11 @@ int runWindow(Game& game) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         for (SDL_Event ev; SDL_PollEvent(&ev);) {
             if (ev.type == SDL_QUIT) stopRequested = 1;
+            if (ev.type == SDL_DROPFILE) {
+                game.inbox().deliverFile(ev.drop.file);
+                SDL_free(ev.drop.file);
+                continue;
+            }
             game.renderer()->handle(ev);
             game.sdlInput()->handle(ev);
         }
@@ -138,22 +148,44 @@ bool displayPresent() {
     return (x && *x) || (wl && *wl);
 }
 
+// What stops the game before it starts, each with exit status 2 and its message: a script that
+// cannot be read, a storage folder that cannot be made.
+engine::Status checkBeforeStart(const Options& options, std::vector<std::string>& script) {
+    if (!options.script.empty()) {
+        auto lines = ScriptRunner::readFile(options.script);
+        if (!lines) return engine::fail(lines.error());
+        script = std::move(*lines);
+    }
+    const platform::Storage storage(options.storage.empty() ? platform::Storage::defaultDir() : options.storage);
+    if (!storage.setupError().empty()) return engine::fail(storage.setupError());
+    return {};
+}
+
 }  // namespace
 
 int run(const Options& options) {
+    std::vector<std::string> script;
+    if (const engine::Status ready = checkBeforeStart(options, script); !ready) {
+        std::fprintf(stderr, "dressup: %s\n", ready.error().c_str());
+        return 2;
+    }
     returnLargeBlocksWhenFreed();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    const bool window = !options.headless && displayPresent();
+    // A display that cannot be reached leaves SDL on a driver that shows nothing: the game
+    // then runs headless and says so.
+    const bool windowWanted = !options.headless;
+    const bool window = windowWanted && displayPresent() && render::Display::windowsCanBeSeen().ok();
     // Nobody listens to a headless run; the dummy driver keeps sound logic running without a
     // sound card (and without ALSA's complaints).
     if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);
     Game game(options);
+    if (windowWanted && !window) game.log().write("no display: running headless");
     if (!game.start(window)) {
         std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
         return 2;
     }
-    const int status = window ? runWindow(game) : runHeadless(game);
+    const int status = window ? runWindow(game) : runHeadless(game, script);
     game.shutdown();
     return status;
 }

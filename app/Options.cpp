@@ -18,18 +18,22 @@ const char* usage() {
            "  --scene NAME       start at scene NAME instead of the opening scene\n"
            "  --probe-url URL    web page the connectivity check retrieves\n"
            "  --ad-settings FILE settings of the simulated ad networks (fill, load time...)\n"
+           "  --import FILE      bring a picture that carries its character into the gallery\n"
            "  --help             print this text\n"
            "  --version          print the version\n";
 }
 
 namespace {
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+
 bool parseSize(const std::string& s, int& w, int& h) {
     const auto x = s.find('x');
     if (x == std::string::npos) return false;
     auto r1 = std::from_chars(s.data(), s.data() + x, w);
     auto r2 = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
     return r1.ec == std::errc{} && r1.ptr == s.data() + x && r2.ec == std::errc{} &&
-           r2.ptr == s.data() + s.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+           r2.ptr == s.data() + s.size() && w >= kMinSide && h >= kMinSide && w <= kMaxSide && h <= kMaxSide;
 }
 bool parseSeconds(const std::string& s, double& out) {
     // A finite, non-negative time: "inf" and "nan" would never end the run.
@@ -64,7 +68,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.logFile)) return std::nullopt;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
-            if (!parseSize(v, o.width, o.height)) return error = "bad --size " + v, std::nullopt;
+            if (!parseSize(v, o.width, o.height))
+                return error = "bad --size " + v + ": WxH, each side " + std::to_string(kMinSide) + " to " +
+                               std::to_string(kMaxSide) + " pixels",
+                       std::nullopt;
         } else if (a == "--seconds") {
             if (!value(v)) return std::nullopt;
             if (!parseSeconds(v, o.seconds)) return error = "bad --seconds " + v, std::nullopt;
@@ -74,6 +81,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.probeUrl)) return std::nullopt;
         } else if (a == "--ad-settings") {
             if (!value(o.adSettings)) return std::nullopt;
+        } else if (a == "--import") {
+            if (!value(v)) return std::nullopt;
+            o.imports.push_back(v);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

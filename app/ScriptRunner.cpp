@@ -66,15 +66,13 @@ bool valueFits(const std::string& kind, std::string_view value) {
 
 }  // namespace
 
-int ScriptRunner::runFile(const std::string& file, std::string& message) {
+engine::Result<std::vector<std::string>> ScriptRunner::readFile(const std::string& file) {
     std::ifstream in(file);
-    if (!in) {
-        message = file + ": cannot read the script";
-        return kScriptError;
-    }
+    if (!in) return engine::fail(file + ": cannot read the script");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return runLines(file, lines, message);
+    if (in.bad()) return engine::fail(file + ": cannot read the script");
+    return lines;
 }
 
 int ScriptRunner::runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Result.h"
 
 namespace app {
 
@@ -42,8 +43,10 @@ public:
 
     ScriptRunner(engine::Engine& engine, ScriptDriver& driver) : engine_(engine), driver_(driver) {}
 
-    // Runs the file; returns the exit status and writes the reason of a failure to `message`.
-    int runFile(const std::string& file, std::string& message);
+    // The lines of a script file, read whole before the game starts.
+    static engine::Result<std::vector<std::string>> readFile(const std::string& file);
+    // Runs the lines (`name` is the file they came from); returns the exit status and writes the
+    // reason of a failure to `message`.
     int runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message);
     std::vector<std::string> shots() const { return shots_; }
 

@@ -18,7 +18,7 @@ void BM_LayoutPassOfMain(benchmark::State& state) {
     eng.settings().displayWidth = 1080;
     eng.settings().displayHeight = 2340;
     input::LayoutPass pass{eng};
-    if (!eng.loadScene("Main").empty()) state.SkipWithError("Main does not load");
+    if (!eng.loadScene("Main")) state.SkipWithError("Main does not load");
     eng.frame(1.0 / 60);
     int objects = 0;
     std::function<void(engine::GameObject&)> count = [&](engine::GameObject& o) {

@@ -142,9 +142,7 @@ private:
                 std::uint8_t* p = &t.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
                 p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
             }
-        std::string png;
-        render::encodePng(t, png);
-        std::ofstream(path, std::ios::binary) << png;
+        std::ofstream(path, std::ios::binary) << render::encodePng(t).valueOr("");
     }
 };
 
@@ -168,8 +166,8 @@ public:
           audio_(log_, DRESSUP_ASSETS_DIR "/sounds") {
         app::registerComponents(registry_);
         makeEngine(DRESSUP_ASSETS_DIR);
-        const std::string refused = engine_->loadScene("Main");
-        if (refused.empty()) {
+        const engine::Status loaded = engine_->loadScene("Main");
+        if (loaded) {
             scene_ = "Main.json";
         } else {
             // The stand-in draws pictures of its own, so its engine looks for them elsewhere.
@@ -177,17 +175,22 @@ public:
             BuiltScene::writePictures(assetsDir_.path() + "/pictures");
             BuiltScene::build(*engine_);
             scene_ = "built scene";
-            std::fprintf(stderr, "Main not loaded (%s); drawing a built scene\n", refused.c_str());
+            std::fprintf(stderr, "Main not loaded (%s); drawing a built scene\n", loaded.error().c_str());
         }
 
-        std::string error;
-        display_ = render::Display::open({1080, 1920, !setup.window, "bench"}, &error);
-        if (display_ && setup.window) SDL_SetWindowSize(display_->window(), kWindowWidth, kWindowHeight);
-        if (display_) renderer_ = render::Renderer::create(*engine_, *display_, setup.rendering, &error);
-        if (!renderer_) {
-            error_ = "no renderer: " + error;
+        auto opened = render::Display::open({1080, 1920, !setup.window, "bench"});
+        if (!opened) {
+            error_ = "no display: " + opened.error();
             return;
         }
+        display_ = std::move(*opened);
+        if (setup.window) SDL_SetWindowSize(display_->window(), kWindowWidth, kWindowHeight);
+        auto created = render::Renderer::create(*engine_, *display_, setup.rendering);
+        if (!created) {
+            error_ = "no renderer: " + created.error();
+            return;
+        }
+        renderer_ = std::move(*created);
         // Brackets the capture's end-of-frame work; the GPU is made to finish the frame first
         // so that only the capture's own read-back and hand-off are timed.
         engine_->addHook(engine::FramePhase::EndOfFrame, [this] {
@@ -417,12 +420,14 @@ void BM_PngEncodeSpng(benchmark::State& state) {
     const engine::Texture frame = drawnFrame();
     const render::PngEncodeOptions options{
         static_cast<int>(state.range(0)), render::PngChannels::Rgb,
-        state.range(1) ? render::PngRowFilter::None : render::PngRowFilter::Adaptive};
+        state.range(1) ? render::PngRowFilter::None : render::PngRowFilter::Adaptive, {}};
     std::string png;
     std::vector<double> times;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!render::encodePng(frame, png, options)) state.SkipWithError("encode failed");
+        auto encoded = render::encodePng(frame, options);
+        if (!encoded) state.SkipWithError("encode failed");
+        png = std::move(encoded).valueOr("");
         times.push_back(msSince(start));
     }
     state.counters["median_ms"] = median(times);
@@ -457,7 +462,7 @@ void BM_PngEncodeSideBySide(benchmark::State& state) {
     std::vector<double> spngTimes, libpngTimes;
     for (auto _ : state) {
         auto start = Clock::now();
-        render::encodePng(frame, fast, render::ScreenCapture::kCaptureEncoding);
+        fast = render::encodePng(frame, render::ScreenCapture::kCaptureEncoding).valueOr("");
         spngTimes.push_back(msSince(start));
         start = Clock::now();
         encodeLibpngDefault(frame, reference);
@@ -478,8 +483,7 @@ BENCHMARK(BM_PngEncodeSideBySide)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 // Decoding a saved picture as the gallery does: the capture file's bytes into a texture.
 void BM_PngDecodeSavedPicture(benchmark::State& state) {
-    std::string png;
-    render::encodePng(drawnFrame(), png, render::ScreenCapture::kCaptureEncoding);
+    const std::string png = render::encodePng(drawnFrame(), render::ScreenCapture::kCaptureEncoding).valueOr("");
     engine::Texture texture;
     std::vector<double> times;
     for (auto _ : state) {

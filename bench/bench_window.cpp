@@ -31,7 +31,9 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "platform/render/Png.h"
 #include "platform/input/Controls.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -62,6 +64,10 @@ double residentMb(const char* key) {
 
 render::RendererOptions optionsOf(const std::string& variant) {
     render::RendererOptions o;
+    // "whole": every changed frame drawn whole, as before frames kept their pixels.
+    if (variant == "whole") o.keepWindowFrame = false;
+    // "threadsN": the defaults with N rasteriser threads.
+    if (variant.rfind("threads", 0) == 0) o.rasteriserThreads = std::stoi(variant.substr(7));
     // "budgetN": the defaults with a texture budget of N MB.
     if (variant.rfind("budget", 0) == 0) o.textureBudgetBytes = std::stoul(variant.substr(6)) << 20;
     if (variant == "today") {
@@ -134,6 +140,7 @@ class Session {
 public:
     explicit Session(const std::string& variant) {
         options_.storage = storage_.path();
+        options_.probeUrl = probePage_.url();
         game_ = std::make_unique<app::Game>(options_);
         ok_ = game_->start(true, optionsOf(variant));
         driver_ = std::make_unique<WindowDriver>(*game_, variant == "today");
@@ -204,6 +211,7 @@ public:
     }
 
 private:
+    testsupport::LocalHttpServer probePage_;
     testsupport::TempDir storage_;
     app::Options options_;
     std::unique_ptr<app::Game> game_;
@@ -224,8 +232,15 @@ int idle(const std::string& variant, bool editor) {
     const auto start = Clock::now();
     s.driver().frames(20 * 60);
     const double seconds = msSince(start) / 1000;
-    std::printf("cpu_percent=%.1f presented=%llu seconds=%.1f\n", 100 * (cpuSeconds() - cpu) / seconds,
-                static_cast<unsigned long long>(s.renderer().presentedFrames() - presented), seconds);
+    const double used = cpuSeconds() - cpu;
+    const auto shown = s.renderer().presentedFrames() - presented;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(s.renderer().sdl(), &outW, &outH);
+    std::printf("cpu_percent=%.1f presented=%llu seconds=%.1f cpu_ms_per_frame=%.2f fps=%.1f window=%dx%d "
+                "presenter=\"%s\" lp_threads=%s\n",
+                100 * used / seconds, static_cast<unsigned long long>(shown), seconds,
+                shown ? 1000 * used / static_cast<double>(shown) : 0.0, static_cast<double>(shown) / seconds, outW,
+                outH, s.renderer().presenter().name(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-");
     return 0;
 }
 
@@ -296,7 +311,72 @@ int firstFrame(const std::string& variant) {
     return 0;
 }
 
+// A texture's pixels, drawn alone into a target of its size and read back.
+bool saveTexture(SDL_Renderer* r, SDL_Texture* texture, const std::string& file) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return false;
+    SDL_Texture* target = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!target) return false;
+    SDL_Texture* before = SDL_GetRenderTarget(r);
+    SDL_SetRenderTarget(r, target);
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, texture, nullptr, nullptr);
+    engine::Texture pixels;
+    pixels.width = w;
+    pixels.height = h;
+    pixels.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+    const bool read = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.rgba.data(), w * 4) == 0;
+    SDL_SetRenderTarget(r, before);
+    SDL_DestroyTexture(target);
+    auto png = render::encodePng(pixels);
+    if (!read || !png) return false;
+    std::ofstream(file, std::ios::binary) << *png;
+    return true;
+}
+
+// The menu as the game draws it, for the peer program (bench/peer): 6 s of frames (every motion
+// of the menu repeats within them), each frame's draws in order, and every texture they use.
+int dumpMenu(const std::string& dir) {
+    Session s("new");
+    if (!s.ok() || !s.toMenu()) return 1;
+    s.driver().frames(120);
+    std::map<std::uint64_t, int> ids;
+    std::ofstream lua(dir + "/scene.lua");
+    const render::Renderer& r = s.renderer();
+    lua << "-- Written by bench_window dump-menu: the game's menu, frame by frame.\n";
+    lua << "-- A draw: texture, source x y w h, destination x y w h, turn (degrees, about cx cy),\n";
+    lua << "-- flip x, flip y, tint r g b a, blend, clip (0 or x y w h).\n";
+    lua << "return {\nwidth = " << r.width() << ", height = " << r.height() << ",\nframes = {\n";
+    for (int f = 0; f < 360; ++f) {
+        s.driver().frame();
+        lua << "{";
+        for (const render::DrawCommand& d : r.screenDraws()) {
+            auto [it, added] = ids.emplace(d.stamp, static_cast<int>(ids.size()) + 1);
+            if (added && !saveTexture(r.sdl(), d.texture, dir + "/t" + std::to_string(it->second) + ".png")) return 1;
+            lua << "{" << it->second << "," << d.src.x << "," << d.src.y << "," << d.src.w << "," << d.src.h << ","
+                << d.dst.x << "," << d.dst.y << "," << d.dst.w << "," << d.dst.h << "," << d.angle << ","
+                << d.centre.x << "," << d.centre.y << "," << ((d.flip & SDL_FLIP_HORIZONTAL) ? 1 : 0) << ","
+                << ((d.flip & SDL_FLIP_VERTICAL) ? 1 : 0) << "," << int(d.color.r) << "," << int(d.color.g) << ","
+                << int(d.color.b) << "," << int(d.color.a) << "," << (d.blend ? 1 : 0) << ",";
+            if (d.clipped)
+                lua << "{" << d.clip.x << "," << d.clip.y << "," << d.clip.w << "," << d.clip.h << "}";
+            else
+                lua << "0";
+            lua << "},";
+        }
+        lua << "},\n";
+    }
+    lua << "},\ntextures = " << ids.size() << "\n}\n";
+    std::printf("frames=360 textures=%zu dir=%s\n", ids.size(), dir.c_str());
+    return lua ? 0 : 1;
+}
+
 int runOne(const std::string& measure, const std::string& variant) {
+    if (measure == "dump-menu") return dumpMenu(variant);
     if (measure == "idle-menu") return idle(variant, false);
     if (measure == "idle-editor") return idle(variant, true);
     if (measure == "categories") return categories(variant);

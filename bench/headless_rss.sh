@@ -9,6 +9,10 @@
 #   bench/headless_rss.sh /tmp/old/build/dressup build/dressup
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if [ ! -x /usr/bin/time ]; then
+  echo "headless_rss: needs /usr/bin/time, from the Debian package time (scripts/setup installs it)" >&2
+  exit 1
+fi
 binaries=("$@")
 [ ${#binaries[@]} -eq 0 ] && binaries=(build/dressup)
 work=$(mktemp -d)
@@ -39,14 +43,29 @@ script="$work/long.script"
   echo "quit"
 } > "$script"
 
+# One run of a binary: its figures on one line, or a message and status 1 when the run failed
+# or a figure is missing (a run that measured nothing is no result).
+measure() {
+  local b=$1 rep=$2
+  rm -rf "$work/storage"
+  local status=0
+  /usr/bin/time -v "$b" --script "$script" --storage "$work/storage" --ad-settings "$work/quiet-ads.json" \
+    > /dev/null 2> "$work/time" || status=$?
+  local rss wall exit_status
+  rss=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time")
+  wall=$(awk -F': ' '/Elapsed \(wall/ {print $2}' "$work/time")
+  exit_status=$(awk -F': ' '/Exit status/ {print $2}' "$work/time")
+  if [ -z "$rss" ] || [ -z "$wall" ] || [ -z "$exit_status" ] || [ "$status" -ne 0 ] || [ "$exit_status" != 0 ]; then
+    echo "headless_rss: $b (rep $rep) gave no figures (exit status ${exit_status:-$status}):" >&2
+    grep -v "^$(printf '\t')" "$work/time" | tail -n 20 >&2
+    return 1
+  fi
+  printf '%-40s rep %d  max_rss_mb=%s  wall=%s  exit=%s\n' "$b" "$rep" \
+    "$(awk -v kb="$rss" 'BEGIN {printf "%.1f", kb / 1024}')" "$wall" "$exit_status"
+}
+
 for rep in 1 2 3; do
   for b in "${binaries[@]}"; do
-    rm -rf "$work/storage"
-    /usr/bin/time -v "$b" --script "$script" --storage "$work/storage" --ad-settings "$work/quiet-ads.json" \
-      > /dev/null 2> "$work/time" || true
-    rss=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time")
-    wall=$(awk -F': ' '/Elapsed \(wall/ {print $2}' "$work/time")
-    status=$(awk -F': ' '/Exit status/ {print $2}' "$work/time")
-    printf '%-40s rep %d  max_rss_mb=%s  wall=%s  exit=%s\n' "$b" "$rep" "$(awk -v kb="$rss" 'BEGIN {printf "%.1f", kb / 1024}')" "$wall" "$status"
+    measure "$b" "$rep"
   done
 done

@@ -390,6 +390,7 @@ void GameManager::tintBackgrounds(engine::Color colour) {
 void GameManager::StartNewGame(int chr) {
     // A new game always asks for an interstitial, whatever the pacing and the "No_Ads" switch.
     requestInterstitial();
+    if (SST) SST->editingReopened = false;  // a new character: its name box starts empty
     if (CanvasController* controller = canvasController()) {
         if (!controller->IsNet) setActive(controller->NetPanel, true);
         controller->character = chr;
@@ -487,13 +488,28 @@ void GameManager::HomePanelShowOff() {
     setActive(panelHome, false);
 }
 
-void GameManager::PanelShowOff() { setActive(MainPanel, false); }
+void GameManager::PanelShowOff() {
+    setActive(MainPanel, false);
+    if (tutorialDue_) showTutorial();
+}
 
 void GameManager::NextStageOpen() { setCanvasMode(true); }
 
+// The hand points at the editor's first bar: it is shown only once the editor is on screen,
+// never over the menu that a new game is still fading out.
 void GameManager::checkerTotorial() {
     platform::Prefs* prefs = engine().service<platform::Prefs>();
     if (prefs && prefs->getInt("Tator") == 1) return;
+    if (MainPanel && MainPanel->activeSelf()) {
+        tutorialDue_ = true;
+        return;
+    }
+    showTutorial();
+}
+
+void GameManager::showTutorial() {
+    tutorialDue_ = false;
+    platform::Prefs* prefs = engine().service<platform::Prefs>();
     setActive(Tatorial, true);
     if (const CanvasController* controller = canvasController()) setActive(entry(controller->ShowBar, 0), true);
     if (prefs) prefs->setInt("Tator", 1);
@@ -502,6 +518,7 @@ void GameManager::checkerTotorial() {
 // The girl's first bar stays when it is the bar of the selected category: the selected button
 // always has its bar shown.
 void GameManager::DeactivateTot() {
+    tutorialDue_ = false;
     setActive(Tatorial, false);
     const CanvasController* controller = canvasController();
     if (!controller || (controller->character == 1 && controller->SelectButon == 0)) return;

@@ -166,6 +166,11 @@ protected:
 private:
     enum class LayerShow { HideThenShow, Keep, Show };
 
+    void showTutorial();
+    // The tutorial was asked for while the menu still covered the editor: it comes with the
+    // editor, once the menu has gone.
+    bool tutorialDue_ = false;
+
     CanvasController* canvasController() const;
     int prefsInt(const std::string& key) const;
     void requestInterstitial();

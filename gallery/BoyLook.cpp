@@ -1,5 +1,6 @@
 #include "gallery/BoyLook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -50,23 +51,39 @@ void showPicture(engine::GameObject& layer, std::string_view entry) {
 }  // namespace
 
 void BoyLook::describe(engine::TypeBuilder<BoyLook>& t) {
-    t.field("figure", &BoyLook::figure).property("look", &BoyLook::look).method("ShowLook", &BoyLook::ShowLook);
+    t.field("figure", &BoyLook::figure)
+        .field("background", &BoyLook::background)
+        .property("look", &BoyLook::look).method("ShowLook", &BoyLook::ShowLook);
+}
+
+std::vector<engine::GameObject*> BoyLook::parts() const {
+    std::vector<engine::GameObject*> out;
+    if (!figure) return out;
+    for (std::size_t i = 0; i < figure->childCount(); ++i) out.push_back(figure->child(i));
+    if (background) out.push_back(background.get());
+    return out;
 }
 
 std::string BoyLook::look() const {
     std::string out;
-    if (!figure) return out;
-    for (std::size_t i = 0; i < figure->childCount(); ++i) {
+    const std::vector<engine::GameObject*> all = parts();
+    for (std::size_t i = 0; i < all.size(); ++i) {
         if (i) out += kSeparator;
-        out += shownPicture(*figure->child(i));
+        out += shownPicture(*all[i]);
     }
     return out;
 }
 
 void BoyLook::ShowLook(const std::string& look) {
-    if (!figure) return;
     const std::vector<std::string_view> shown = entries(look);
-    for (std::size_t i = 0; i < shown.size() && i < figure->childCount(); ++i) showPicture(*figure->child(i), shown[i]);
+    const std::vector<engine::GameObject*> all = parts();
+    for (std::size_t i = 0; i < shown.size() && i < all.size(); ++i) showPicture(*all[i], shown[i]);
+}
+
+std::vector<std::size_t> BoyLook::pictureCounts() const {
+    std::vector<std::size_t> counts;
+    for (const engine::GameObject* part : parts()) counts.push_back(std::max<std::size_t>(part->childCount(), 1));
+    return counts;
 }
 
 void BoyLook::save(platform::Prefs& prefs, int number) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/engine/TypeBuilder.h"
 
@@ -15,12 +16,17 @@ class Prefs;
 // itself its only picture). It is a short text, one entry per layer, "-" for none:
 // "2,0,-,1". A saved boy's look lives under the key kind + number + "Look" (Boy3Look), written
 // in the same frame as his record.
+//
+// The background he was dressed on is part of his look too: one more entry after his layers
+// says which picture of `background` (the background objects, its children) is shown. A look
+// saved before it was kept has no such entry and leaves the background as it is.
 class BoyLook : public engine::ComponentOf<BoyLook> {
 public:
     static constexpr const char* kTypeName = "BoyLook";
     static void describe(engine::TypeBuilder<BoyLook>& t);
 
     engine::ObjectRef figure;
+    engine::ObjectRef background;
 
     static constexpr const char* kCode = "Look";
 
@@ -28,8 +34,15 @@ public:
     // Shows the look; entries that do not fit the figure's layers (a layout changed since the
     // save) leave those layers as they are.
     void ShowLook(const std::string& look);
+    // How many pictures each entry of a look can name, in look order (a part without pictures
+    // of its own is its one picture).
+    std::vector<std::size_t> pictureCounts() const;
 
     void save(platform::Prefs& prefs, int number) const;
     // Shows the saved look of the number; a save from before looks were kept changes nothing.
     void restore(platform::Prefs& prefs, int number);
+
+private:
+    // What the look lists, in order: the figure's layers, then the background.
+    std::vector<engine::GameObject*> parts() const;
 };

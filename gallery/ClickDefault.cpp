@@ -126,7 +126,10 @@ void ClickDefault::defaltPic(int num) {
         setActive(entry(controller->Chr, controller->character - 1), true);
         setActive(entry(controller->CharItems, controller->character - 1), true);
     }
-    if (SST) SST->checker = false;
+    if (SST) {
+        SST->checker = false;
+        SST->editingReopened = false;  // the edit context stays, but the box offers no name
+    }
     engine().log().write("End It");
 }
 

@@ -2,10 +2,15 @@
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
+#include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/LoadGallery.h"
+#include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -17,6 +22,17 @@ namespace {
 void setActive(engine::GameObject* object, bool active) {
     if (object) object->setActive(active);
 }
+
+// A name of blanks shows nothing in the gallery: it is refused like an empty one.
+bool blank(const std::string& typed) { return typed.find_first_not_of(" \t\n\r\v\f") == std::string::npos; }
+
+bool holdsPathCharacters(const std::string& typed) { return typed.find_first_of(std::string("/\\\0", 3)) != std::string::npos; }
+
+// What the name panel says for the parent when it will not take a name.
+constexpr const char* kNoName = "Type a name first";
+constexpr const char* kNameUsed = "This name is taken";
+constexpr const char* kPathCharacters = "No / or \\ in a name";
+constexpr const char* kNameTooLong = "That name is too long";
 
 }  // namespace
 
@@ -39,6 +55,8 @@ void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {
         .field("NamePanel", &ScreenShotTake::NamePanel)
         .field("sameName", &ScreenShotTake::sameName)
         .field("EditKind", &ScreenShotTake::EditKind)
+        .field("nameField", &ScreenShotTake::nameField)
+        .field("editingReopened", &ScreenShotTake::editingReopened)
         .method("TakeScreenShot", &ScreenShotTake::TakeScreenShot)
         .method("TakeScreenShotWithName", &ScreenShotTake::TakeScreenShotWithName)
         .method("DisableFlash", &ScreenShotTake::DisableFlash)
@@ -56,7 +74,15 @@ void ScreenShotTake::start() {
 
 void ScreenShotTake::TakeScreenShot() {
     setActive(ShowText, false);
+    if (checker && nameField) nameField->setText(nameToOffer());
     setActive(checker ? NamePanel : NoSavePanel, true);
+}
+
+std::string ScreenShotTake::nameToOffer() const {
+    if (!EditPic || !editingReopened || !editsThisKind(currentKind())) return {};
+    platform::Prefs* store = prefs();
+    if (!store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(currentKind().word, number))).value_or(std::string());
 }
 
 void ScreenShotTake::TakeScreenShotWithName() {
@@ -65,7 +91,7 @@ void ScreenShotTake::TakeScreenShotWithName() {
     const int girls = store->getInt("GirlNum");
     const int boys = store->getInt("BoyNum");
     const std::string typed = name ? name->text : std::string();
-    if (typed.empty()) return refuse();
+    if (blank(typed)) return refuse(kNoName);
     const Kind kind = currentKind();
     const int counter = kind.character == 1 ? girls : boys;
 
@@ -79,12 +105,13 @@ void ScreenShotTake::TakeScreenShotWithName() {
         if (overSave) replacedFile = path;
     }
     int n = overSave ? number : counter + 1;
-    if (!PictureNaming::safe(typed, PictureNaming::fileName(productName(), kind.word, n, typed))) return refuse();
+    if (!PictureNaming::safe(typed, PictureNaming::fileName(productName(), kind.word, n, typed)))
+        return refuse(holdsPathCharacters(typed) ? kPathCharacters : kNameTooLong);
     if (overSave) {
         sameName = true;
         store->deleteKey(CharacterRecord::pathKey(kind.word, number));
     } else {
-        if (nameUsed(kind, typed, counter)) return refuse();
+        if (nameUsed(kind, typed, counter)) return refuse(kNameUsed);
         n = store->getInt(kind.counterKey) + 1;
         store->setInt(kind.counterKey, n);
     }
@@ -115,7 +142,10 @@ bool ScreenShotTake::nameUsed(const Kind& kind, const std::string& typed, int co
     return false;
 }
 
-void ScreenShotTake::refuse() { setActive(ShowText, true); }
+void ScreenShotTake::refuse(const std::string& reason) {
+    setActive(ShowText, true);
+    if (NameRefusal* answer = ShowText ? ShowText->getComponent<NameRefusal>() : nullptr) answer->Refuse(reason);
+}
 
 // The capture replaces a file of the same name whole once it is written, so an over-saved
 // picture stays readable until its new picture is complete. An edited picture whose file name
@@ -134,9 +164,32 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
     }
     const platform::Storage* folder = storage();
     const bool dropReplaced = !replacedFile.empty() && replacedFile != file && folder;
-    lastCapture_ = screen->captureToFile(file, [folder, replacedFile, dropReplaced](const render::CaptureRequest& done) {
-        if (dropReplaced && done.succeeded() && folder->exists(replacedFile)) folder->remove(replacedFile);
+    auto* pictures = engine().service<render::PictureLoader>();
+    engine::Ref<LoadGallery> gallery = engine().findObjectOfType<LoadGallery>();
+    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced, pictures, gallery, word = kind.word, n,
+                                                file](const render::CaptureRequest& done) {
+        if (!done.succeeded()) return;
+        if (dropReplaced && folder->exists(replacedFile)) {
+            folder->remove(replacedFile);
+            if (pictures) pictures->removeThumbnail(replacedFile);
+        }
+        if (gallery) gallery->pictureSaved(word, n, file);
     });
+}
+
+std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
+    const ::GameManager* gm = outfit();
+    if (!gm) return {};
+    const Kind kind = currentKind();
+    std::string look = kind.character != 1 && boyLook_ ? boyLook_->look() : std::string();
+    return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
+}
+
+std::string ScreenShotTake::editedPictureName() const {
+    const Kind kind = currentKind();
+    platform::Prefs* store = prefs();
+    if (!EditPic || !editsThisKind(kind) || !store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture("Girl", "GirlNum"); }

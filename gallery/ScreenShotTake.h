@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/TypeBuilder.h"
 
@@ -13,7 +14,11 @@ namespace platform {
 class Prefs;
 class Storage;
 }  // namespace platform
+namespace input {
+class InputField;
+}
 namespace render {
+struct PngText;
 class CaptureRequest;
 class Text;
 }  // namespace render
@@ -51,6 +56,11 @@ public:
     // The kind word ("Girl" or "Boy") of the picture being edited, set with the rest of the edit
     // context: a picture of one kind is never saved over by a character of the other kind.
     std::string EditKind;
+    // The name box, which the save button fills: empty for a new character, the picture's own
+    // name while a reopened picture is being edited (so that Ok saves it over).
+    engine::Ref<input::InputField> nameField;
+    // A reopened picture is what the editor shows; a new game or a sample ends it.
+    bool editingReopened = false;
 
     void TakeScreenShot();
     void TakeScreenShotWithName();
@@ -62,6 +72,14 @@ public:
     // From the capture to the path key and record; how long the flash then shows.
     static constexpr double kRecordDelay = 1.0;
     static constexpr double kFlashTime = 1.0;
+
+    // The text chunk that a picture of the character on screen carries, under the name given
+    // (CharacterChunk): its kind, record, look and name, so that the picture can be brought
+    // back in as a saved character.
+    std::vector<render::PngText> characterText(const std::string& typed);
+    // The name of the saved picture being edited, for a picture of it that is not a save (a
+    // share); empty when the character on screen was never saved.
+    std::string editedPictureName() const;
 
     // The capture of the last confirmed save (null before the first one).
     const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }
@@ -78,7 +96,8 @@ private:
     Kind currentKind() const;
     bool editsThisKind(const Kind& kind) const;
     bool nameUsed(const Kind& kind, const std::string& typed, int counter) const;
-    void refuse();
+    void refuse(const std::string& reason);
+    std::string nameToOffer() const;
     void capture(const Kind& kind, int n, const std::string& typed, const std::string& replacedFile);
     engine::Routine delayedShare();
     engine::Routine delayedShare2();

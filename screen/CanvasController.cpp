@@ -206,8 +206,9 @@ void CanvasController::playGame() {
 
 void CanvasController::playGame1() { playGame(); }
 
-// Builds the editing screen afresh; the sound player and the pacing counters stay.
-void CanvasController::Home() { engine().loadScene("Main"); }
+// Builds the editing screen afresh; the sound player and the pacing counters stay. A refused
+// layout is logged by the engine, and the current screen stays.
+void CanvasController::Home() { static_cast<void>(engine().loadScene("Main")); }
 
 void CanvasController::plusButtonBress() {
     if (plusbutton) plusbutton->localRotation += 45.0f;

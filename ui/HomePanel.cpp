@@ -6,4 +6,5 @@ void HomePanel::describe(engine::TypeBuilder<HomePanel>& t) { t.method("StartGam
 
 void HomePanel::start() { invoke("StartGame", 1.0); }
 
-void HomePanel::StartGame() { engine().loadScene("Main"); }
+// A refused layout is logged by the engine, and the opening screen stays.
+void HomePanel::StartGame() { static_cast<void>(engine().loadScene("Main")); }

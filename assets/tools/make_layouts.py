@@ -18,6 +18,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "layouts")
 
 YELLOW = [241, 255, 0, 255]
+NAME_BOX_BORDER = [176, 140, 235, 255]
+NAME_LIMIT = 16
 WHITE = [255, 255, 255, 255]
 
 CATEGORIES = ["body", "bottoms", "tops", "shoes", "hair", "eyes", "background", "eyebrows",
@@ -67,9 +69,21 @@ BOY_START = {1: 0, 2: 0, 3: 0, 4: 0, 5: 0, 7: 0, 8: 0, 9: 0}  # no glasses
 BOY_CATEGORIES = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
 BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes", 7: "eyebrows", 8: "mouth",
              10: "glasses"}
-TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
+# The sample characters as their tiles show them and as they open. The girl's are the options that
+# ClickDefault's sample steps put on her layers (its steps for eyebrows and nose draw nothing: her
+# face tiles keep their start pictures); the boy, whom the layout dresses, opens in his look of
+# the same options.
+GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
+BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
+TALL_DISPLAY_FIGURE_SCALE = 0.9
+# The editor's option field of each category the girl's editor draws.
+OPTION_FIELDS = {1: "OptionNumPent", 2: "OptionNumShirt", 3: "OptionNumShoes", 4: "OptionNumHairs",
+                 5: "OptionNumEyes", 8: "OptionNumMouth", 10: "OptionNumGlasses", 11: "OptionNumScarf"}  # a little larger than FIGURE_SCALE, on displays 1792 high
 
 FIGURE = (540, 700)       # centre of the figures
+TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
+FRAME_Y = -50
+NAME_ROW_Y = 185
 FIGURE_SCALE = 0.82       # 640x1280 pictures drawn at about 525x1050
 TILE = 180
 BAR_ROWS = (1625, 1825)   # option bar rows
@@ -150,12 +164,19 @@ EDGE_ANCHORS = {
     "ManuPanel/CategoryRow": ("centre", "bottom"),
     "FinishView/ShareButton": ("left", "bottom"), "FinishView/SaveButton": ("centre", "bottom"),
     "FinishView/EditButton": ("right", "bottom"),
-    "Gallery/Back": ("left", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
+    "Gallery/Back": ("left", "top"), "Gallery/AddPicture": ("right", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
     "Gallery/Bar": ("right", "stretch"), "Gallery/Bar/Track": ("centre", "stretch"),
     "Gallery/Loading": ("centre", "bottom"),
     "Gallery/FileIs": ("centre", "bottom"), "CameraMark": ("right", "top"), "Tutorial/Hand": ("centre", "bottom"),
 }
 BOTTOM_BARS = ("ManuPanel/GirlBar", "ManuPanel/BoyBar")
+# On tall phones the bottom 4% of the screen is where the home gesture sits: what is anchored to
+# the bottom rises clear of it (the strip behind the bars grows up with them instead).
+CLEAR_BOTTOM = 0.04
+CLEARS_BOTTOM = {"ManuPanel/CategoryRow", "FinishView/ShareButton", "FinishView/SaveButton",
+                 "FinishView/EditButton", "Gallery/Scroll", "Gallery/Bar", "Gallery/Loading", "Gallery/FileIs",
+                 "Tutorial/Hand"}
+GROWS_TO_BOTTOM = {"ManuPanel/Strip"}
 
 
 def full_screen(node):
@@ -185,11 +206,30 @@ def move_picture_to_backdrop(node):
     image(backdrop, sprite, raycast=False)
 
 
+# The widest shape the screens are laid out for (a 4:3 tablet held upright). A wider screen, a
+# landscape window, shows the game in a centred column of this shape, its sides filled.
+WIDEST_SHAPE = 0.75
+
+
 def fit_to_screen(roots):
     for root in roots:
         if root.w == W and root.h == H:
-            root.comp("CanvasScaler", referenceResolution=[W, H])
+            root.comp("CanvasScaler", referenceResolution=[W, H], widestShape=WIDEST_SHAPE)
             anchor_tree(root, "")
+
+
+def surround():
+    """Drawn over everything: the sides of a screen wider than the game's column, filled with the
+    menu's sunburst, a shade darker."""
+    root = Node("Surround", 0, 0)
+    root.comp("Canvas", renderMode="overlay", sortingOrder=100)
+    sides = []
+    for name in ("Left", "Right"):
+        side = Node(name, 0, 0, 0, 0, root, active=False)
+        side.comp("Image", sprite="ui/logo_bg.png", color=[226, 196, 214, 255], cropToFill=True)
+        sides.append(side)
+    root.comp("Pillarbox", left=sides[0].path, right=sides[1].path, widestShape=WIDEST_SHAPE)
+    return root
 
 
 def anchor_tree(node, path):
@@ -197,8 +237,13 @@ def anchor_tree(node, path):
         rel = child.name if not path else path + "/" + child.name
         if rel in EDGE_ANCHORS:
             anchor(child, *EDGE_ANCHORS[rel])
+            if rel in CLEARS_BOTTOM or rel in GROWS_TO_BOTTOM:
+                component(child, "Anchor")["clearBottom"] = CLEAR_BOTTOM
+            if rel in GROWS_TO_BOTTOM:
+                component(child, "Anchor")["growsToBottom"] = True
         elif rel.rstrip("0123456789") in BOTTOM_BARS:
             anchor(child, "centre", "bottom")
+            component(child, "Anchor")["clearBottom"] = CLEAR_BOTTOM
         elif full_screen(child):
             if has_picture(child) and child.children:
                 move_picture_to_backdrop(child)
@@ -304,9 +349,12 @@ class MainScreen:
         self.new_game_resets()
         self.samples_start_their_kind()
         self.overlay_queue()
+        self.choice_marks()
+        self.music_switches()
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
         fit_to_screen(self.roots)
+        self.roots.append(surround())
 
     def background_canvas(self):
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
@@ -372,8 +420,41 @@ class MainScreen:
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
         image(self.ring, "ui/ring.png", raycast=False)
+        # A second ring for the swatches: the background bar marks its picture and its colour.
+        self.swatch_ring = Node("SwatchRing", -400, -400, 320, 320, self.ring_holder, active=False)
+        image(self.swatch_ring, "ui/ring.png", raycast=False)
         self.girl_bars = [self.girl_bar(i) for i in range(15)]
         self.boy_bars = [self.boy_bar(i) for i in range(15)]
+
+    def choice_marks(self):
+        """Every bar keeps a ring on the tile of what is worn now (ChoiceMark)."""
+        for kind, bars in (("Girl", self.girl_bars), ("Boy", self.boy_bars)):
+            for cat, bar in enumerate(bars):
+                for prefix, how in self.worn_sources(kind, cat):
+                    mark = Node("Worn%s" % prefix, bar.x, bar.y, 0, 0, bar)
+                    ring = self.swatch_ring if prefix == "Swatch" else self.ring
+                    mark.comp("ChoiceMark", mark=ring.path, bar=bar.path, tilePrefix=prefix,
+                              markScale=0.5 if prefix == "Swatch" else 0.6, **how)
+
+    def worn_sources(self, kind, cat):
+        """(tile prefix, where the worn choice is read) for each mark of a bar."""
+        backgrounds = {"layer": self.bgs[0].parent.path}
+        colours = {"field": "BackGroundColor", "choices": BACKGROUND_CODES}
+        if cat == 6:
+            return [("Tile", backgrounds), ("Swatch", colours)]
+        if kind == "Girl":
+            if cat == 0:
+                return [("Swatch", {"field": "BaseColor", "choices": SKIN_CODES})]
+            if cat in FACE_LAYERS:
+                return [("Tile", {"layer": self.girl_faces[cat][0].parent.path})]
+            if cat in OPTION_FIELDS:
+                return [("Tile", {"field": OPTION_FIELDS[cat]})]
+            return []
+        if cat == 0:
+            return [("Swatch", {"layer": self.boy_layers[0][0].parent.path})]
+        if cat in self.boy_layers:
+            return [("Tile", {"layer": self.boy_layers[cat][0].parent.path})]
+        return []
 
     def category_buttons(self):
         """Sixteen buttons that a flow packs into centred rows, so the hidden ones leave no hole.
@@ -563,11 +644,15 @@ class MainScreen:
         handle = bar.find("Handle")
         handle.x = bar.x
 
+    def music_switches(self):
+        d = self.draw_objects
+        d.comp("MusicSwitches", musicOn=d.find("MusicOn").path, musicOff=d.find("MusicOff").path)
+
     def overlay_queue(self):
         """One overlay at a time; the first-listed goes first when two come together."""
         c = self.canvas
         names = ["NetPanel", "Tutorial", "HomeQuestion", "NamePanel", "NoSavePanel", "DeletePanelGirl",
-                 "DeletePanelBoy", "Gallery/DeletePanel"]
+                 "DeletePanelBoy", "Gallery/DeletePanel", "CantOpen", "DropHint"]
         paths = [c.find(n).path for n in names] + [p.path for p in self.unlock_panels.values()]
         paths.append(self.premium.path)
         queue = Node("Overlays", 0, 0)
@@ -600,14 +685,15 @@ class MainScreen:
         image(g, None, [255, 236, 246, 255])
         self.gallery_node = g
         button("Back", 100, 100, g, "ui/icon_close.png", [bind(self.gm_path, "GameManager", "HideGallery")])
+        self.add_picture = button("AddPicture", W - 100, 100, g, "ui/icon_add_picture.png", [])
         title = Node("Title", W / 2, 100, 140, 140, g)
         image(title, "ui/icon_gallery.png", raycast=False)
         view = Node("Scroll", 520, 1040, 960, 1640, g)
         image(view, None, [255, 255, 255, 90])
         view.comp("RectMask")
-        content_h = 2 * 450 + 40
+        content_h = 2 * (TILE_H + 20) + 40
         content = Node("Container", 520, 220 + content_h / 2, 960, content_h, view)
-        content.comp("GridLayout", cellSize=[300, 430], spacing=[20, 20], columns=3, padding=10)
+        content.comp("GridLayout", cellSize=[TILE_W, TILE_H], spacing=[20, 20], columns=3, padding=10)
         self.container = content
         bar = Node("Bar", 1040, 1040, 40, 1640, g)
         image(bar, None, [200, 170, 220, 255])
@@ -627,42 +713,80 @@ class MainScreen:
         button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(self.delete_panel, False)], size=170)
 
     def picture_tile(self, name, parent, active=True):
-        """Root with a button; picture image at child 0/0/0 and the name label at child 1."""
-        t = Node(name, 0, 0, 300, 430, parent, active)
+        """Root with a button; picture image at child 0/0/0 and the name label at child 1. The
+        picture fills the frame's window (cropped, never barred); under the frame, the name and,
+        at its right, the delete control, clear of the face."""
+        t = Node(name, 0, 0, TILE_W, TILE_H, parent, active)
         image(t, None, [255, 255, 255, 1])
         t.comp("Button", onClick=[])
-        frame = Node("Frame", 0, -15, 300, 400, t)
+        frame = Node("Frame", 0, FRAME_Y, 300, 400, t)
         image(frame, "ui/gallery_tile.png", raycast=False)
-        window = Node("Window", 0, -15, 248, 368, frame)
-        picture = Node("Picture", 0, -15, 248, 368, window)
+        window = Node("Window", 0, FRAME_Y, 248, 350, frame)
+        picture = Node("Picture", 0, FRAME_Y, 248, 350, window)
         image(picture, None, WHITE, raycast=False)
-        label("Name", 0, 190, 290, 44, t, "", size=30)
+        component(picture, "Image")["cropToFill"] = True
+        label("Name", -62, NAME_ROW_Y, 170, 60, t, "", size=30)
         return t, picture
+
+    def tile_delete(self, tile, onclick):
+        return button("Delete", 87, NAME_ROW_Y, tile, "ui/icon_delete.png", onclick, size=126)
 
     def samples(self, content):
         self.sample_tiles = []
         for kind in ("Girl", "Boy"):
             tile, picture = self.picture_tile("Sample" + kind, content)
-            picture.components[0]["sprite"] = "figure/%s.png" % kind.lower()
-            if kind == "Girl":
-                picture.components[0]["color"] = [253, 235, 229, 255]
-                # The girl's face is drawn in layers of its own, as in the game: her start face.
-                for layer in ("nose_0", "hair_0", "eyes_0", "brows_0", "mouth_0"):
-                    part = Node(layer.split("_")[0].capitalize(), 0, -15, 248, 368, picture)
-                    image(part, "layers/%s.png" % layer, raycast=False)
+            # The sample stands on the first background, drawn in the layers she or he opens in.
+            picture.components[0]["sprite"] = "backgrounds/bg_0.png"
+            for part_name, sprite, colour in self.sample_pictures(kind):
+                part = Node(part_name, 0, FRAME_Y, 248, 350, picture)
+                fields = {"sprite": sprite, "raycastTarget": False, "preserveAspect": True}
+                if colour:
+                    fields["color"] = colour
+                part.comp("Image", **fields)
             tile.children[1].components[0]["text"] = kind
             delete_panel, box = panel("DeletePanel" + kind, self.canvas)
             image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
             button("Yes", W / 2 - 180, 1050, box, "ui/icon_yes.png", [show(delete_panel, False)], size=170)
             button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(delete_panel, False)], size=170)
-            button("Delete", 100, -140, tile, "ui/icon_delete.png", [show(delete_panel)], size=126)
+            self.tile_delete(tile, [show(delete_panel)])
             # Positions inside the container are set by its grid; keep the children relative.
             self.sample_tiles.append((tile, delete_panel))
 
     def gallery_tile(self, parent):
         t, picture = self.picture_tile("TileTemplate", parent, active=False)
-        button("Delete", 100, -140, t, "ui/icon_delete.png", [show("Canvas/Gallery/DeletePanel")], size=126)
+        self.tile_delete(t, [show("Canvas/Gallery/DeletePanel")])
         return t
+
+    def sample_pictures(self, kind):
+        """(name, picture, tint) of each layer the sample opens with, in drawing order."""
+        figure = self.chr[0] if kind == "Girl" else self.chr[1]
+        out = []
+        for layer in figure.children:
+            if layer.children:  # a group: its shown picture is the choice
+                cat = self.group_category(kind, layer)
+                n = (BOY_SAMPLE.get(cat) if kind == "Boy" else 0)
+                if n is None:
+                    continue
+                item = layer.children[n]
+                sr = component(item, "SpriteRenderer")
+                out.append((layer.name, sr["sprite"], sr.get("color")))
+                continue
+            sr = component(layer, "SpriteRenderer")
+            cat = next((c for c, node in self.layers.items() if node is layer), None)
+            if cat == "body":
+                out.append(("Body", sr["sprite"], [int(SKIN_CODES[0][i:i + 3]) for i in (0, 3, 6)] + [255]))
+            elif cat in GIRL_SAMPLE:
+                out.append((layer.name, "layers/%s_%d.png" % (LAYER_NAMES[cat], GIRL_SAMPLE[cat]), None))
+        return out
+
+    def group_category(self, kind, group):
+        groups = self.girl_faces if kind == "Girl" else self.boy_layers
+        return next(cat for cat, items in groups.items() if items[0].parent is group)
+
+    def sample_look(self):
+        """The boy sample's look: his layers in his figure's order; the background stays."""
+        boy = self.chr[1]
+        return ",".join(str(BOY_SAMPLE.get(self.group_category("Boy", g), "-")) for g in boy.children)
 
     def main_menu(self):
         m = Node("MainPanel", W / 2, H / 2, W, H, self.canvas)
@@ -719,16 +843,23 @@ class MainScreen:
         button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [bind(gm, "GameManager", "HomePanelShowOff")], size=170)
 
         self.name_panel, box = panel("NamePanel", c, y=700)
-        field = Node("Input", W / 2, 640, 760, 140, box)
-        image(field, None, WHITE)
-        text = label("Label", W / 2, 640, 720, 120, field, "", size=64)
-        hint = Node("Hint", W / 2, 640, 100, 100, field)
-        image(hint, "ui/icon_edit.png", [255, 255, 255, 120], raycast=False)
-        field.comp("InputField", textComponent=text.path, placeholder=hint.path, characterLimit=16)
+        # The box is drawn as a coloured border round white paper, so that it shows on the panel;
+        # the border turns red when a name is refused.
+        image(Node("Icon", W / 2, 460, 150, 150, box), "ui/icon_save.png", raycast=False)
+        field = Node("Input", W / 2, 620, 780, 150, box)
+        image(field, None, NAME_BOX_BORDER)
+        image(Node("Paper", W / 2, 620, 756, 126, field), None, WHITE, raycast=False)
+        text = label("Label", W / 2, 620, 640, 120, field, "", size=64)
+        hint = Node("Hint", W / 2 + 320, 620, 90, 90, field)
+        image(hint, "ui/icon_edit.png", [255, 255, 255, 160], raycast=False)
+        self.warning = Node("Warning", W / 2, 775, 780, 90, box, active=False)
+        image(Node("Icon", W / 2 - 340, 775, 80, 80, self.warning), "ui/icon_no.png", raycast=False)
+        message = label("Text", W / 2 + 40, 775, 680, 80, self.warning, "", size=50, color=[220, 40, 40, 255])
+        self.warning.comp("NameRefusal", box=field.path, field=field.path, message=message.path)
+        field.comp("InputField", textComponent=text.path, placeholder=hint.path, characterLimit=NAME_LIMIT,
+                   focusOnShow=True,
+                   onLimit=[bind(self.warning, "NameRefusal", "Refuse", "At most %d letters" % NAME_LIMIT)])
         self.name_input = field
-        self.warning = Node("Warning", W / 2, 790, 700, 80, box, active=False)
-        image(Node("Icon", W / 2 - 300, 790, 80, 80, self.warning), "ui/icon_no.png", raycast=False)
-        label("Text", W / 2 + 40, 790, 600, 70, self.warning, "?", size=54, color=[220, 40, 40, 255])
         button("Ok", W / 2 - 180, 930, box, "ui/icon_yes.png", [], size=170)
         button("Cancel", W / 2 + 180, 930, box, "ui/icon_no.png", [show(self.name_panel, False)], size=170)
 
@@ -746,6 +877,14 @@ class MainScreen:
         image(Node("Icon", W / 2, 960, 200, 200, saved_box), "ui/icon_yes.png", raycast=False)
         self.cam = Node("CameraMark", W - 80, 80, 100, 100, c, active=False)
         image(self.cam, "ui/icon_save.png", raycast=False)
+
+        # Bringing a picture in: where to drop one, and the refusal of one that cannot be opened.
+        self.drop_hint, box = panel("DropHint", c)
+        image(Node("Icon", W / 2, 820, 300, 300, box), "ui/icon_drop.png", raycast=False)
+        button("Close", W / 2, 1090, box, "ui/icon_close.png", [], size=170)
+        self.cant_open, box = panel("CantOpen", c)
+        image(Node("Icon", W / 2, 820, 300, 300, box), "ui/icon_cant_open.png", raycast=False)
+        button("Close", W / 2, 1090, box, "ui/icon_close.png", [], size=170)
 
         self.net_panel, box = panel("NetPanel", c)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_nonet.png", raycast=False)
@@ -882,7 +1021,8 @@ class MainScreen:
         shot.components = []
         shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=controls,
                   cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
-                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path)
+                  name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path,
+                  nameField=self.name_input.path)
         loader.components = []
         loader.comp("LoadGallery", bar=self.scrollbar.path, tileTemplate=self.tile_template.path,
                     parent=self.container.path, showLoad=self.show_load.path, Gallery=self.gallery_node.path,
@@ -893,18 +1033,23 @@ class MainScreen:
         share.comp("Test", panel=controls, cam=self.cam.path)
         self.roots.append(share)
         on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
+        self.picture_import()
         look = Node("BoyLook", 0, 0)
-        look.comp("BoyLook", figure=self.chr[1].path)
+        look.comp("BoyLook", figure=self.chr[1].path, background=self.bgs[0].parent.path)
         self.roots.append(look)
+
+    def picture_import(self):
+        """The gallery's "add a picture" control and the pictures brought in from outside."""
+        importer = Node("PictureImport", 0, 0)
+        importer.comp("ImportPicture", cantOpen=self.cant_open.path, dropHint=self.drop_hint.path,
+                      Gallery=self.gallery_node.path, MainPanel=self.main_panel.path)
+        self.roots.append(importer)
+        on_click(self.add_picture, [bind(importer, "ImportPicture", "AddPicture")])
+        on_click(child(self.drop_hint.children[0], "Close"), [bind(importer, "ImportPicture", "CloseDropHint")])
+        on_click(child(self.cant_open.children[0], "Close"), [bind(importer, "ImportPicture", "CloseCantOpen")])
 
     def picture_tiles(self):
         t = self.tile_template
-        # A saved picture is a whole screen: drawn undistorted inside the tile's window.
-        window = t.children[0].children[0]
-        picture = window.children[0]
-        picture.components[0]["preserveAspect"] = True
-        # Inside the frame's border, clear of its ribbon.
-        window.w, window.h = picture.w, picture.h = 228, 340
         t.comp("ClickPicture", panel=self.main_panel.path, Gallery=self.gallery_node.path,
                DeletePanel=self.delete_panel.path)
         on_click(child(t, "Delete"), [bind(t, "ClickPicture", "ShowDeletePanel")])
@@ -931,8 +1076,15 @@ class MainScreen:
         for kind, start in (("Girl", "NewGirl"), ("Boy", "NewBoy")):
             shows[kind] = [b for b in component(self.main_panel.find(start), "Button")["onClick"]
                            if b["component"] == "GameObject"]
+        # A sample starts from a fresh character in the start skin, so that it opens as its tile
+        # shows it; the boy then takes his sample look.
+        fresh = [bind(self.gm_path, "GameManager", "ResetValue"),
+                 bind(self.gm_path, "GameManager", "BAseColorChange", SKIN_CODES[0])]
         for (tile, _), kind in zip(self.sample_tiles, ("Girl", "Boy")):
-            on_click(tile, shows[kind] + component(tile, "Button")["onClick"])
+            calls = shows[kind] + fresh + component(tile, "Button")["onClick"]
+            if kind == "Boy":
+                calls.append(bind("BoyLook", "BoyLook", "ShowLook", self.sample_look()))
+            on_click(tile, calls)
         reopen = component(self.tile_template, "ClickPicture")
         reopen["showForGirl"], reopen["showForBoy"] = shows["Girl"], shows["Boy"]
 
@@ -1005,7 +1157,7 @@ def opening():
         spin(Node("Sparkle", x, y, 100, 100, root))
     counter(root, 1700)
     fit_to_screen([root])
-    return {"objects": [root.to_json()]}
+    return {"objects": [root.to_json(), surround().to_json()]}
 
 
 def write(out, name, doc):

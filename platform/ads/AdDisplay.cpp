@@ -1,5 +1,6 @@
 #include "platform/ads/AdDisplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ads/AdTapTarget.h"
@@ -93,14 +94,28 @@ void AdDisplay::closeFullScreen() {
     if (closed.onClose) closed.onClose(ended_);
 }
 
+// The design frame's scale on this screen, as the game's canvases take it (the smaller of the
+// two ratios), so that the ad's text and close control keep their size against the game.
+float AdDisplay::canvasScale() const {
+    const float w = static_cast<float>(engine_.settings().displayWidth);
+    const float h = static_cast<float>(engine_.settings().displayHeight);
+    const float s = std::min(w / kDesignWidth, h / kDesignHeight);
+    return s > 0 ? s : 1;
+}
+
 void AdDisplay::buildOverlay() {
     const float w = static_cast<float>(engine_.settings().displayWidth);
     const float h = static_cast<float>(engine_.settings().displayHeight);
+    const float k = canvasScale();
+    auto px = [k](float design) { return design * k; };
+    auto font = [k](int design) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(design) * k))); };
     engine::GameObject& root = engine_.createObject("AdOverlay");
     root.setActive(false);
     root.localPosition = {w / 2, h / 2, 0};
     root.size = {w, h};
-    root.addComponent<render::Canvas>().sortingOrder = kSortingOrder;
+    auto& canvas = root.addComponent<render::Canvas>();
+    canvas.sortingOrder = kSortingOrder;
+    canvas.overGame = true;
     engine_.dontDestroyOnLoad(root);
     overlay_ = root;
 
@@ -112,17 +127,18 @@ void AdDisplay::buildOverlay() {
     };
     engine::GameObject& card = child(engine_, root, "Card", {0, -40}, {w * 0.84f, h * 0.56f});
     fill(card, networkColour(""), false);
-    text(engine_, card, "Heading", {0, -h * 0.2f}, {w * 0.8f, 130}, 96, kWhite)->text = "Test ad";
-    network_ = text(engine_, card, "Network", {0, -h * 0.11f}, {w * 0.8f, 80}, 58, kWhite);
-    unit_ = text(engine_, card, "Unit", {0, -h * 0.06f}, {w * 0.8f, 50}, 32, kWhite);
-    audience_ = text(engine_, card, "Audience", {0, -h * 0.025f}, {w * 0.8f, 50}, 32, kWhite);
-    countdown_ = text(engine_, card, "Countdown", {0, h * 0.09f}, {w * 0.5f, 180}, 150, kWhite);
-    caption_ = text(engine_, card, "Caption", {0, h * 0.17f}, {w * 0.8f, 70}, 48, kWhite);
+    text(engine_, card, "Heading", {0, -h * 0.2f}, {w * 0.8f, px(130)}, font(96), kWhite)->text = "Test ad";
+    network_ = text(engine_, card, "Network", {0, -h * 0.11f}, {w * 0.8f, px(80)}, font(58), kWhite);
+    unit_ = text(engine_, card, "Unit", {0, -h * 0.06f}, {w * 0.8f, px(50)}, font(32), kWhite);
+    audience_ = text(engine_, card, "Audience", {0, -h * 0.025f}, {w * 0.8f, px(50)}, font(32), kWhite);
+    countdown_ = text(engine_, card, "Countdown", {0, h * 0.09f}, {w * 0.5f, px(180)}, font(150), kWhite);
+    caption_ = text(engine_, card, "Caption", {0, h * 0.17f}, {w * 0.8f, px(70)}, font(48), kWhite);
 
-    const float margin = 30 + kCloseSize / 2;
-    engine::GameObject& close = child(engine_, root, "Close", {w / 2 - margin, -h / 2 + margin}, {kCloseSize, kCloseSize});
+    const float side = px(kCloseSize);
+    const float margin = px(30) + side / 2;
+    engine::GameObject& close = child(engine_, root, "Close", {w / 2 - margin, -h / 2 + margin}, {side, side});
     fill(close, {255, 255, 255, 235}, true);
-    text(engine_, close, "Mark", {0, 0}, {kCloseSize, kCloseSize}, 110, kCloseInk)->text = "\xC3\x97";  // ×
+    text(engine_, close, "Mark", {0, 0}, {side, side}, font(110), kCloseInk)->text = "\xC3\x97";  // ×
     close.addComponent<AdTapTarget>().onTap = [this] { closeFullScreen(); };
     close_ = close;
 }
@@ -187,7 +203,9 @@ engine::GameObject& AdDisplay::buildBanner(const Banner& banner) {
     const engine::Vec2 size{banner.ad.width * ppp, banner.ad.height * ppp};
     engine::GameObject& root = engine_.createObject("AdBanner");
     root.size = size;
-    root.addComponent<render::Canvas>().sortingOrder = kSortingOrder - 1;
+    auto& canvas = root.addComponent<render::Canvas>();
+    canvas.sortingOrder = kSortingOrder - 1;
+    canvas.overGame = true;
     engine_.dontDestroyOnLoad(root);
     fill(root, networkColour(banner.ad.network), true);
     text(engine_, root, "Label", {0, -size.y * 0.17f}, {size.x, size.y * 0.5f}, static_cast<int>(15 * ppp), kWhite)

@@ -50,7 +50,8 @@ struct BannerPlacement {
     double y = 0;
 };
 
-// Draws the simulated networks' ads in the game's own window, over everything the game draws:
+// Draws the simulated networks' ads in the game's own window, as views over the game (canvases
+// marked overGame: drawn after the game's frame, never in a capture or a share):
 // a full-screen overlay ("AdOverlay") with a countdown and a close control, and banner strips
 // ("AdBanner") of the banner's size in points (320x50). Both are screen objects of their own
 // that survive scene loads, as an SDK's views outlive the screens of the game; the overlay takes
@@ -59,6 +60,10 @@ class AdDisplay {
 public:
     static constexpr int kSortingOrder = 30000;  // above every canvas of the game
     static constexpr float kCloseSize = 140;     // design pixels: a comfortable target for a child's finger
+    // The game's design frame: the overlay's text and close control scale with it as its
+    // canvases do.
+    static constexpr float kDesignWidth = 1080;
+    static constexpr float kDesignHeight = 1920;
 
     AdDisplay(engine::Engine& engine, double pixelsPerPoint);
     ~AdDisplay();
@@ -83,6 +88,7 @@ private:
         BannerAd ad;
         engine::ObjectRef object;
     };
+    float canvasScale() const;
     void buildOverlay();
     void tick();
     void refresh();

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Result.h"
 
 namespace ads {
 
@@ -40,9 +41,9 @@ struct AdNetworkSettings {
     NetworkSettings audienceNetwork;
     VideoNetSettings videoNet;
 
-    // Null, with the reason in `error`, when the file cannot be read or holds a bad value.
-    static std::optional<AdNetworkSettings> load(const std::string& path, std::string& error);
-    static std::optional<AdNetworkSettings> parse(const std::string& text, std::string& error);
+    // Fails when the file cannot be read or holds a bad value.
+    static engine::Result<AdNetworkSettings> load(const std::string& path);
+    static engine::Result<AdNetworkSettings> parse(const std::string& text);
 };
 
 }  // namespace ads

@@ -237,16 +237,15 @@ std::string Engine::layoutPath(const std::string& name) const {
     return assetsDir_ + "/layouts/" + name + ".json";
 }
 
-std::string Engine::loadScene(const std::string& name) {
+Status Engine::loadScene(const std::string& name) {
     checkMainThread("Engine::loadScene");
-    std::vector<std::unique_ptr<GameObject>> built;
     LayoutLoader loader(*this);
-    std::string error = loader.build(layoutPath(name), built);
-    if (!error.empty()) {
-        log_.write("scene " + name + " refused: " + error);
-        return error;
+    auto built = loader.build(layoutPath(name));
+    if (!built) {
+        log_.write("scene " + name + " refused: " + built.error());
+        return fail(built.error());
     }
-    pendingRoots_ = std::move(built);
+    pendingRoots_ = std::move(*built);
     pendingScene_ = name;
     if (!inFrame_) commitSceneLoad();
     return {};

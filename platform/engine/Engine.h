@@ -14,6 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadCheck.h"
+#include "platform/engine/Result.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/Scheduler.h"
 
@@ -87,8 +88,8 @@ public:
 
     // --- Scenes, loaded from <assets>/layouts/<name>.json
     // Replaces every loaded scene, keeping the survivors. Inside a frame the load happens at the
-    // end of the frame. Returns the error when the layout is refused (the old scene stays).
-    std::string loadScene(const std::string& name);
+    // end of the frame. A refused layout fails with its reason, also logged; the old scene stays.
+    Status loadScene(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     // Scenes loaded so far (a reload of the same scene counts).
     std::uint64_t sceneLoads() const { return sceneLoads_; }
@@ -121,6 +122,19 @@ public:
         if (it != byType_.end())
             for (Component* c : it->second)
                 if (c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+
+    // Every instance of the type in the screen tree, those on hidden objects and disabled ones
+    // too, in creation order.
+    template <class T>
+    std::vector<T*> allObjectsOfType() const {
+        checkMainThread("Engine::allObjectsOfType");
+        std::vector<T*> out;
+        auto it = byType_.find(typeid(T));
+        if (it != byType_.end())
+            for (Component* c : it->second)
+                if (!c->destroyed()) out.push_back(static_cast<T*>(c));
         return out;
     }
 

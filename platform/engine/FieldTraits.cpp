@@ -114,17 +114,17 @@ std::string FieldTraits<Vec3>::toText(const Vec3& v) {
            FieldTraits<float>::toText(v.z);
 }
 
-std::string FieldTraits<Color>::fromJson(Color& out, const nlohmann::json& j, LoadContext&) {
+Status FieldTraits<Color>::fromJson(Color& out, const nlohmann::json& j, LoadContext&) {
     if (j.is_string()) {
-        if (!detail::hexColor(j.get<std::string>(), out)) return "expected a colour \"#RRGGBB[AA]\"";
+        if (!detail::hexColor(j.get<std::string>(), out)) return fail("expected a colour \"#RRGGBB[AA]\"");
         return {};
     }
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) return "expected a colour [r, g, b, a]";
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return fail("expected a colour [r, g, b, a]");
     int v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number_integer()) return "expected integers 0..255 in a colour";
+        if (!j[i].is_number_integer()) return fail("expected integers 0..255 in a colour");
         if (!detail::jsonInt(j[i], v[i]) || v[i] < 0 || v[i] > 255)
-            return "colour channel out of 0..255";
+            return fail("colour channel out of 0..255");
     }
     out = {static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
            static_cast<std::uint8_t>(v[2]), static_cast<std::uint8_t>(v[3])};
@@ -151,34 +151,34 @@ std::string FieldTraits<Color>::toText(const Color& v) {
            std::to_string(v.a);
 }
 
-std::string FieldTraits<Sprite>::fromJson(Sprite& out, const nlohmann::json& j, LoadContext& ctx) {
+Status FieldTraits<Sprite>::fromJson(Sprite& out, const nlohmann::json& j, LoadContext& ctx) {
     out = Sprite{};
     if (j.is_null()) return {};
     const nlohmann::json* picture = &j;
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "picture" && it.key() != "rect" && it.key() != "pivot")
-                return "unknown picture key '" + it.key() + "'";
-        if (!j.contains("picture")) return "a picture needs \"picture\"";
+                return fail("unknown picture key '" + it.key() + "'");
+        if (!j.contains("picture")) return fail("a picture needs \"picture\"");
         picture = &j["picture"];
         if (j.contains("rect")) {
             const auto& r = j["rect"];
-            if (!r.is_array() || r.size() != 4) return "picture rect must be [x, y, w, h]";
+            if (!r.is_array() || r.size() != 4) return fail("picture rect must be [x, y, w, h]");
             float v[4];
             for (std::size_t i = 0; i < 4; ++i)
-                if (!detail::jsonFloat(r[i], v[i])) return "picture rect must hold numbers";
+                if (!detail::jsonFloat(r[i], v[i])) return fail("picture rect must hold numbers");
             out.rect = {v[0], v[1], v[2], v[3]};
         }
         if (j.contains("pivot")) {
             const auto& p = j["pivot"];
             if (!p.is_array() || p.size() != 2 || !detail::jsonFloat(p[0], out.pivot.x) ||
                 !detail::jsonFloat(p[1], out.pivot.y))
-                return "picture pivot must be [x, y]";
+                return fail("picture pivot must be [x, y]");
         }
     }
-    if (!picture->is_string()) return "expected a picture file name";
+    if (!picture->is_string()) return fail("expected a picture file name");
     out.picture = picture->get<std::string>();
-    if (ctx.pictureExists && !ctx.pictureExists(out.picture)) return "no such picture: " + out.picture;
+    if (ctx.pictureExists && !ctx.pictureExists(out.picture)) return fail("no such picture: " + out.picture);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/Numbers.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Result.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace engine {
@@ -40,9 +41,9 @@ bool jsonFloat(const nlohmann::json& j, float& out);
 template <>
 struct FieldTraits<int> {
     static constexpr const char* kind = "int";
-    static std::string fromJson(int& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) return "expected an int";
-        if (!detail::jsonInt(j, out)) return "int out of range";
+    static Status fromJson(int& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number_integer()) return fail("expected an int");
+        if (!detail::jsonInt(j, out)) return fail("int out of range");
         return {};
     }
     static bool fromText(int& out, std::string_view s) { return detail::parseInt(s, out); }
@@ -57,9 +58,9 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<float> {
     static constexpr const char* kind = "float";
-    static std::string fromJson(float& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) return "expected a float";
-        if (!detail::jsonFloat(j, out)) return "float out of range";
+    static Status fromJson(float& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number()) return fail("expected a float");
+        if (!detail::jsonFloat(j, out)) return fail("float out of range");
         return {};
     }
     static bool fromText(float& out, std::string_view s) { return detail::parseFloat(s, out); }
@@ -74,8 +75,8 @@ struct FieldTraits<float> {
 template <>
 struct FieldTraits<bool> {
     static constexpr const char* kind = "bool";
-    static std::string fromJson(bool& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) return "expected a bool";
+    static Status fromJson(bool& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_boolean()) return fail("expected a bool");
         out = j.get<bool>();
         return {};
     }
@@ -95,8 +96,8 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<std::string> {
     static constexpr const char* kind = "string";
-    static std::string fromJson(std::string& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) return "expected a string";
+    static Status fromJson(std::string& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string()) return fail("expected a string");
         out = j.get<std::string>();
         return {};
     }
@@ -109,12 +110,12 @@ struct FieldTraits<std::string> {
 template <>
 struct FieldTraits<Vec3> {
     static constexpr const char* kind = "vec3";
-    static std::string fromJson(Vec3& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_array() || j.size() < 2 || j.size() > 3) return "expected [x, y] or [x, y, z]";
+    static Status fromJson(Vec3& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_array() || j.size() < 2 || j.size() > 3) return fail("expected [x, y] or [x, y, z]");
         float v[3] = {0, 0, 0};
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return "expected numbers in a vec3";
-            if (!detail::jsonFloat(j[i], v[i])) return "number out of range in a vec3";
+            if (!j[i].is_number()) return fail("expected numbers in a vec3");
+            if (!detail::jsonFloat(j[i], v[i])) return fail("number out of range in a vec3");
         }
         out = {v[0], v[1], v[2]};
         return {};
@@ -133,7 +134,7 @@ struct FieldTraits<Vec3> {
 template <>
 struct FieldTraits<Color> {
     static constexpr const char* kind = "colour";
-    static std::string fromJson(Color& out, const nlohmann::json& j, LoadContext&);
+    static Status fromJson(Color& out, const nlohmann::json& j, LoadContext&);
     static bool fromText(Color& out, std::string_view s);
     static std::string toText(const Color& v);
     static bool matches(const Color& v, std::string_view s) {
@@ -146,7 +147,7 @@ struct FieldTraits<Color> {
 template <>
 struct FieldTraits<Sprite> {
     static constexpr const char* kind = "picture";
-    static std::string fromJson(Sprite& out, const nlohmann::json& j, LoadContext& ctx);
+    static Status fromJson(Sprite& out, const nlohmann::json& j, LoadContext& ctx);
     static bool fromText(Sprite&, std::string_view) { return false; }
     static std::string toText(const Sprite& v) {
         return v.picture.empty() ? (v.texture ? "<texture>" : "null") : v.picture;
@@ -158,11 +159,11 @@ struct FieldTraits<Sprite> {
 template <>
 struct FieldTraits<AudioClip> {
     static constexpr const char* kind = "sound";
-    static std::string fromJson(AudioClip& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) return out = {}, std::string{};
-        if (!j.is_string()) return "expected a sound file name";
+    static Status fromJson(AudioClip& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) return out = {}, Status{};
+        if (!j.is_string()) return fail("expected a sound file name");
         out.path = j.get<std::string>();
-        if (ctx.clipExists && !ctx.clipExists(out.path)) return "no such sound: " + out.path;
+        if (ctx.clipExists && !ctx.clipExists(out.path)) return fail("no such sound: " + out.path);
         return {};
     }
     static bool fromText(AudioClip&, std::string_view) { return false; }
@@ -175,13 +176,14 @@ struct FieldTraits<AudioClip> {
 template <>
 struct FieldTraits<Ref<GameObject>> {
     static constexpr const char* kind = "object";
-    static std::string fromJson(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) return out = nullptr, std::string{};
-        if (!j.is_string()) return "expected an object path";
+    static Status fromJson(Ref<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) return out = nullptr, Status{};
+        if (!j.is_string()) return fail("expected an object path");
         std::string path = j.get<std::string>();
-        ctx.fixups.push_back([&out, path, &ctx]() -> std::string {
+        ctx.fixups.push_back([&out, path, &ctx]() -> Status {
             out = ctx.resolvePath(path);
-            return out ? std::string{} : "no object at path '" + path + "'";
+            if (!out) return fail("no object at path '" + path + "'");
+            return {};
         });
         return {};
     }
@@ -195,16 +197,16 @@ struct FieldTraits<Ref<GameObject>> {
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static constexpr const char* kind = "component";
-    static std::string fromJson(Ref<C>& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) return out = nullptr, std::string{};
-        if (!j.is_string()) return "expected the path of an object carrying the component";
+    static Status fromJson(Ref<C>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (j.is_null()) return out = nullptr, Status{};
+        if (!j.is_string()) return fail("expected the path of an object carrying the component");
         std::string path = j.get<std::string>();
-        ctx.fixups.push_back([&out, path, &ctx]() -> std::string {
+        ctx.fixups.push_back([&out, path, &ctx]() -> Status {
             GameObject* o = ctx.resolvePath(path);
-            if (!o) return "no object at path '" + path + "'";
+            if (!o) return fail("no object at path '" + path + "'");
             out = static_cast<C*>(detail::findComponentOfType(o, typeid(C)));
-            return out ? std::string{}
-                       : "object '" + path + "' has no " + detail::typeNameOf(typeid(C));
+            if (!out) return fail("object '" + path + "' has no " + detail::typeNameOf(typeid(C)));
+            return {};
         });
         return {};
     }
@@ -221,12 +223,12 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
 template <class E>
 struct FieldTraits<std::vector<E>> {
     static constexpr const char* kind = "array";
-    static std::string fromJson(std::vector<E>& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (!j.is_array()) return std::string("expected an array of ") + FieldTraits<E>::kind;
+    static Status fromJson(std::vector<E>& out, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_array()) return fail(std::string("expected an array of ") + FieldTraits<E>::kind);
         out.assign(j.size(), E{});
         for (std::size_t i = 0; i < j.size(); ++i) {
-            std::string err = FieldTraits<E>::fromJson(out[i], j[i], ctx);
-            if (!err.empty()) return "[" + std::to_string(i) + "]: " + err;
+            Status read = FieldTraits<E>::fromJson(out[i], j[i], ctx);
+            if (!read) return fail("[" + std::to_string(i) + "]: " + read.error());
         }
         return {};
     }

@@ -35,11 +35,12 @@ bool safeAssetName(const std::string& name) {
 }
 }  // namespace
 
-std::string LayoutLoader::build(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots) {
+Result<std::vector<std::unique_ptr<GameObject>>> LayoutLoader::build(const std::string& file) {
     file_ = file;
+    std::vector<std::unique_ptr<GameObject>> roots;
     roots_ = &roots;
     std::ifstream in(file);
-    if (!in) return file + ": cannot read the layout";
+    if (!in) return fail(file + ": cannot read the layout");
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
@@ -47,11 +48,11 @@ std::string LayoutLoader::build(const std::string& file, std::vector<std::unique
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        return file + ":" + std::to_string(lineOf(text, e.byte)) + ": invalid JSON" +
-               jsonReason(e.what());
+        return fail(file + ":" + std::to_string(lineOf(text, e.byte)) + ": invalid JSON" +
+                    jsonReason(e.what()));
     }
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-        return file + ": the layout needs an \"objects\" array";
+        return fail(file + ": the layout needs an \"objects\" array");
 
     const std::string assets = engine_.assetsDir();
     ctx_.registry = &engine_.registry();
@@ -66,29 +67,24 @@ std::string LayoutLoader::build(const std::string& file, std::vector<std::unique
     std::string path;
     for (const auto& j : doc["objects"]) {
         std::unique_ptr<GameObject> o;
-        std::string err = buildObject(j, path, 1, o);
-        if (!err.empty()) {
-            roots.clear();
-            return file + ": " + err;
-        }
+        Status built = buildObject(j, path, 1, o);
+        if (!built) return fail(file + ": " + built.error());
         roots.push_back(std::move(o));
     }
     for (std::size_t i = 0; i < ctx_.fixups.size(); ++i) {
-        std::string err = ctx_.fixups[i]();
-        if (!err.empty()) {
-            roots.clear();
-            return file + ": " + fixupWhere_[i] + ": " + err;
-        }
+        Status resolved = ctx_.fixups[i]();
+        if (!resolved) return fail(file + ": " + fixupWhere_[i] + ": " + resolved.error());
     }
-    return {};
+    roots_ = nullptr;
+    return roots;
 }
 
-std::string LayoutLoader::buildObject(const nlohmann::json& j, std::string& path, int depth,
-                                      std::unique_ptr<GameObject>& out) {
+Status LayoutLoader::buildObject(const nlohmann::json& j, std::string& path, int depth,
+                                 std::unique_ptr<GameObject>& out) {
     auto parent = [&path] { return path.empty() ? std::string("objects") : path; };
-    if (!j.is_object()) return parent() + ": expected an object";
+    if (!j.is_object()) return fail(parent() + ": expected an object");
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty())
-        return parent() + ": an object needs a \"name\"";
+        return fail(parent() + ": an object needs a \"name\"");
     const std::string& name = j["name"].get_ref<const std::string&>();
     // One path buffer for the whole tree, grown and cut back a level at a time: copying the
     // path into every level would cost memory with the square of the depth.
@@ -99,9 +95,9 @@ std::string LayoutLoader::buildObject(const nlohmann::json& j, std::string& path
         std::size_t length;
         ~CutBack() { path.resize(length); }
     } cutBack{path, parentLength};
-    if (name.find('/') != std::string::npos) return path + ": name: '/' is not allowed";
+    if (name.find('/') != std::string::npos) return fail(path + ": name: '/' is not allowed");
     if (depth > kMaxDepth)
-        return path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels";
+        return fail(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
     out = engine_.makeDetached(name);
     GameObject& o = *out;
 
@@ -109,22 +105,20 @@ std::string LayoutLoader::buildObject(const nlohmann::json& j, std::string& path
         const std::string& key = it.key();
         const auto& v = it.value();
         if (key == "name" || key == "components" || key == "children") continue;
-        std::string err = setTransform(o, key, v);
-        if (!err.empty()) return path + ": " + key + ": " + err;
+        Status set = setTransform(o, key, v);
+        if (!set) return fail(path + ": " + key + ": " + set.error());
     }
     if (j.contains("components")) {
-        if (!j["components"].is_array()) return path + ": components: expected an array";
+        if (!j["components"].is_array()) return fail(path + ": components: expected an array");
         for (const auto& c : j["components"]) {
-            std::string err = addComponent(o, c, path);
-            if (!err.empty()) return err;
+            if (Status added = addComponent(o, c, path); !added) return added;
         }
     }
     if (j.contains("children")) {
-        if (!j["children"].is_array()) return path + ": children: expected an array";
+        if (!j["children"].is_array()) return fail(path + ": children: expected an array");
         for (const auto& c : j["children"]) {
             std::unique_ptr<GameObject> child;
-            std::string err = buildObject(c, path, depth + 1, child);
-            if (!err.empty()) return err;
+            if (Status built = buildObject(c, path, depth + 1, child); !built) return built;
             child->parent_ = &o;
             o.children_.push_back(std::move(child));
         }
@@ -132,13 +126,13 @@ std::string LayoutLoader::buildObject(const nlohmann::json& j, std::string& path
     return {};
 }
 
-std::string LayoutLoader::setTransform(GameObject& o, const std::string& key, const nlohmann::json& v) {
+Status LayoutLoader::setTransform(GameObject& o, const std::string& key, const nlohmann::json& v) {
     LoadContext none;
     if (key == "tag") {
-        if (!v.is_string()) return "expected a string";
+        if (!v.is_string()) return fail("expected a string");
         o.tag_ = v.get<std::string>();
     } else if (key == "active") {
-        if (!v.is_boolean()) return "expected a bool";
+        if (!v.is_boolean()) return fail("expected a bool");
         o.active_ = v.get<bool>();
     } else if (key == "position") {
         return FieldTraits<Vec3>::fromJson(o.localPosition, v, none);
@@ -147,30 +141,30 @@ std::string LayoutLoader::setTransform(GameObject& o, const std::string& key, co
     } else if (key == "scale") {
         if (v.is_number()) {
             float s = 1;
-            if (!detail::jsonFloat(v, s)) return "number out of range";
+            if (!detail::jsonFloat(v, s)) return fail("number out of range");
             o.localScale = {s, s, s};
             return {};
         }
-        std::string err = FieldTraits<Vec3>::fromJson(o.localScale, v, none);
-        if (err.empty() && v.size() == 2) o.localScale.z = 1;
-        return err;
+        Status read = FieldTraits<Vec3>::fromJson(o.localScale, v, none);
+        if (read && v.size() == 2) o.localScale.z = 1;
+        return read;
     } else if (key == "size") {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return "expected [w, h]";
+            return fail("expected [w, h]");
         if (!detail::jsonFloat(v[0], o.size.x) || !detail::jsonFloat(v[1], o.size.y))
-            return "number out of range";
+            return fail("number out of range");
     } else {
-        return "unknown object key";
+        return fail("unknown object key");
     }
     return {};
 }
 
-std::string LayoutLoader::addComponent(GameObject& o, const nlohmann::json& j, const std::string& path) {
+Status LayoutLoader::addComponent(GameObject& o, const nlohmann::json& j, const std::string& path) {
     if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-        return path + ": components: each component needs a \"type\"";
+        return fail(path + ": components: each component needs a \"type\"");
     const std::string typeName = j["type"].get<std::string>();
     const TypeInfo* type = engine_.registry().find(typeName);
-    if (!type) return path + ": type: unknown component type '" + typeName + "'";
+    if (!type) return fail(path + ": type: unknown component type '" + typeName + "'");
     std::unique_ptr<Component> c = type->create();
     c->object_ = &o;
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -178,14 +172,14 @@ std::string LayoutLoader::addComponent(GameObject& o, const nlohmann::json& j, c
         if (key == "type") continue;
         const std::string where = path + ": " + typeName + "." + key;
         if (key == "enabled") {
-            if (!it.value().is_boolean()) return where + ": expected a bool";
+            if (!it.value().is_boolean()) return fail(where + ": expected a bool");
             c->enabled_ = it.value().get<bool>();
             continue;
         }
         const FieldInfo* f = type->field(key);
-        if (!f || !f->fromJson) return where + ": unknown field";
-        std::string err = f->fromJson(c.get(), it.value(), ctx_);
-        if (!err.empty()) return where + ": " + err;
+        if (!f || !f->fromJson) return fail(where + ": unknown field");
+        Status read = f->fromJson(c.get(), it.value(), ctx_);
+        if (!read) return fail(where + ": " + read.error());
         // References resolve once the whole scene exists; remember whose they are.
         while (fixupWhere_.size() < ctx_.fixups.size()) fixupWhere_.push_back(where);
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/Result.h"
 #include "platform/engine/TypeInfo.h"
 
 namespace engine {
@@ -27,14 +28,14 @@ public:
 
     explicit LayoutLoader(Engine& engine) : engine_(engine) {}
 
-    std::string build(const std::string& file, std::vector<std::unique_ptr<GameObject>>& roots);
+    // The scene's root objects, not yet part of the engine's tree; or why the layout is refused.
+    Result<std::vector<std::unique_ptr<GameObject>>> build(const std::string& file);
 
 private:
     // `path` holds the parent's path on entry and again on return.
-    std::string buildObject(const nlohmann::json& j, std::string& path, int depth,
-                            std::unique_ptr<GameObject>& out);
-    std::string setTransform(GameObject& o, const std::string& key, const nlohmann::json& v);
-    std::string addComponent(GameObject& o, const nlohmann::json& j, const std::string& path);
+    Status buildObject(const nlohmann::json& j, std::string& path, int depth, std::unique_ptr<GameObject>& out);
+    Status setTransform(GameObject& o, const std::string& key, const nlohmann::json& v);
+    Status addComponent(GameObject& o, const nlohmann::json& j, const std::string& path);
     GameObject* resolve(std::string_view path) const;
 
     Engine& engine_;

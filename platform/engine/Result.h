@@ -48,6 +48,7 @@ public:
     }
 
     T valueOr(T fallback) const& { return ok() ? value() : std::move(fallback); }
+    T valueOr(T fallback) && { return ok() ? std::move(*this).value() : std::move(fallback); }
 
 private:
     std::variant<T, std::string> state_;

@@ -136,6 +136,15 @@ public:
         return *this;
     }
 
+    // The type implements interface I; TypeInfo::as<I> finds it on any component of the type.
+    template <class I>
+    TypeBuilder& implements() {
+        static_assert(std::is_base_of_v<I, T>);
+        info_.interfaces.push_back(
+            {interfaceKey<I>(), [](Component* c) -> void* { return static_cast<I*>(static_cast<T*>(c)); }});
+        return *this;
+    }
+
     TypeInfo build() { return std::move(info_); }
 
 private:

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/engine/Result.h"
+
 namespace engine {
 
 class Component;
@@ -33,7 +35,7 @@ struct LoadContext {
     std::function<bool(const std::string& picture)> pictureExists;
     std::function<bool(const std::string& clip)> clipExists;
     const ComponentRegistry* registry = nullptr;
-    std::vector<std::function<std::string()>> fixups;
+    std::vector<std::function<Status()>> fixups;
 };
 
 // Maps the objects and components of a template onto their copies, so that references inside
@@ -58,7 +60,7 @@ struct FieldInfo {
     std::string name;
     std::string kind;
     bool isStatic = false;
-    std::function<std::string(Component*, const nlohmann::json&, LoadContext&)> fromJson;
+    std::function<Status(Component*, const nlohmann::json&, LoadContext&)> fromJson;
     std::function<bool(Component*, std::string_view)> fromText;
     std::function<std::string(const Component*)> toText;
     std::function<bool(const Component*, std::string_view)> matches;
@@ -73,6 +75,19 @@ struct MethodInfo {
     std::function<Routine(Component&)> routine;
 };
 
+// A key per interface class, the same wherever it is asked for.
+template <class I>
+const void* interfaceKey() {
+    static char key;
+    return &key;
+}
+
+// How a type reaches one interface it implements from its Component base.
+struct InterfaceCast {
+    const void* key = nullptr;
+    void* (*cast)(Component*) = nullptr;
+};
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -83,6 +98,17 @@ struct TypeInfo {
     // reaches the button while a drag starting on it scrolls the view.
     bool handlesPress = true;  // onPointerDown / onPointerUp / onPointerClick
     bool handlesDrag = true;   // onBeginDrag / onDrag / onEndDrag
+    // Interfaces the type declares (TypeBuilder::implements), such as the renderer's drawables:
+    // whoever walks components for one finds it here in a short scan, whatever the concrete type.
+    std::vector<InterfaceCast> interfaces;
+
+    template <class I>
+    I* as(Component& component) const {
+        const void* key = interfaceKey<I>();
+        for (const InterfaceCast& i : interfaces)
+            if (i.key == key) return static_cast<I*>(i.cast(&component));
+        return nullptr;
+    }
 
     const FieldInfo* field(std::string_view n) const {
         for (const auto& f : fields)

@@ -72,43 +72,44 @@ bool argFromJson(const nlohmann::json& j, ArgKind kind, Arg& out) {
 }
 }  // namespace
 
-std::string FieldTraits<input::ButtonBinding>::fromJson(input::ButtonBinding& out, const nlohmann::json& j,
-                                                        LoadContext& ctx) {
-    if (!j.is_object()) return "expected {\"target\", \"component\", \"method\", \"arg\"}";
+Status FieldTraits<input::ButtonBinding>::fromJson(input::ButtonBinding& out, const nlohmann::json& j,
+                                                   LoadContext& ctx) {
+    if (!j.is_object()) return fail("expected {\"target\", \"component\", \"method\", \"arg\"}");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
-            return "unknown binding key '" + it.key() + "'";
-    if (!j.contains("target") || !j["target"].is_string()) return "a binding needs a target path";
-    if (!j.contains("component") || !j["component"].is_string()) return "a binding needs a component";
-    if (!j.contains("method") || !j["method"].is_string()) return "a binding needs a method";
+            return fail("unknown binding key '" + it.key() + "'");
+    if (!j.contains("target") || !j["target"].is_string()) return fail("a binding needs a target path");
+    if (!j.contains("component") || !j["component"].is_string()) return fail("a binding needs a component");
+    if (!j.contains("method") || !j["method"].is_string()) return fail("a binding needs a method");
     out.component = j["component"].get<std::string>();
     out.method = j["method"].get<std::string>();
     const std::string path = j["target"].get<std::string>();
     out.targetPath = path;
     if (out.component == input::kObjectComponent) {
         // Shows or hides the target object itself.
-        if (out.method != input::kSetActive) return "a GameObject binding can only call SetActive";
-        if (!j.contains("arg") || !j["arg"].is_boolean()) return "GameObject.SetActive takes bool";
+        if (out.method != input::kSetActive) return fail("a GameObject binding can only call SetActive");
+        if (!j.contains("arg") || !j["arg"].is_boolean()) return fail("GameObject.SetActive takes bool");
         out.arg = j["arg"].get<bool>();
-        ctx.fixups.push_back([&out, path, &ctx]() -> std::string {
+        ctx.fixups.push_back([&out, path, &ctx]() -> Status {
             out.target = ctx.resolvePath(path);
-            return out.target ? std::string{} : "no object at path '" + path + "'";
+            if (!out.target) return fail("no object at path '" + path + "'");
+            return {};
         });
         return {};
     }
     const TypeInfo* type = ctx.registry ? ctx.registry->find(out.component) : nullptr;
-    if (!type) return "unknown component type '" + out.component + "'";
+    if (!type) return fail("unknown component type '" + out.component + "'");
     const MethodInfo* m = type->method(out.method);
-    if (!m) return out.component + " has no method '" + out.method + "'";
+    if (!m) return fail(out.component + " has no method '" + out.method + "'");
     if (m->arg != ArgKind::None && !j.contains("arg"))
-        return out.component + "." + out.method + " needs an " + argKindName(m->arg) + " arg";
+        return fail(out.component + "." + out.method + " needs an " + argKindName(m->arg) + " arg");
     if (j.contains("arg") && !argFromJson(j["arg"], m->arg, out.arg))
-        return out.component + "." + out.method + " takes " + argKindName(m->arg);
+        return fail(out.component + "." + out.method + " takes " + argKindName(m->arg));
     const std::string component = out.component;
-    ctx.fixups.push_back([&out, path, component, &ctx]() -> std::string {
+    ctx.fixups.push_back([&out, path, component, &ctx]() -> Status {
         out.target = ctx.resolvePath(path);
-        if (!out.target) return "no object at path '" + path + "'";
-        if (!out.target->getComponent(component)) return "object '" + path + "' has no " + component;
+        if (!out.target) return fail("no object at path '" + path + "'");
+        if (!out.target->getComponent(component)) return fail("object '" + path + "' has no " + component);
         return {};
     });
     return {};

@@ -40,7 +40,7 @@ namespace engine {
 template <>
 struct FieldTraits<input::ButtonBinding> {
     static constexpr const char* kind = "binding";
-    static std::string fromJson(input::ButtonBinding& out, const nlohmann::json& j, LoadContext& ctx);
+    static Status fromJson(input::ButtonBinding& out, const nlohmann::json& j, LoadContext& ctx);
     static bool fromText(input::ButtonBinding&, std::string_view) { return false; }
     static std::string toText(const input::ButtonBinding& b);
     static bool matches(const input::ButtonBinding& b, std::string_view s) { return toText(b) == s; }

@@ -172,7 +172,9 @@ void InputField::describe(engine::TypeBuilder<InputField>& t) {
         .field("placeholder", &InputField::placeholder)
         .field("characterLimit", &InputField::characterLimit)
         .field("focused", &InputField::focused)
+        .field("focusOnShow", &InputField::focusOnShow)
         .field("onEndEdit", &InputField::onEndEdit)
+        .field("onLimit", &InputField::onLimit)
         .method("setText", &InputField::setText)
         .method("focus", &InputField::focus)
         .method("endEdit", &InputField::endEdit);
@@ -183,35 +185,53 @@ void InputField::start() { setText(text); }
 void InputField::onPointerClick(const engine::PointerEvent&) { focus(); }
 
 void InputField::setText(std::string value) {
-    if (characterLimit > 0) value.resize(utf8::prefixBytes(value, static_cast<std::size_t>(characterLimit)));
+    bool cut = false;
+    if (characterLimit > 0) {
+        const std::size_t fits = utf8::prefixBytes(value, static_cast<std::size_t>(characterLimit));
+        cut = fits < value.size();
+        value.resize(fits);
+    }
     text = std::move(value);
     show();
+    if (cut) reachedLimit();
 }
 
 void InputField::show() {
-    if (textComponent) textComponent->text = text;
+    if (textComponent) {
+        textComponent->text = text;
+        textComponent->caret = focused;
+    }
     if (placeholder) placeholder->setActive(text.empty());
 }
+
+// The player sees that the rest was not taken: the field's own bindings say so.
+void InputField::reachedLimit() { invokeBindings(engine(), onLimit); }
 
 void InputField::focus() {
     if (focused) return;
     for (InputField* other : engine().findObjectsOfType<InputField>())
         if (other != this && other->focused) other->endEdit();
     focused = true;
+    show();
     if (auto* sdl = engine().service<SdlInput>()) sdl->startTextInput();
 }
 
 void InputField::insertText(std::string_view typed) {
     if (!focused) return;
     std::string added = utf8::withoutControls(typed);
+    bool cut = false;
     if (characterLimit > 0) {
         const std::size_t used = utf8::length(text);
         const std::size_t limit = static_cast<std::size_t>(characterLimit);
+        const std::size_t before = added.size();
         added.resize(used >= limit ? 0 : utf8::prefixBytes(added, limit - used));
+        cut = added.size() < before;
     }
-    if (added.empty()) return;
-    text += added;
-    show();
+    if (!added.empty()) {
+        text += added;
+        show();
+    }
+    if (cut) reachedLimit();
 }
 
 void InputField::deleteBackward() {
@@ -228,6 +248,7 @@ void InputField::endEdit() {
 
 void InputField::stopTextInput() {
     focused = false;
+    show();
     auto* sdl = engine().service<SdlInput>();
     if (!sdl) return;
     for (InputField* other : engine().findObjectsOfType<InputField>())
@@ -243,6 +264,10 @@ void InputField::update() {
     const engine::GameObject* hit = pointer->pressedObject();
     if (hit && (hit == &gameObject() || hit->isChildOf(gameObject()))) return;
     endEdit();
+}
+
+void InputField::onEnable() {
+    if (focusOnShow) focus();
 }
 
 // A hidden field takes no keys; nothing is reported, as the player did not finish typing.

@@ -127,11 +127,16 @@ public:
     engine::ObjectRef placeholder;
     int characterLimit = 0;  // 0: no limit
     bool focused = false;
+    // Takes the keyboard each time it is shown, as a phone's name box does.
+    bool focusOnShow = false;
     std::vector<ButtonBinding> onEndEdit;
+    // Run when typed text did not fit the limit: what fitted was kept, the rest was not taken.
+    std::vector<ButtonBinding> onLimit;
 
     bool receivesPointer() const override { return true; }
     void onPointerClick(const engine::PointerEvent&) override;
-    // Sets the text as the keyboard would (clipped to the limit) and shows it.
+    // Sets the text as the keyboard would (stopped at the limit, which runs onLimit) and shows
+    // it. While the field has the keyboard its label draws a caret after the text.
     void setText(std::string value);
     // Keyboard entry: takes the focus from any other field, appends typed text, removes the last
     // character, ends the entry (running onEndEdit).
@@ -143,10 +148,12 @@ public:
 protected:
     void start() override;
     void update() override;
+    void onEnable() override;
     void onDisable() override;
 
 private:
     void show();
+    void reachedLimit();
     void stopTextInput();
 };
 

@@ -118,6 +118,7 @@ void searchFree(GameObject& object, Vec2 point, FreeHit& best) {
 GameObject* topmostAt(const engine::Engine& engine, Vec2 point) {
     // The renderer's own order, so that what is seen on top is what takes the tap.
     const render::DrawOrder order = render::DrawOrder::of(engine);
+    if (GameObject* hit = searchCanvases(order.viewsOverGame, point)) return hit;
     if (GameObject* hit = searchCanvases(order.overlayCanvases, point)) return hit;
     FreeHit free;
     for (GameObject* root : engine.roots()) searchFree(*root, point, free);

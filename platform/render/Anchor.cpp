@@ -10,6 +10,8 @@ void Anchor::describe(engine::TypeBuilder<Anchor>& t) {
     t.field("horizontal", &Anchor::horizontal)
         .field("vertical", &Anchor::vertical)
         .field("cover", &Anchor::cover)
+        .field("clearBottom", &Anchor::clearBottom)
+        .field("growsToBottom", &Anchor::growsToBottom)
         .method("follow", &Anchor::follow);
 }
 
@@ -46,7 +48,26 @@ void Anchor::follow() {
         self.localScale.x = layoutScale_.x * factor;
         self.localScale.y = layoutScale_.y * factor;
     }
+    keepBottomClear(now);
     seenParentSize_ = now;
+}
+
+void Anchor::keepBottomClear(engine::Vec2 parent) {
+    if (clearBottom <= 0) return;
+    const float extra = std::max(0.0f, parent.y - layoutParentSize_.y);
+    const float lift = std::min(extra, clearBottom * parent.y);
+    const float by = lift - lift_;
+    lift_ = lift;
+    engine::GameObject& self = gameObject();
+    if (vertical == VerticalAnchor::Stretch) {
+        self.size.y -= by;
+        self.localPosition.y -= by / 2;
+    } else if (vertical == VerticalAnchor::Bottom && growsToBottom) {
+        self.size.y += by;
+        self.localPosition.y -= by / 2;
+    } else if (vertical == VerticalAnchor::Bottom) {
+        self.localPosition.y -= by;
+    }
 }
 
 }  // namespace render

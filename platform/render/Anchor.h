@@ -29,6 +29,13 @@ public:
     HorizontalAnchor horizontal = HorizontalAnchor::Centre;
     VerticalAnchor vertical = VerticalAnchor::Centre;
     bool cover = false;
+    // On a parent taller than the layout's (a tall phone), the part of its height kept clear under
+    // a bottom edge, where the home gesture sits: an object anchored to the bottom rises by it, a
+    // stretched one gives up that part of its height, and with growsToBottom a bottom-anchored
+    // band keeps reaching the edge and grows upwards instead, staying behind what rose. Only
+    // the height the parent has beyond the layout's is used.
+    float clearBottom = 0;
+    bool growsToBottom = false;
 
     // Catches up with the parent's rectangle as it is now.
     void follow();
@@ -39,7 +46,10 @@ protected:
 private:
     engine::Vec2 parentSize() const;
 
+    void keepBottomClear(engine::Vec2 parent);
+
     engine::Vec2 seenParentSize_;
+    float lift_ = 0;  // how far the bottom edge is kept up now
     // For cover: the scale and the parent's size the layout gave.
     engine::Vec3 layoutScale_;
     engine::Vec2 layoutParentSize_;
@@ -69,8 +79,8 @@ template <class E>
 struct AnchorTraits {
     using Names = AnchorNames<E>;
     static constexpr const char* kind = Names::kind;
-    static std::string fromJson(E& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string() || !fromText(out, j.get<std::string>())) return Names::expected;
+    static Status fromJson(E& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string() || !fromText(out, j.get<std::string>())) return fail(Names::expected);
         return {};
     }
     static bool fromText(E& out, std::string_view s) {

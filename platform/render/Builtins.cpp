@@ -1,35 +1,17 @@
 #include "platform/render/Drawables.h"
 #include "platform/render/Anchor.h"
 #include "platform/render/CanvasScaler.h"
+#include "platform/render/Pillarbox.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Text.h"
 
 namespace render {
 
-void SpriteRenderer::describe(engine::TypeBuilder<SpriteRenderer>& t) {
-    t.field("sprite", &SpriteRenderer::sprite)
-        .field("color", &SpriteRenderer::color)
-        .field("textureOffset", &SpriteRenderer::textureOffset)
-        .field("sortingOrder", &SpriteRenderer::sortingOrder);
-}
-
-void Image::describe(engine::TypeBuilder<Image>& t) {
-    t.field("sprite", &Image::sprite)
-        .field("color", &Image::color)
-        .field("raycastTarget", &Image::raycastTarget)
-        .field("preserveAspect", &Image::preserveAspect);
-}
-
-void Text::describe(engine::TypeBuilder<Text>& t) {
-    t.field("text", &Text::text)
-        .field("fontSize", &Text::fontSize)
-        .field("color", &Text::color)
-        .field("alignment", &Text::alignment);
-}
-
 void Canvas::describe(engine::TypeBuilder<Canvas>& t) {
-    t.field("renderMode", &Canvas::renderMode).field("sortingOrder", &Canvas::sortingOrder);
+    t.field("renderMode", &Canvas::renderMode)
+        .field("sortingOrder", &Canvas::sortingOrder)
+        .field("overGame", &Canvas::overGame);
 }
 
 void Scrollbar::describe(engine::TypeBuilder<Scrollbar>& t) {
@@ -51,6 +33,7 @@ void registerDrawables(engine::ComponentRegistry& registry) {
     registry.add<RectMask>();
     registry.add<CanvasScaler>();
     registry.add<Anchor>();
+    registry.add<Pillarbox>();
 }
 
 }  // namespace render

@@ -20,6 +20,10 @@ public:
 
     CanvasMode renderMode = CanvasMode::Overlay;
     int sortingOrder = 0;
+    // A view of the platform's over the game (an ad, as a phone's SDK shows it): drawn over the
+    // game's frame on screen, after everything of the game, and never part of the frame that
+    // captures and shares read.
+    bool overGame = false;
 };
 
 // Scrolls a content object and reports the position as a value in 0..1 (1 at the end).
@@ -39,10 +43,10 @@ namespace engine {
 template <>
 struct FieldTraits<render::CanvasMode> {
     static constexpr const char* kind = "canvas mode";
-    static std::string fromJson(render::CanvasMode& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) return "expected \"overlay\" or \"camera\"";
-        return fromText(out, j.get<std::string>()) ? std::string{}
-                                                   : "expected \"overlay\" or \"camera\"";
+    static Status fromJson(render::CanvasMode& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string() || !fromText(out, j.get<std::string>()))
+            return fail("expected \"overlay\" or \"camera\"");
+        return {};
     }
     static bool fromText(render::CanvasMode& out, std::string_view s) {
         if (s == "overlay") return out = render::CanvasMode::Overlay, true;

@@ -18,9 +18,15 @@ public:
     static void describe(engine::TypeBuilder<CanvasScaler>& t);
 
     engine::Vec3 referenceResolution{1080, 1920, 0};  // x, y
+    // The widest shape (width / height) the layout is made for; 0: any. On a wider screen (a
+    // landscape window) the root's rectangle is a column of this shape in the screen's middle,
+    // so a portrait game stays portrait; a Pillarbox fills the sides.
+    float widestShape = 0;
 
     // The design frame's scale on a screen of that size.
     float scaleFor(int screenWidth, int screenHeight) const;
+    // The width of the screen that the layout takes: all of it, or the column of widestShape.
+    float usedWidth(int screenWidth, int screenHeight) const;
     // Places the root for the current screen, then lets every anchor below it follow.
     void fit();
 

@@ -31,13 +31,17 @@ void CaptureWriter::waitIdle() { worker_.waitIdle(); }
 CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
     Outcome outcome;
     outcome.id = job.id;
-    std::string png;
-    if (!encodePng(job.rgba.get(), job.width, job.height, png, options_, &outcome.error))
+    PngEncodeOptions options = options_;
+    options.text = std::move(job.text);
+    engine::Result<std::string> png = encodePng(job.rgba.get(), job.width, job.height, options);
+    if (!png) {
+        outcome.error = png.error();
         return outcome;
+    }
     job.rgba.reset();  // the frame is no longer needed while the file is written
-    if (!storage_.write(job.name, png, &outcome.error)) return outcome;
+    if (!storage_.write(job.name, *png, &outcome.error)) return outcome;
     outcome.ok = true;
-    outcome.bytes = png.size();
+    outcome.bytes = png->size();
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace render {
 
@@ -22,18 +23,14 @@ void fittedWindowSize(int designW, int designH, int& w, int& h) {
 
 }  // namespace
 
-std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::string* error) {
-    if (options.designWidth <= 0 || options.designHeight <= 0) {
-        if (error) *error = "the design size must be positive";
-        return nullptr;
-    }
+engine::Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
+    if (options.designWidth <= 0 || options.designHeight <= 0)
+        return engine::fail("the design size must be positive");
     // The environment's choice wins over this hint, so tests and users can still pick a driver.
     if (options.headless && !SDL_WasInit(SDL_INIT_VIDEO))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = std::string("cannot start video: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return engine::fail(std::string("cannot start video: ") + SDL_GetError());
     SDL_Window* window = nullptr;
     if (options.headless) {
         window = SDL_CreateWindow(options.title.c_str(), 0, 0, options.designWidth,
@@ -45,12 +42,22 @@ std::unique_ptr<Display> Display::open(const DisplayOptions& options, std::strin
                                   SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window) {
-            if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
+            const std::string why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return nullptr;
+            return engine::fail("cannot open a window: " + why);
         }
     }
     return std::unique_ptr<Display>(new Display(options, window));
+}
+
+engine::Status Display::windowsCanBeSeen() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return engine::fail(std::string("cannot start video: ") + SDL_GetError());
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    const bool shown = driver != "offscreen" && driver != "dummy";
+    const std::string why = "the video driver " + std::string(driver) + " shows no window";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!shown) return engine::fail(why);
+    return {};
 }
 
 Display::Display(const DisplayOptions& options, SDL_Window* window)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Result.h"
 #include "platform/render/Letterbox.h"
 
 struct SDL_Window;
@@ -22,8 +23,12 @@ struct DisplayOptions {
 // Owns SDL's video subsystem for its lifetime; the Renderer drawing into it must go first.
 class Display {
 public:
-    // Null (with the reason in `error`) when there is no video device to open.
-    static std::unique_ptr<Display> open(const DisplayOptions& options, std::string* error = nullptr);
+    // Fails when there is no video device to open.
+    static engine::Result<std::unique_ptr<Display>> open(const DisplayOptions& options);
+    // Whether a window would be seen: SDL's video starts on a driver that shows windows. When
+    // the display it is pointed at cannot be reached, SDL falls back to its offscreen driver,
+    // which shows nothing.
+    static engine::Status windowsCanBeSeen();
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

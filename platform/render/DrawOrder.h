@@ -6,16 +6,23 @@
 
 namespace render {
 
-class SpriteRenderer;
+class Drawable;
 
 // What a frame draws, in order: the trees of camera canvases (behind everything), then the
-// sprite layers that are not under a canvas, then the trees of overlay canvases. Each list is
-// sorted by sorting order, ties kept in tree order. Hidden objects, disabled canvases and
-// disabled sprite layers are left out.
+// drawables with a world sorting order (sprite layers) that are not under a canvas, then the
+// trees of overlay canvases; over all of them, the trees of the views over the game (canvases
+// marked overGame), which are not part of the game's own frame. Each list is sorted by sorting
+// order, ties kept in tree order.
+// Hidden objects, disabled canvases and disabled drawables are left out.
 struct DrawOrder {
+    struct InWorld {
+        engine::GameObject* object;
+        const Drawable* drawable;
+    };
     std::vector<engine::GameObject*> cameraCanvases;
-    std::vector<SpriteRenderer*> spriteLayers;
+    std::vector<InWorld> world;
     std::vector<engine::GameObject*> overlayCanvases;
+    std::vector<engine::GameObject*> viewsOverGame;
 
     static DrawOrder of(const engine::Engine& engine);
 };

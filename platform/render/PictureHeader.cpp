@@ -16,24 +16,22 @@ std::string pixels(PictureSize size) {
 
 }  // namespace
 
-std::optional<PictureSize> pngHeaderSize(std::string_view bytes, std::string* error) {
+engine::Result<PictureSize> pngHeaderSize(std::string_view bytes) {
     // Signature (8 bytes), then the IHDR chunk: length 13, type, width and height.
     static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
-    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR") {
-        if (error) *error = "not a PNG file";
-        return std::nullopt;
-    }
+    if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+        return engine::fail("not a PNG file");
     return PictureSize{bigEndian32(bytes, 16), bigEndian32(bytes, 20)};
 }
 
-std::string pictureSizeProblem(PictureSize size) {
-    if (size.width <= 0 || size.height <= 0) return "a picture of " + pixels(size) + " is empty";
+engine::Status checkPictureSize(PictureSize size) {
+    if (size.width <= 0 || size.height <= 0) return engine::fail("a picture of " + pixels(size) + " is empty");
     if (size.width > kMaxPictureSide || size.height > kMaxPictureSide)
-        return pixels(size) + " is beyond the limit of " + std::to_string(kMaxPictureSide) +
-               " pixels a side";
+        return engine::fail(pixels(size) + " is beyond the limit of " + std::to_string(kMaxPictureSide) +
+                            " pixels a side");
     if (size.width * size.height > kMaxPicturePixels)
-        return pixels(size) + " is beyond the limit of " + std::to_string(kMaxPicturePixels) +
-               " pixels a picture";
+        return engine::fail(pixels(size) + " is beyond the limit of " + std::to_string(kMaxPicturePixels) +
+                            " pixels a picture");
     return {};
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/engine/Result.h"
 
 namespace render {
 
@@ -20,11 +21,11 @@ struct PictureSize {
     std::int64_t height = 0;
 };
 
-// The size a PNG file's header (its signature and IHDR chunk) states; nothing, and the reason,
-// when the bytes do not begin like a PNG file.
-std::optional<PictureSize> pngHeaderSize(std::string_view bytes, std::string* error = nullptr);
+// The size a PNG file's header (its signature and IHDR chunk) states; fails when the bytes do
+// not begin like a PNG file.
+engine::Result<PictureSize> pngHeaderSize(std::string_view bytes);
 
-// Empty when a picture of that size may be decoded, otherwise why not (for a log line).
-std::string pictureSizeProblem(PictureSize size);
+// Whether a picture of that size may be decoded; if not, why not (for a log line).
+engine::Status checkPictureSize(PictureSize size);
 
 }  // namespace render

@@ -17,13 +17,8 @@ struct ContextDeleter {
 };
 using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
-bool fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
-
-bool failSpng(std::string* error, const char* what, int code) {
-    return fail(error, std::string(what) + ": " + spng_strerror(code));
+engine::Failure failSpng(const char* what, int code) {
+    return engine::fail(std::string(what) + ": " + spng_strerror(code));
 }
 
 // Repacks RGBA rows as RGB for an opaque picture.
@@ -37,16 +32,38 @@ std::vector<std::uint8_t> dropAlpha(const std::uint8_t* rgba, std::size_t pixels
     return rgb;
 }
 
+// libspng may keep pointers into the chunks and the texts until the file is encoded, so the
+// caller keeps both alive until then.
+engine::Status setText(spng_ctx* ctx, const std::vector<PngText>& texts, std::vector<spng_text>& chunks) {
+    if (texts.empty()) return {};
+    chunks.assign(texts.size(), spng_text{});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const PngText& t = texts[i];
+        if (t.keyword.empty() || t.keyword.size() > 79)
+            return engine::fail("PNG encoder: a text keyword holds 1 to 79 characters");
+        spng_text& c = chunks[i];
+        t.keyword.copy(c.keyword, t.keyword.size());
+        c.keyword[t.keyword.size()] = 0;
+        c.type = SPNG_ITXT;
+        c.length = t.text.size();
+        c.text = const_cast<char*>(t.text.data());
+        c.language_tag = const_cast<char*>("");
+        c.translated_keyword = const_cast<char*>("");
+    }
+    if (int rc = spng_set_text(ctx, chunks.data(), static_cast<std::uint32_t>(chunks.size())))
+        return failSpng("PNG encoder", rc);
+    return {};
+}
+
 }  // namespace
 
-bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out,
-               const PngEncodeOptions& options, std::string* error) {
-    out.clear();
+engine::Result<std::string> encodePng(const std::uint8_t* rgba, int width, int height,
+                                      const PngEncodeOptions& options) {
     if (width <= 0 || height <= 0 || width > kMaxPictureSide || height > kMaxPictureSide || !rgba)
-        return fail(error, "cannot encode a picture of " + std::to_string(width) + "x" +
-                               std::to_string(height) + " pixels");
+        return engine::fail("cannot encode a picture of " + std::to_string(width) + "x" +
+                            std::to_string(height) + " pixels");
     Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
-    if (!ctx) return fail(error, "PNG encoder: out of memory");
+    if (!ctx) return engine::fail("PNG encoder: out of memory");
 
     const bool rgb = options.channels == PngChannels::Rgb;
     spng_ihdr ihdr{};
@@ -59,6 +76,8 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.zlibLevel);
     if (options.filter == PngRowFilter::None)
         spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    std::vector<spng_text> textChunks;
+    if (engine::Status text = setText(ctx.get(), options.text, textChunks); !text) return engine::fail(text.error());
 
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> packed;
@@ -70,59 +89,56 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out
         length = packed.size();
     }
     if (int rc = spng_encode_image(ctx.get(), data, length, SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE))
-        return failSpng(error, "PNG encoder", rc);
+        return failSpng("PNG encoder", rc);
 
     std::size_t size = 0;
     int rc = 0;
     void* buffer = spng_get_png_buffer(ctx.get(), &size, &rc);
-    if (!buffer) return failSpng(error, "PNG encoder", rc);
-    out.assign(static_cast<const char*>(buffer), size);
+    if (!buffer) return failSpng("PNG encoder", rc);
+    std::string png(static_cast<const char*>(buffer), size);
     std::free(buffer);
-    return true;
+    return png;
 }
 
-bool encodePng(const engine::Texture& texture, std::string& out, const PngEncodeOptions& options,
-               std::string* error) {
+engine::Result<std::string> encodePng(const engine::Texture& texture, const PngEncodeOptions& options) {
     const std::size_t need = static_cast<std::size_t>(std::max(texture.width, 0)) *
                              static_cast<std::size_t>(std::max(texture.height, 0)) * 4;
-    if (texture.empty() || texture.rgba.size() < need) {
-        out.clear();
-        return fail(error, "the texture holds no complete picture");
-    }
-    return encodePng(texture.rgba.data(), texture.width, texture.height, out, options, error);
+    if (texture.empty() || texture.rgba.size() < need)
+        return engine::fail("the texture holds no complete picture");
+    return encodePng(texture.rgba.data(), texture.width, texture.height, options);
 }
 
-bool decodePng(std::string_view bytes, engine::Texture& into, std::string* error) {
-    if (bytes.empty()) return fail(error, "PNG decoder: no data");
+engine::Status decodePng(std::string_view bytes, engine::Texture& into) {
+    if (bytes.empty()) return engine::fail("PNG decoder: no data");
     Context ctx(spng_ctx_new(0));
-    if (!ctx) return fail(error, "PNG decoder: out of memory");
+    if (!ctx) return engine::fail("PNG decoder: out of memory");
     // Checksums are checked on every chunk; a picture that fails one is refused whole.
     spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
     spng_set_image_limits(ctx.get(), kMaxPictureSide, kMaxPictureSide);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     if (int rc = spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()))
-        return failSpng(error, "PNG decoder", rc);
+        return failSpng("PNG decoder", rc);
 
     spng_ihdr ihdr{};
-    if (int rc = spng_get_ihdr(ctx.get(), &ihdr)) return failSpng(error, "PNG decoder", rc);
-    if (std::string problem = pictureSizeProblem({ihdr.width, ihdr.height}); !problem.empty())
-        return fail(error, "PNG decoder: " + problem);
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr)) return failSpng("PNG decoder", rc);
+    if (engine::Status size = checkPictureSize({ihdr.width, ihdr.height}); !size)
+        return engine::fail("PNG decoder: " + size.error());
     std::size_t size = 0;
     if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size))
-        return failSpng(error, "PNG decoder", rc);
+        return failSpng("PNG decoder", rc);
 
     std::vector<std::uint8_t> pixels(size);
     if (int rc = spng_decode_image(ctx.get(), pixels.data(), pixels.size(), SPNG_FMT_RGBA8,
                                    SPNG_DECODE_TRNS))
-        return failSpng(error, "PNG decoder", rc);
+        return failSpng("PNG decoder", rc);
     // Reading on to the end chunk is what tells a whole file from one cut after its pixels.
-    if (int rc = spng_decode_chunks(ctx.get())) return failSpng(error, "PNG decoder", rc);
+    if (int rc = spng_decode_chunks(ctx.get())) return failSpng("PNG decoder", rc);
 
     into.width = static_cast<int>(ihdr.width);
     into.height = static_cast<int>(ihdr.height);
     into.rgba = std::move(pixels);
     into.touch();
-    return true;
+    return {};
 }
 
 }  // namespace render

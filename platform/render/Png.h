@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Result.h"
 
 namespace render {
 
@@ -22,24 +24,31 @@ enum class PngChannels { Rgba, Rgb };
 // files within a few percent of the adaptive ones. Photographs would be another matter.
 enum class PngRowFilter { Adaptive, None };
 
+// A text chunk written into the file, uncompressed (iTXt: UTF-8 text, a Latin-1 keyword of 1 to
+// 79 characters).
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+
 struct PngEncodeOptions {
     int zlibLevel = kFastPngLevel;  // 0..9
     PngChannels channels = PngChannels::Rgba;
     PngRowFilter filter = PngRowFilter::Adaptive;
+    // Written ahead of the pixels.
+    std::vector<PngText> text;
 };
 
-// Encodes tightly packed RGBA8 pixels (top row first) as a PNG file. False (with the reason
-// in `error`) when the size is impossible or the encoder fails; `out` is then left empty.
-bool encodePng(const std::uint8_t* rgba, int width, int height, std::string& out,
-               const PngEncodeOptions& options = {}, std::string* error = nullptr);
-bool encodePng(const engine::Texture& texture, std::string& out,
-               const PngEncodeOptions& options = {}, std::string* error = nullptr);
+// Encodes tightly packed RGBA8 pixels (top row first) as the bytes of a PNG file; fails when
+// the size is impossible or the encoder fails.
+engine::Result<std::string> encodePng(const std::uint8_t* rgba, int width, int height,
+                                      const PngEncodeOptions& options = {});
+engine::Result<std::string> encodePng(const engine::Texture& texture, const PngEncodeOptions& options = {});
 
 // Decodes a PNG file (any colour type and depth) into the texture, which takes the picture's
 // size and RGBA8 pixels and is touched so that the renderer uploads it again. Empty, truncated,
 // corrupt (a bad checksum included) or oversized data (beyond the limits of PictureHeader.h,
-// refused before any pixel memory is taken) gives false and the reason, and leaves the texture
-// exactly as it was.
-bool decodePng(std::string_view bytes, engine::Texture& into, std::string* error = nullptr);
+// refused before any pixel memory is taken) fails and leaves the texture exactly as it was.
+engine::Status decodePng(std::string_view bytes, engine::Texture& into);
 
 }  // namespace render

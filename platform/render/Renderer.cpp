@@ -1,75 +1,38 @@
 #include "platform/render/Renderer.h"
 
 #include <SDL.h>
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <iterator>
 #include <unordered_set>
 
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/Damage.h"
 #include "platform/render/Display.h"
 #include "platform/render/DrawOrder.h"
-#include "platform/render/Image.h"
+#include "platform/render/Drawable.h"
 #include "platform/render/Letterbox.h"
+#include "platform/render/Painter.h"
+#include "platform/render/Placement.h"
 #include "platform/render/RectMask.h"
 #include "platform/render/ScrollbarLayout.h"
-#include "platform/render/SpriteRenderer.h"
-#include "platform/render/Text.h"
 
 namespace render {
 
-// Where an object draws: its world centre, rectangle, turn and mirroring.
-struct Renderer::Placement {
-    float cx = 0, cy = 0;
-    float w = 0, h = 0;  // world size, positive
-    float angle = 0;     // SDL's degrees: clockwise on the screen
-    bool flipX = false, flipY = false;
-
-    static Placement of(const engine::GameObject& object) {
-        Placement p;
-        const engine::Vec3 pos = object.position();
-        const engine::Vec3 scale = object.lossyScale();
-        p.cx = pos.x;
-        p.cy = pos.y;
-        p.w = std::fabs(object.size.x * scale.x);
-        p.h = std::fabs(object.size.y * scale.y);
-        p.angle = -object.rotation();
-        p.flipX = scale.x < 0;
-        p.flipY = scale.y < 0;
-        return p;
-    }
-};
-
-// One drawable component as the tree walk meets it: where it draws and the clip in force.
-struct Renderer::Drawable {
-    const Image* image;
-    const SpriteRenderer* layer;
-    const Text* text;
+// One drawable as the tree walk meets it: where it draws and the clip in force.
+struct Renderer::Listed {
+    const Drawable* drawable;
     Placement at;
-    bool clipped;
     Clip clip;
 };
 
 namespace {
-
-// The sprite's rectangle in texture pixels, clipped to the texture (empty: the whole of it).
-SDL_Rect sourceRect(const engine::Sprite& sprite, const TextureView& view) {
-    const engine::RectF& r = sprite.rect;
-    if (r.w <= 0 || r.h <= 0) return {0, 0, view.width, view.height};
-    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, view.width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, view.height);
-    const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.w)), 0, view.width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.h)), 0, view.height);
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
-float fraction(float v) {
-    if (!std::isfinite(v)) return 0;
-    const float f = v - std::floor(v);
-    return f >= 1.0f ? 0.0f : f;
-}
 
 void collectReferences(const engine::GameObject& object, std::unordered_set<std::string>& pictures,
                        std::unordered_set<const engine::Texture*>& textures) {
@@ -79,8 +42,8 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
     };
     for (auto& c : object.components()) {
         if (c->destroyed()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get())) keep(image->sprite);
-        if (auto* layer = dynamic_cast<const SpriteRenderer*>(c.get())) keep(layer->sprite);
+        if (const Drawable* d = c->type().as<Drawable>(*c))
+            if (const engine::Sprite* sprite = d->picture()) keep(*sprite);
     }
     for (auto& child : object.children()) collectReferences(*child, pictures, textures);
 }
@@ -89,11 +52,11 @@ void collectReferences(const engine::GameObject& object, std::unordered_set<std:
 
 // ---------------------------------------------------------------- set-up
 
-std::unique_ptr<Renderer> Renderer::create(engine::Engine& engine, Display& display,
-                                           const RendererOptions& options, std::string* error) {
+engine::Result<std::unique_ptr<Renderer>> Renderer::create(engine::Engine& engine, Display& display,
+                                                           const RendererOptions& options) {
     std::unique_ptr<Renderer> renderer(new Renderer(engine, display, options));
     renderer->prefetchFirstScreen();
-    if (!renderer->init(error)) return nullptr;
+    if (engine::Status ready = renderer->init(); !ready) return engine::fail(ready.error());
     renderer->installHooks();
     return renderer;
 }
@@ -115,9 +78,7 @@ void Renderer::prefetchFirstScreen() {
     std::vector<std::pair<std::string, bool>> wanted;  // picture, may cover the frame
     std::unordered_set<std::string> seen;
     for (auto it = drawables_.rbegin(); it != drawables_.rend(); ++it) {
-        const engine::Sprite* sprite = it->image   ? &it->image->sprite
-                                       : it->layer ? &it->layer->sprite
-                                                   : nullptr;
+        const engine::Sprite* sprite = it->drawable->picture();
         if (!sprite || sprite->texture || sprite->picture.empty()) continue;
         if (!seen.insert(sprite->picture).second) continue;
         wanted.emplace_back(sprite->picture, mayCoverFrame(*it));
@@ -137,11 +98,8 @@ void Renderer::prefetchFirstScreen() {
 
 // Whether the drawable fills the frame, unturned and unclipped, so that an opaque picture in it
 // hides everything under it.
-bool Renderer::mayCoverFrame(const Drawable& d) const {
-    const engine::Sprite& sprite = d.image ? d.image->sprite : d.layer->sprite;
-    const engine::Color color = d.image ? d.image->color : d.layer->color;
-    if (d.clipped || d.at.angle != 0 || color.a != 255 || sprite.rect.w > 0) return false;
-    if (d.image && d.image->preserveAspect) return false;
+bool Renderer::mayCoverFrame(const Listed& d) const {
+    if (d.clip.on || d.at.angle != 0 || !d.drawable->fillsRect()) return false;
     return d.at.cx - d.at.w / 2 <= 0 && d.at.cy - d.at.h / 2 <= 0 &&
            d.at.cx + d.at.w / 2 >= static_cast<float>(width_) &&
            d.at.cy + d.at.h / 2 >= static_cast<float>(height_);
@@ -155,13 +113,11 @@ void Renderer::adoptFirstScreen() {
     firstScreen_.reset();
 }
 
-bool Renderer::init(std::string* error) {
-    auto failed = [error](const std::string& what) {
-        if (error) *error = what + ": " + SDL_GetError();
-        return false;
-    };
+engine::Status Renderer::init() {
+    auto failed = [](const std::string& what) { return engine::fail(what + ": " + SDL_GetError()); };
     std::string whyNotAccelerated;
     if (SDL_Window* window = display_.window()) {
+        chooseRasteriserThreads(window);
         renderer_ = SDL_CreateRenderer(window, -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) {
@@ -177,6 +133,7 @@ bool Renderer::init(std::string* error) {
         renderer_ = SDL_CreateSoftwareRenderer(memorySurface_);
     }
     if (!renderer_) return failed("cannot make a renderer");
+    presenter_ = WindowPresenter::detect(display_.window(), renderer_, options_.keepWindowFrame);
 
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
@@ -188,11 +145,11 @@ bool Renderer::init(std::string* error) {
                             "), drawing with SDL's software renderer");
     }
 
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
+    frameTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width_,
                                height_);
-    if (!frame_) return failed("cannot make the frame texture");
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    if (!frameTexture_) return failed("cannot make the frame texture");
+    SDL_SetTextureBlendMode(frameTexture_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeLinear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     if (options_.decodeOffFrame && !decoder_)
@@ -201,7 +158,41 @@ bool Renderer::init(std::string* error) {
                                                engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
-    return true;
+    painter_ = std::make_unique<Painter>(*textures_, *texts_);
+    return {};
+}
+
+int rasteriserThreadsFor(long long pixels, int cores) {
+    // About a million pixels a thread: below that, handing tiles to more threads costs more CPU
+    // than it saves (measured with the menu at 1080x1920, see the benchmark notes).
+    constexpr long long kPixelsPerThread = 1 << 20;
+    const long long wanted = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
+    return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(1, std::min(cores, 4))));
+}
+
+namespace {
+
+// The cores this process may run on (a taskset narrows them), not all the machine has.
+int availableCores() {
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1, SDL_GetCPUCount());
+}
+
+}  // namespace
+
+// llvmpipe reads its thread count when its first context is made, from the environment.
+void Renderer::chooseRasteriserThreads(SDL_Window* window) {
+    if (std::getenv("LP_NUM_THREADS")) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window, &w, &h);
+    const int threads = options_.rasteriserThreads > 0
+                            ? options_.rasteriserThreads
+                            : rasteriserThreadsFor(static_cast<long long>(w) * h, availableCores());
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 void Renderer::installHooks() {
@@ -218,9 +209,10 @@ Renderer::~Renderer() {
     // No decoded picture may arrive once the cache is gone.
     decoder_.reset();
     // Textures belong to the SDL renderer: free them while it still exists.
+    painter_.reset();
     texts_.reset();
     textures_.reset();
-    if (frame_) SDL_DestroyTexture(frame_);
+    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (memorySurface_) SDL_FreeSurface(memorySurface_);
 }
@@ -241,23 +233,28 @@ void Renderer::drawFrame() {
     if (whole) textures_->waitForPictures(true);
     buildList();
     if (whole) textures_->waitForPictures(false);
-    if (commands_ != shown_) {
+    if (commands_ != shown_ || viewCommands_ != shownViews_) {
         shown_.swap(commands_);
+        shownViews_.swap(viewCommands_);
         ++changed_;
-        windowCurrent_ = frameCurrent_ = false;
+        windowCurrent_ = false;
     }
     commands_.clear();
-    if (newScene) windowCurrent_ = false;
+    viewCommands_.clear();
+    if (newScene) windowCurrent_ = window_.kept = false;
     if (showsWindow()) presentWindow();
     texts_->endFrame();
     textures_->endFrame(options_.textureBudgetBytes);
 }
 
-void Renderer::invalidate() { windowCurrent_ = frameCurrent_ = false; }
+void Renderer::invalidate() {
+    windowCurrent_ = false;
+    window_.kept = frame_.kept = false;
+}
 
 void Renderer::handle(const SDL_Event& event) {
     if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
-        windowCurrent_ = frameCurrent_ = false;
+        invalidate();
         return;
     }
     if (event.type != SDL_WINDOWEVENT) return;
@@ -278,45 +275,83 @@ void Renderer::handle(const SDL_Event& event) {
 
 // ---------------------------------------------------------------- listing a frame
 
-// Walks the tree for its drawables, then turns them into draws from the last one back, so that
-// the pictures under an opaque full-frame picture are never even loaded.
+// Walks the tree for its drawables, then turns them into draws: the game's, then the views over
+// it, each list on its own so that a view covering the screen hides nothing of the game's frame.
 void Renderer::buildList() {
     collectDrawables();
-    commands_.clear();
+    listDraws(0, firstView_, commands_);
+    listDraws(firstView_, drawables_.size(), viewCommands_);
+}
 
+// Resolves drawables [from, to) from the last one back, so that what an opaque picture hides is
+// never listed, nor loaded when it covers the frame: a draw that lies off the frame, or wholly
+// inside an opaque unturned draw above it, is left out.
+void Renderer::listDraws(std::size_t from, std::size_t to, std::vector<DrawCommand>& out) {
+    out.clear();
+    painter_->into(out);
+    occluders_.clear();
     auto covering = [this](const DrawCommand& d) { return d.covers(width_, height_); };
-    for (std::size_t i = drawables_.size(); i-- > 0;) {
-        const std::size_t first = commands_.size();
+    for (std::size_t i = to; i-- > from;) {
+        const std::size_t first = out.size();
         resolve(drawables_[i]);
-        const auto batch = commands_.begin() + static_cast<std::ptrdiff_t>(first);
-        std::reverse(batch, commands_.end());
-        if (std::any_of(batch, commands_.end(), covering)) break;
+        const auto batch = out.begin() + static_cast<std::ptrdiff_t>(first);
+        std::reverse(batch, out.end());
+        const bool covers = std::any_of(batch, out.end(), covering);
+        std::size_t kept = first;
+        for (std::size_t k = first; k < out.size(); ++k) {
+            if (hidden(out[k])) continue;
+            noteOccluder(out[k]);
+            out[kept++] = out[k];
+        }
+        out.resize(kept);
+        if (covers) break;
     }
-    std::reverse(commands_.begin(), commands_.end());
+    std::reverse(out.begin(), out.end());
     // The draws of the covering drawable that come before its covering part are hidden too.
-    const auto cover = std::find_if(commands_.rbegin(), commands_.rend(), covering);
-    if (cover != commands_.rend()) commands_.erase(commands_.begin(), std::prev(cover.base()));
+    const auto cover = std::find_if(out.rbegin(), out.rend(), covering);
+    if (cover != out.rend()) out.erase(out.begin(), std::prev(cover.base()));
+}
+
+bool Renderer::hidden(const DrawCommand& d) const {
+    const SDL_Rect b = Damage::boundsOf(d, width_, height_);
+    if (b.w <= 0 || b.h <= 0) return true;
+    for (const SDL_Rect& o : occluders_)
+        if (b.x >= o.x && b.y >= o.y && b.x + b.w <= o.x + o.w && b.y + b.h <= o.y + o.h) return true;
+    return false;
+}
+
+// An opaque unturned draw hides the whole pixels inside its rectangle (and its clip).
+void Renderer::noteOccluder(const DrawCommand& d) {
+    if (d.blend || d.angle != 0) return;
+    int x0 = static_cast<int>(std::ceil(d.dst.x)), y0 = static_cast<int>(std::ceil(d.dst.y));
+    int x1 = static_cast<int>(std::floor(d.dst.x + d.dst.w)), y1 = static_cast<int>(std::floor(d.dst.y + d.dst.h));
+    if (d.clipped) {
+        x0 = std::max(x0, d.clip.x), y0 = std::max(y0, d.clip.y);
+        x1 = std::min(x1, d.clip.x + d.clip.w), y1 = std::min(y1, d.clip.y + d.clip.h);
+    }
+    if (x1 - x0 < 16 || y1 - y0 < 16) return;  // small ones hide little and cost a test each
+    occluders_.push_back({x0, y0, x1 - x0, y1 - y0});
 }
 
 void Renderer::collectDrawables() {
     drawables_.clear();
-    clipped_ = false;
+    clip_ = {};
     const DrawOrder order = DrawOrder::of(engine_);
     for (engine::GameObject* canvas : order.cameraCanvases) collect(*canvas);
-    for (SpriteRenderer* layer : order.spriteLayers)
-        drawables_.push_back({nullptr, layer, nullptr, Placement::of(layer->gameObject()), false, {}});
+    for (const DrawOrder::InWorld& w : order.world)
+        drawables_.push_back({w.drawable, Placement::of(*w.object), {}});
     for (engine::GameObject* canvas : order.overlayCanvases) collect(*canvas);
+    firstView_ = drawables_.size();
+    for (engine::GameObject* canvas : order.viewsOverGame) collect(*canvas);
 }
 
 void Renderer::collect(engine::GameObject& object) {
     if (object.destroyed() || !object.activeSelf()) return;
-    collectObject(object);
-    const bool masks = object.getComponent<RectMask>() != nullptr;
-    const bool wasClipped = clipped_;
+    const bool masks = collectObject(object);
     const Clip outer = clip_;
     if (masks) clipTo(object);
     for (auto& child : object.children()) collect(*child);
-    if (masks) clipped_ = wasClipped, clip_ = outer;
+    if (masks) clip_ = outer;
 }
 
 // Narrows the clip to the object's rectangle (unturned), inside any clip already in force.
@@ -326,238 +361,210 @@ void Renderer::clipTo(const engine::GameObject& object) {
     const float w = std::fabs(object.size.x * s.x), h = std::fabs(object.size.y * s.y);
     SDL_Rect r{static_cast<int>(std::lround(c.x - w / 2)), static_cast<int>(std::lround(c.y - h / 2)),
                static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-    if (clipped_) {
+    if (clip_.on) {
         const SDL_Rect outer{clip_.x, clip_.y, clip_.w, clip_.h};
         SDL_Rect both;
         if (!SDL_IntersectRect(&r, &outer, &both)) both = {r.x, r.y, 0, 0};
         r = both;
     }
-    clip_ = {r.x, r.y, r.w, r.h};
-    clipped_ = true;
+    clip_ = {true, r.x, r.y, r.w, r.h};
 }
 
-void Renderer::collectObject(engine::GameObject& object) {
-    bool placed = false;
+// Lists the object's drawables; true when it clips its children (a RectMask). One pass over
+// its components: each type says once, in its declaration, whether it draws.
+bool Renderer::collectObject(engine::GameObject& object) {
+    const engine::TypeInfo& maskType = RectMask::staticType();
+    bool masks = false, placed = false;
     Placement at;
     for (auto& c : object.components()) {
-        if (c->destroyed() || !c->enabled()) continue;
-        const Image* image = dynamic_cast<const Image*>(c.get());
-        const SpriteRenderer* layer = image ? nullptr : dynamic_cast<const SpriteRenderer*>(c.get());
-        const Text* text = image || layer ? nullptr : dynamic_cast<const Text*>(c.get());
-        if (!image && !layer && !text) continue;
+        if (c->destroyed()) continue;
+        const engine::TypeInfo& type = c->type();
+        if (&type == &maskType) {
+            masks = true;
+            continue;
+        }
+        if (!c->enabled()) continue;
+        const Drawable* drawable = type.as<Drawable>(*c);
+        if (!drawable) continue;
         if (!placed) at = Placement::of(object), placed = true;
-        drawables_.push_back({image, layer, text, at, clipped_, clip_});
+        drawables_.push_back({drawable, at, clip_});
     }
+    return masks;
 }
 
-void Renderer::resolve(const Drawable& d) {
-    clipped_ = d.clipped;
-    clip_ = d.clip;
-    if (d.image) drawImage(*d.image, d.at);
-    if (d.layer) drawSpriteLayer(*d.layer, d.at);
-    if (d.text) drawText(*d.text, d.at);
-}
-
-// ---------------------------------------------------------------- drawables
-
-void Renderer::drawImage(const Image& image, const Placement& at) {
-    if (image.color.a == 0 || at.w <= 0 || at.h <= 0) return;
-    if (image.sprite.empty()) {
-        const TextureView white = textures_->white();
-        tint(white, image.color);
-        drawPart(white, {0, 0, 1, 1}, at, -at.w / 2, -at.h / 2, at.w, at.h);
-        return;
-    }
-    const TextureView view = textures_->of(image.sprite);
-    if (!view.texture) return;
-    const SDL_Rect src = sourceRect(image.sprite, view);
-    if (src.w <= 0 || src.h <= 0) return;
-    float w = at.w, h = at.h;
-    if (image.preserveAspect) {
-        const float fit = std::min(at.w / static_cast<float>(src.w), at.h / static_cast<float>(src.h));
-        w = static_cast<float>(src.w) * fit;
-        h = static_cast<float>(src.h) * fit;
-    }
-    tint(view, image.color);
-    drawPart(view, src, at, -w / 2, -h / 2, w, h);
-}
-
-void Renderer::drawSpriteLayer(const SpriteRenderer& layer, const Placement& placement) {
-    if (layer.color.a == 0 || layer.sprite.empty()) return;
-    const TextureView view = textures_->of(layer.sprite);
-    if (!view.texture) return;
-    const SDL_Rect src = sourceRect(layer.sprite, view);
-    if (src.w <= 0 || src.h <= 0) return;
-    Placement at = placement;
-    // An object without a rectangle shows its picture at the picture's own size.
-    if (layer.gameObject().size == engine::Vec2{}) {
-        const engine::Vec3 scale = layer.gameObject().lossyScale();
-        at.w = std::fabs(static_cast<float>(src.w) * scale.x);
-        at.h = std::fabs(static_cast<float>(src.h) * scale.y);
-    }
-    if (at.w <= 0 || at.h <= 0) return;
-    tint(view, layer.color);
-    drawTiled(view, src, at, at.w, at.h, fraction(layer.textureOffset.x),
-              fraction(-layer.textureOffset.y));
-}
-
-// Draws a repeating picture shifted by (offsetX, offsetY) fractions of itself, as up to four
-// pieces: the picture from the offset to its end, then its start filling what is left. The
-// offset's y is taken downwards here; the caller turns the material convention (up) around.
-void Renderer::drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
-                         float w, float h, float offsetX, float offsetY) {
-    const int splitX = std::clamp(static_cast<int>(std::lround(offsetX * src.w)), 0, src.w);
-    const int splitY = std::clamp(static_cast<int>(std::lround(offsetY * src.h)), 0, src.h);
-    // Source spans [split, end) then [0, split); each keeps its share of the destination.
-    struct Span {
-        int from, length;
-        float at, size;
-    };
-    auto spans = [](int split, int length, float size) {
-        std::vector<Span> out;
-        const float perPixel = size / static_cast<float>(length);
-        const int first = length - split;
-        if (first > 0) out.push_back({split, first, 0, static_cast<float>(first) * perPixel});
-        if (split > 0 && split < length)
-            out.push_back({0, split, static_cast<float>(first) * perPixel,
-                           static_cast<float>(split) * perPixel});
-        return out;
-    };
-    for (const Span& y : spans(splitY == src.h ? 0 : splitY, src.h, h))
-        for (const Span& x : spans(splitX == src.w ? 0 : splitX, src.w, w))
-            drawPart(view, {src.x + x.from, src.y + y.from, x.length, y.length}, at,
-                     -w / 2 + x.at, -h / 2 + y.at, x.size, y.size);
-}
-
-void Renderer::drawText(const Text& text, const Placement& at) {
-    if (text.text.empty() || text.color.a == 0) return;
-    const engine::Vec3 scale = text.gameObject().lossyScale();
-    // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
-    const float size = static_cast<float>(text.fontSize) * std::fabs(scale.y);
-    if (!(size >= 0.5f)) return;
-    const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
-    const TextAlign align = textAlignFrom(text.alignment);
-    const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
-    const TextureView view = texts_->label(text.text, pixelSize, text.color, wrap, align);
-    if (!view.texture) return;
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
-    const float x = align == TextAlign::Left    ? -at.w / 2
-                    : align == TextAlign::Right ? at.w / 2 - w
-                                                : -w / 2;
-    tint_ = {255, 255, 255, text.color.a};
-    blend_ = true;
-    drawQuad(view, {0, 0, view.width, view.height}, at, x, -h / 2, w, h);
-}
-
-void Renderer::tint(const TextureView& view, engine::Color color) {
-    tint_ = color;
-    // Blending an opaque picture changes nothing but costs most of the fill.
-    blend_ = !(view.coverage.opaque && color.a == 255);
-}
-
-// Draws the part of `src` (in picture pixels) that holds visible pixels into the matching part
-// of the rectangle (x, y, w, h); see drawQuad for the coordinates.
-void Renderer::drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
-                        float y, float w, float h) {
-    const PictureCoverage& c = view.coverage;
-    const int x0 = std::max(src.x, c.x), y0 = std::max(src.y, c.y);
-    const int x1 = std::min(src.x + src.w, c.x + c.w), y1 = std::min(src.y + src.h, c.y + c.h);
-    if (x1 <= x0 || y1 <= y0) return;
-    const float kx = w / static_cast<float>(src.w), ky = h / static_cast<float>(src.h);
-    drawQuad(view, {x0 - view.originX, y0 - view.originY, x1 - x0, y1 - y0}, at,
-             x + static_cast<float>(x0 - src.x) * kx,
-             y + static_cast<float>(y0 - src.y) * ky, static_cast<float>(x1 - x0) * kx,
-             static_cast<float>(y1 - y0) * ky);
-}
-
-// Draws `src` (in texture pixels) into the rectangle (x, y, w, h) given relative to the
-// object's centre before it is turned and mirrored; the turn is about the object's centre.
-void Renderer::drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
-                        float y, float w, float h) {
-    int flip = SDL_FLIP_NONE;
-    if (at.flipX) x = -(x + w), flip |= SDL_FLIP_HORIZONTAL;
-    if (at.flipY) y = -(y + h), flip |= SDL_FLIP_VERTICAL;
-    commands_.push_back({view.texture, view.stamp, src, {at.cx + x, at.cy + y, w, h}, at.angle,
-                         {-x, -y}, static_cast<SDL_RendererFlip>(flip), tint_, blend_, clipped_,
-                         clipped_ ? SDL_Rect{clip_.x, clip_.y, clip_.w, clip_.h} : SDL_Rect{}});
+void Renderer::resolve(const Listed& d) {
+    painter_->setClip({d.clip.on, SDL_Rect{d.clip.x, d.clip.y, d.clip.w, d.clip.h}});
+    d.drawable->draw(*painter_, d.at);
 }
 
 // ---------------------------------------------------------------- drawing a listed frame
 
 bool Renderer::showsWindow() const { return !display_.headless() && display_.window(); }
 
+// What the player sees: the game's frame with the views over it; a view that covers the
+// screen (a full-screen ad) leaves nothing of the game to draw.
+std::vector<DrawCommand> Renderer::screenList() const {
+    if (!shownViews_.empty() && shownViews_.front().covers(width_, height_)) return shownViews_;
+    std::vector<DrawCommand> all;
+    all.reserve(shown_.size() + shownViews_.size());
+    all.insert(all.end(), shown_.begin(), shown_.end());
+    all.insert(all.end(), shownViews_.begin(), shownViews_.end());
+    return all;
+}
+
 void Renderer::presentWindow() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (windowCurrent_ && outW == windowW_ && outH == windowH_) return;
+    if (outW != windowW_ || outH != windowH_) window_.kept = false;
     const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
     if (options_.drawIntoWindow) {
         SDL_SetRenderTarget(renderer_, nullptr);
-        submit(box, outW != width_ || outH != height_);
+        std::vector<DrawCommand> want = screenList();
+        if (!window_.kept) {
+            paint(want, box, outW != width_ || outH != height_, nullptr, outW, outH);
+            presenter_.present({}, outW, outH);
+            ++wholeFrames_;
+        } else {
+            const Damage damage = Damage::between(window_.held, want, width_, height_);
+            if (!damage.empty()) {
+                paint(want, box, outW != width_ || outH != height_, &damage, outW, outH);
+                presenter_.present(targetRects(damage, box, outW, outH), outW, outH);
+                redrawnPixels_ += damage.area();
+            }
+        }
+        window_.held = std::move(want);
+        window_.kept = presenter_.keepsFrame();
     } else {
-        drawDesignFrame();
+        drawDesignFrame(FrameContent::Screen);
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         const SDL_FRect dst{box.offsetX, box.offsetY, static_cast<float>(width_) * box.scale,
                             static_cast<float>(height_) * box.scale};
-        SDL_RenderCopyF(renderer_, frame_, nullptr, &dst);
+        SDL_RenderCopyF(renderer_, frameTexture_, nullptr, &dst);
+        presenter_.present({}, outW, outH);
+        window_.kept = false;
     }
-    SDL_RenderPresent(renderer_);
     windowW_ = outW;
     windowH_ = outH;
     windowCurrent_ = true;
     ++presented_;
 }
 
-// Brings the design-size frame up to the list on screen.
-bool Renderer::drawDesignFrame() {
-    if (frameCurrent_) return true;
-    if (SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
-    submit({}, false);
-    frameCurrent_ = true;
+// Brings the design-size frame up to what it is read for: it keeps what it holds, so only
+// where that differs is drawn again.
+bool Renderer::drawDesignFrame(FrameContent what) {
+    std::vector<DrawCommand> want = what == FrameContent::Screen ? screenList() : shown_;
+    if (frame_.kept && frame_.held == want) return true;
+    if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
+    // Only the accelerated renderer is known to draw a part exactly as the whole; SDL's software
+    // fallback draws every changed frame whole, as it always did.
+    if (frame_.kept && accelerated_) {
+        const Damage damage = Damage::between(frame_.held, want, width_, height_);
+        paint(want, {}, false, &damage, width_, height_);
+        redrawnPixels_ += damage.area();
+    } else {
+        paint(want, {}, false, nullptr, width_, height_);
+        ++wholeFrames_;
+    }
+    frame_.held = std::move(want);
+    frame_.kept = true;
     ++designDrawn_;
     return true;
 }
 
-// Draws the list on screen into the current target, scaled and placed by `box`. With bars the
-// target is larger than the frame in one direction: the bars are black and nothing spills
-// into them.
-void Renderer::submit(const Letterbox& box, bool bars) {
+// Damage in frame pixels as whole target pixels, inside the target.
+std::vector<SDL_Rect> Renderer::targetRects(const Damage& damage, const Letterbox& box, int targetW,
+                                            int targetH) const {
+    std::vector<SDL_Rect> out;
+    for (const SDL_Rect& r : damage.rects()) {
+        const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
+        const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
+        const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
+        const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
+}
+
+// Draws `list` into the current target, scaled and placed by `box`: all of it, or only inside
+// the damage (each rectangle cleared and drawn again, clipped to it). With bars the target is
+// larger than the frame in one direction: the bars are black and nothing spills into them.
+void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box, bool bars,
+                     const Damage* only, int targetW, int targetH) {
     const float s = box.scale;
     auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
     const int left = pixel(box.offsetX), top = pixel(box.offsetY);
     const SDL_Rect area{left, top, pixel(box.offsetX + static_cast<float>(width_) * s) - left,
                         pixel(box.offsetY + static_cast<float>(height_) * s) - top};
-    const bool covered = !shown_.empty() && shown_.front().covers(width_, height_);
+    const bool covered = !list.empty() && list.front().covers(width_, height_);
     const engine::Color& c = options_.clearColor;
-    if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (!covered && !(c == engine::Color{0, 0, 0, 255})) {
+    if (!only) {
+        if (bars) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            if (!covered && !(c == engine::Color{0, 0, 0, 255})) {
+                SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRect(renderer_, &area);
+            }
+        } else if (!covered) {
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRect(renderer_, &area);
+            SDL_RenderClear(renderer_);
         }
-    } else if (!covered) {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
+        drawList(list, box, area, bars ? &area : nullptr, nullptr);
+        return;
     }
+    const std::vector<SDL_Rect> regions = targetRects(*only, box, targetW, targetH);
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        SDL_Rect region;
+        if (!SDL_IntersectRect(&regions[i], &area, &region)) continue;
+        if (!covered) {
+            SDL_RenderSetClipRect(renderer_, &region);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &region);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        drawList(list, box, area, &region, &only->rects()[i]);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// Draws the list, each draw clipped to its mask's rectangle and to `limit` (target pixels) when
+// given; with `within` (frame pixels), only the draws that reach into it.
+void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
+                        const SDL_Rect* limit, const SDL_Rect* within) {
+    const float s = box.scale;
+    auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
     // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
     auto clipOf = [&](const DrawCommand& d) {
-        if (!d.clipped) return area;
-        const engine::Vec2 from = box.toWindow(static_cast<float>(d.clip.x), static_cast<float>(d.clip.y));
-        const engine::Vec2 to = box.toWindow(static_cast<float>(d.clip.x + d.clip.w),
-                                             static_cast<float>(d.clip.y + d.clip.h));
-        const int x0 = pixel(from.x), y0 = pixel(from.y);
-        const SDL_Rect r{x0, y0, pixel(to.x) - x0, pixel(to.y) - y0};
-        SDL_Rect both;
-        if (!SDL_IntersectRect(&r, &area, &both)) both = {x0, y0, 0, 0};
-        return both;
+        SDL_Rect r = area;
+        if (d.clipped) {
+            const engine::Vec2 from = box.toWindow(static_cast<float>(d.clip.x), static_cast<float>(d.clip.y));
+            const engine::Vec2 to = box.toWindow(static_cast<float>(d.clip.x + d.clip.w),
+                                                 static_cast<float>(d.clip.y + d.clip.h));
+            const int x0 = pixel(from.x), y0 = pixel(from.y);
+            r = {x0, y0, pixel(to.x) - x0, pixel(to.y) - y0};
+            if (!SDL_IntersectRect(&r, &area, &r)) return SDL_Rect{x0, y0, 0, 0};
+        }
+        if (limit && !SDL_IntersectRect(&r, limit, &r)) return SDL_Rect{r.x, r.y, 0, 0};
+        return r;
     };
     bool clipping = false;
     SDL_Rect clip{};
-    for (const DrawCommand& d : shown_) {
-        const bool clips = d.clipped || bars;
+    for (const DrawCommand& d : list) {
+        bool inside = false;  // wholly inside the damage: needs no clip of its own
+        if (within) {
+            const SDL_Rect b = Damage::boundsOf(d, width_, height_);
+            if (!SDL_HasIntersection(&b, within)) continue;
+            inside = b.x >= within->x && b.y >= within->y && b.x + b.w <= within->x + within->w &&
+                     b.y + b.h <= within->y + within->h;
+        }
+        const bool clips = d.clipped || (limit && !inside);
         const SDL_Rect want = clips ? clipOf(d) : SDL_Rect{};
         if (clips != clipping || (clips && !SDL_RectEquals(&want, &clip))) {
             clipping = clips;
@@ -575,7 +582,7 @@ void Renderer::submit(const Letterbox& box, bool bars) {
         const bool exact = d.angle == 0 && dst.w == static_cast<float>(d.src.w) &&
                            dst.h == static_cast<float>(d.src.h) && dst.x == std::floor(dst.x) &&
                            dst.y == std::floor(dst.y);
-        SDL_SetTextureScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        setScaleMode(d.texture, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         if (d.angle == 0 && d.flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(renderer_, d.texture, &d.src, &dst);
         } else {
@@ -586,10 +593,22 @@ void Renderer::submit(const Letterbox& box, bool bars) {
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+// SDL's OpenGL renderer sets a texture's filter at once, binding the texture behind the back of
+// the draws it has queued and of its own record of the bound texture: a queued draw of another
+// texture could then sample this one. So the queue is run first, and the record is cleared
+// after (binding and unbinding through SDL does that), and only when the mode really changes.
+void Renderer::setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
+    SDL_ScaleMode now;
+    if (SDL_GetTextureScaleMode(texture, &now) == 0 && now == mode) return;
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(texture, mode);
+    if (backend_ == "opengl" && SDL_GL_BindTexture(texture, nullptr, nullptr) == 0) SDL_GL_UnbindTexture(texture);
+}
+
 // ---------------------------------------------------------------- pixels and assets
 
-bool Renderer::readPixels(std::uint8_t* rgba) {
-    if (!drawDesignFrame() ||
+bool Renderer::readPixels(std::uint8_t* rgba, FrameContent what) {
+    if (!drawDesignFrame(what) ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
         engine_.log().write(std::string("render: cannot read the frame's pixels: ") +
                             SDL_GetError());
@@ -597,16 +616,16 @@ bool Renderer::readPixels(std::uint8_t* rgba) {
     }
     return true;
 }
-bool Renderer::readPixels(std::vector<std::uint8_t>& rgba) {
+bool Renderer::readPixels(std::vector<std::uint8_t>& rgba, FrameContent what) {
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width_) * height_ * 4);
-    if (!readPixels(pixels.data())) return false;
+    if (!readPixels(pixels.data(), what)) return false;
     rgba = std::move(pixels);
     return true;
 }
 
-bool Renderer::readPixels(engine::Texture& into) {
+bool Renderer::readPixels(engine::Texture& into, FrameContent what) {
     std::vector<std::uint8_t> pixels;
-    if (!readPixels(pixels)) return false;
+    if (!readPixels(pixels, what)) return false;
     into.width = width_;
     into.height = height_;
     into.rgba = std::move(pixels);
@@ -620,6 +639,7 @@ std::size_t Renderer::releaseUnusedAssets() {
     for (engine::GameObject* root : engine_.roots()) collectReferences(*root, pictures, textures);
     std::unordered_set<std::uint64_t> onScreen;
     for (const DrawCommand& d : shown_) onScreen.insert(d.stamp);
+    for (const DrawCommand& d : shownViews_) onScreen.insert(d.stamp);
     return textures_->release(pictures, textures, onScreen);
 }
 

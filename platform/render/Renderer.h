@@ -10,6 +10,7 @@
 #include "platform/render/Letterbox.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/TextureCache.h"
+#include "platform/render/WindowPresenter.h"
 
 namespace engine {
 class SerialWorker;
@@ -19,14 +20,19 @@ union SDL_Event;
 struct SDL_Rect;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Window;
 struct SDL_Texture;
 
 namespace render {
 
+class Damage;
 class Display;
-class Image;
-class SpriteRenderer;
-class Text;
+class Drawable;
+class Painter;
+
+// What a read of the frame holds: the game's own frame (what captures and shares keep), or the
+// screen as the player sees it, the views over the game (ads) on top (a script's shots).
+enum class FrameContent { Game, Screen };
 
 struct RendererOptions {
     std::string fontPath = TextCache::kDefaultFont;
@@ -40,7 +46,16 @@ struct RendererOptions {
     // Pictures are decoded on a worker thread and drawn from the frame after they are ready;
     // false: on the frame that first draws them.
     bool decodeOffFrame = true;
+    // Where the window keeps its last frame (see WindowPresenter), a frame redraws and presents
+    // only what changed; false: every changed frame is drawn whole and swapped in.
+    bool keepWindowFrame = true;
+    // Threads of a rasteriser that draws on the CPU (Mesa's llvmpipe, LP_NUM_THREADS), set before
+    // the renderer starts unless the environment names them: 0 picks them for the frame size.
+    int rasteriserThreads = 0;
 };
+
+// The rasteriser threads for frames of that many pixels on a machine with that many cores.
+int rasteriserThreadsFor(long long pixels, int cores);
 
 // Draws the engine's screen tree with SDL2's accelerated renderer (SDL's software renderer when
 // no accelerated one can be made, with one log line).
@@ -58,9 +73,8 @@ struct RendererOptions {
 // loaded, it decodes that scene's first screen while it sets up the GPU.
 class Renderer {
 public:
-    static std::unique_ptr<Renderer> create(engine::Engine& engine, Display& display,
-                                            const RendererOptions& options = {},
-                                            std::string* error = nullptr);
+    static engine::Result<std::unique_ptr<Renderer>> create(engine::Engine& engine, Display& display,
+                                                            const RendererOptions& options = {});
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -79,10 +93,10 @@ public:
 
     // The last listed frame, RGBA8, top row first, width() x height(). Main thread only. False
     // (and the texture untouched) when the pixels cannot be read back.
-    bool readPixels(engine::Texture& into);
-    bool readPixels(std::vector<std::uint8_t>& rgba);
+    bool readPixels(engine::Texture& into, FrameContent what = FrameContent::Game);
+    bool readPixels(std::vector<std::uint8_t>& rgba, FrameContent what = FrameContent::Game);
     // Into width() * height() * 4 bytes that the caller provides.
-    bool readPixels(std::uint8_t* rgba);
+    bool readPixels(std::uint8_t* rgba, FrameContent what = FrameContent::Game);
 
     // Frees the textures of pictures and run-time pixels that no screen object's sprite refers
     // to (shown or hidden) and that are not on screen; they are loaded again when something
@@ -94,6 +108,16 @@ public:
     std::uint64_t presentedFrames() const { return presented_; }
     std::uint64_t designFramesDrawn() const { return designDrawn_; }
     std::uint64_t changedFrames() const { return changed_; }
+    // Frames drawn whole (into the window or the design-size frame), and the pixels (in design
+    // pixels) drawn again by frames that redrew only what changed.
+    std::uint64_t wholeFrames() const { return wholeFrames_; }
+    long long redrawnPixels() const { return redrawnPixels_; }
+    // How the window shows its frames: whether it keeps the last one, so that a frame redraws
+    // and presents only what changed.
+    const WindowPresenter& presenter() const { return presenter_; }
+
+    // What the screen shows now, in drawing order (the game's draws, then the views over it).
+    std::vector<DrawCommand> screenDraws() const { return screenList(); }
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -105,17 +129,14 @@ public:
     SDL_Renderer* sdl() const { return renderer_; }
 
 private:
-    struct Placement;
-    struct Drawable;
-    struct Clip {
-        int x = 0, y = 0, w = 0, h = 0;
-    };
+    struct Listed;
 
     Renderer(engine::Engine& engine, Display& display, const RendererOptions& options);
     void prefetchFirstScreen();
-    bool mayCoverFrame(const Drawable& d) const;
+    bool mayCoverFrame(const Listed& d) const;
     void adoptFirstScreen();
-    bool init(std::string* error);
+    engine::Status init();
+    void chooseRasteriserThreads(SDL_Window* window);
     void installHooks();
     void placeScrollbars();
 
@@ -123,25 +144,25 @@ private:
     void collectDrawables();
     void buildList();
     void collect(engine::GameObject& object);
-    void collectObject(engine::GameObject& object);
+    bool collectObject(engine::GameObject& object);
     void clipTo(const engine::GameObject& object);
-    void resolve(const Drawable& drawable);
-    void drawImage(const Image& image, const Placement& at);
-    void drawSpriteLayer(const SpriteRenderer& layer, const Placement& at);
-    void drawText(const Text& text, const Placement& at);
-    void drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at,
-                   float w, float h, float offsetX, float offsetY);
-    void drawPart(const TextureView& view, const SDL_Rect& src, const Placement& at, float x,
-                  float y, float w, float h);
-    void drawQuad(const TextureView& view, const SDL_Rect& src, const Placement& at,
-                  float x, float y, float w, float h);
-    void tint(const TextureView& view, engine::Color color);
+    void resolve(const Listed& listed);
+    void listDraws(std::size_t from, std::size_t to, std::vector<DrawCommand>& out);
+    bool hidden(const DrawCommand& d) const;
+    void noteOccluder(const DrawCommand& d);
 
     // Drawing a listed frame.
     bool showsWindow() const;
     void presentWindow();
-    bool drawDesignFrame();
-    void submit(const Letterbox& box, bool bars);
+    std::vector<DrawCommand> screenList() const;
+    bool drawDesignFrame(FrameContent what);
+    std::vector<SDL_Rect> targetRects(const Damage& damage, const Letterbox& box, int targetW,
+                                      int targetH) const;
+    void paint(const std::vector<DrawCommand>& list, const Letterbox& box, bool bars, const Damage* only,
+               int targetW, int targetH);
+    void setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
+    void drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
+                  const SDL_Rect* limit, const SDL_Rect* within);
 
     engine::Engine& engine_;
     Display& display_;
@@ -150,7 +171,7 @@ private:
     int height_;
     SDL_Surface* memorySurface_ = nullptr;  // headless without a window
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;
+    SDL_Texture* frameTexture_ = nullptr;
     bool accelerated_ = false;
     std::string backend_;
     // Decodes pictures for the texture cache; it is stopped before the cache goes.
@@ -161,20 +182,36 @@ private:
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<TextCache> texts_;
 
-    // The frame being listed: its drawables in drawing order, then their draws. The tint
-    // applies to the draws queued after it is set.
-    std::vector<Drawable> drawables_;
+    // The frame being listed: its drawables in drawing order (the views over the game from
+    // firstView_ on), then their draws: the game's and the views'.
+    std::vector<Listed> drawables_;
+    std::size_t firstView_ = 0;
     std::vector<DrawCommand> commands_;
-    engine::Color tint_;
-    bool blend_ = true;
+    std::vector<DrawCommand> viewCommands_;
+    std::vector<SDL_Rect> occluders_;
+    std::unique_ptr<Painter> painter_;
     // The clip of the drawables listed now: the rectangle of the innermost RectMask around them.
-    bool clipped_ = false;
+    struct Clip {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
     Clip clip_;
 
-    // The frame on screen, and whether the window and the design-size frame show it.
+    // The frame on screen: the game's draws and the views' over them; whether the window shows it.
     std::vector<DrawCommand> shown_;
+    std::vector<DrawCommand> shownViews_;
     bool windowCurrent_ = false;
-    bool frameCurrent_ = false;
+    // A target that keeps its pixels: the draws it holds, while it still holds them. The next
+    // drawing into it redraws only where they differ from what it is to show.
+    struct Kept {
+        std::vector<DrawCommand> held;
+        bool kept = false;
+    };
+    Kept window_;
+    Kept frame_;
+    WindowPresenter presenter_;
+    std::uint64_t wholeFrames_ = 0;
+    long long redrawnPixels_ = 0;
     int windowW_ = 0, windowH_ = 0;  // output size the window was last drawn at
     std::uint64_t sceneLoads_ = 0;
     bool completeNext_ = true;

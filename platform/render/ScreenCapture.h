@@ -12,14 +12,13 @@
 #include "platform/render/CaptureWriter.h"
 #include "platform/render/FrameBufferPool.h"
 #include "platform/render/Png.h"
+#include "platform/render/Renderer.h"
 
 namespace platform {
 class Storage;
 }
 
 namespace render {
-
-class Renderer;
 
 // The outcome of one capture to a file. It is filled in on the main thread, at the start of a
 // frame after the file was written (or the capture failed), never while game code runs.
@@ -40,7 +39,7 @@ private:
     std::size_t bytes_ = 0;
 };
 
-// Screen captures. captureToFile reads the frame as drawn at the end of the frame in which it
+// Screen captures: the game's own frame, never the views over it (ads). captureToFile reads the frame as drawn at the end of the frame in which it
 // was asked for (after drawing and the end-of-frame routines), on the main thread, and hands
 // the pixels to a worker thread that encodes them (libspng, a low zlib level) and writes the
 // file into the storage folder whole. Results come back at the start of a later frame. A frame
@@ -53,7 +52,7 @@ class ScreenCapture {
 public:
     using Callback = std::function<void(const CaptureRequest&)>;
     static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb,
-                                                       PngRowFilter::None};
+                                                       PngRowFilter::None, {}};
 
     ScreenCapture(engine::Engine& engine, Renderer& renderer, const platform::Storage& storage,
                   PngEncodeOptions encoding = kCaptureEncoding);
@@ -65,19 +64,26 @@ public:
     // the storage folder. A failure (a refused name, a full disk) writes one log line and is
     // reported through the request.
     std::shared_ptr<const CaptureRequest> captureToFile(std::string name, Callback onDone = {});
+    // The same, with text chunks written into the file.
+    std::shared_ptr<const CaptureRequest> captureToFile(std::string name, std::vector<PngText> text,
+                                                        Callback onDone = {});
 
     // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
     // storage folder on the capture worker, reported like a capture.
     std::shared_ptr<const CaptureRequest> writePicture(std::string name,
                                                        std::shared_ptr<const engine::Texture> pixels,
                                                        Callback onDone = {});
+    std::shared_ptr<const CaptureRequest> writePicture(std::string name,
+                                                       std::shared_ptr<const engine::Texture> pixels,
+                                                       std::vector<PngText> text, Callback onDone = {});
 
     // The last drawn frame into the texture, which takes the frame's size. For an end-of-frame
     // routine, or any code that runs after drawing. False (texture untouched) on failure.
     bool readPixels(engine::Texture& into);
     // Fills the texture with this frame's pixels at its end (the next frame's when asked
-    // between frames).
-    void readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into);
+    // between frames): the game's frame, or the screen with the views over the game.
+    void readPixelsAtEndOfFrame(std::shared_ptr<engine::Texture> into,
+                                FrameContent what = FrameContent::Game);
 
     // Requests whose result has not reached the game yet.
     std::size_t pending() const { return waiting_.size(); }
@@ -100,8 +106,13 @@ private:
     FrameBufferPool buffers_;
     CaptureWriter writer_;
     std::uint64_t nextId_ = 1;
-    std::vector<std::pair<std::uint64_t, std::string>> toCapture_;
-    std::vector<std::shared_ptr<engine::Texture>> toRead_;
+    struct ToCapture {
+        std::uint64_t id = 0;
+        std::string name;
+        std::vector<PngText> text;
+    };
+    std::vector<ToCapture> toCapture_;
+    std::vector<std::pair<std::shared_ptr<engine::Texture>, FrameContent>> toRead_;
     std::unordered_map<std::uint64_t, Waiting> waiting_;
     engine::FrameHooks hooks_{engine_};
 };

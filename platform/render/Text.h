@@ -4,11 +4,12 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/render/Drawable.h"
 
 namespace render {
 
 // A text label drawn in its object's rectangle.
-class Text : public engine::ComponentOf<Text> {
+class Text : public engine::ComponentOf<Text>, public Drawable {
 public:
     static constexpr const char* kTypeName = "Text";
     static void describe(engine::TypeBuilder<Text>& t);
@@ -17,6 +18,10 @@ public:
     int fontSize = 48;
     engine::Color color{40, 40, 40, 255};
     std::string alignment = "center";  // "left", "center" or "right"
+    // Draws a caret after the text (an input field that has the keyboard); not part of `text`.
+    bool caret = false;
+
+    void draw(Painter& painter, const Placement& at) const override;
 };
 
 }  // namespace render

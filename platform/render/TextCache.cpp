@@ -84,7 +84,7 @@ bool TextCache::fits(TTF_Font* font, const std::string& text, int wrapWidth) con
     }
     if (wrapWidth > 0) width = std::min<std::int64_t>(width, wrapWidth);
     const PictureSize size{width, lines * std::max(TTF_FontLineSkip(font), TTF_FontHeight(font))};
-    return pictureSizeProblem(size).empty() || width == 0;
+    return checkPictureSize(size).ok() || width == 0;
 }
 
 TextureView TextCache::label(const std::string& fullText, int pixelSize, engine::Color color,

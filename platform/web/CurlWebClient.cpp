@@ -54,7 +54,7 @@ CurlWebClient::~CurlWebClient() {
     for (auto& [easy, transfer] : transfers_) {
         curl_multi_remove_handle(multiOf(multi_), static_cast<CURL*>(easy));
         curl_easy_cleanup(static_cast<CURL*>(easy));
-        transfer->state->error = "the web client closed";
+        transfer->state->outcome = engine::fail("the web client closed");
         transfer->state->done = true;
     }
     transfers_.clear();
@@ -118,11 +118,11 @@ void CurlWebClient::finish(void* easy, int result) {
     state.status = status;
     if (result != CURLE_OK) {
         if (transfer->bodyTooLarge)
-            state.error = "the response is larger than " + std::to_string(settings_.maxBodyBytes) + " bytes";
+            state.outcome = engine::fail("the response is larger than " + std::to_string(settings_.maxBodyBytes) + " bytes");
         else if (transfer->errorBuffer[0])
-            state.error = transfer->errorBuffer;
+            state.outcome = engine::fail(transfer->errorBuffer);
         else
-            state.error = curl_easy_strerror(static_cast<CURLcode>(result));
+            state.outcome = engine::fail(curl_easy_strerror(static_cast<CURLcode>(result)));
         state.body.clear();
     }
     state.done = true;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/Result.h"
 #include "platform/engine/Routine.h"
 
 namespace web {
@@ -11,7 +12,7 @@ namespace web {
 struct WebRequestState {
     std::string url;
     bool done = false;
-    std::string error;  // empty when it finished without an error
+    engine::Status outcome;  // a failure when it finished without a response
     long status = 0;    // the HTTP status of the last response, 0 when none came
     std::string body;
 };
@@ -30,8 +31,9 @@ public:
     bool isDone() const { return state_->done; }
     // Finished with an error: no response came (refused, unreachable, a bad certificate, the
     // time limit...). An HTTP error status is a response, not an error.
-    bool hasError() const { return state_->done && !state_->error.empty(); }
-    const std::string& error() const { return state_->error; }
+    bool hasError() const { return state_->done && !state_->outcome.ok(); }
+    const engine::Status& outcome() const { return state_->outcome; }
+    const std::string& error() const { return state_->outcome.error(); }
     long status() const { return state_->status; }
     const std::string& text() const { return state_->body; }
 
@@ -47,7 +49,7 @@ inline WebRequest WebRequest::failed(std::string url, std::string error) {
     auto state = std::make_shared<WebRequestState>();
     state->url = std::move(url);
     state->done = true;
-    state->error = error.empty() ? "failed" : std::move(error);
+    state->outcome = engine::fail(error.empty() ? "failed" : std::move(error));
     return WebRequest(std::move(state));
 }
 

@@ -24,4 +24,35 @@ TEST(Options, SecondsMustBeAFiniteTimeThatEnds) {
     }
 }
 
+TEST(Options, EveryImportIsKeptInItsOrder) {
+    std::string error;
+    const auto options = app::parseOptions({"--import", "a.png", "--headless", "--import", "b c.png"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->imports, (std::vector<std::string>{"a.png", "b c.png"}));
+    EXPECT_FALSE(app::parseOptions({"--import"}, error));
+    EXPECT_NE(error.find("--import"), std::string::npos) << error;
+}
+
+TEST(Options, SizeOutsideTheAllowedRangeIsRefusedNamingTheRange) {
+    struct Case {
+        const char* value;
+        int width;  // 0: refused
+        int height;
+    };
+    for (const Case c : {Case{"720x1280", 720, 1280}, Case{"16x8192", 16, 8192}, Case{"10x10", 0, 0},
+                         Case{"1080x15", 0, 0}, Case{"8193x1920", 0, 0}, Case{"1080", 0, 0},
+                         Case{"1080x1920px", 0, 0}, Case{"-1080x1920", 0, 0}}) {
+        SCOPED_TRACE(c.value);
+        std::string error;
+        const auto options = app::parseOptions({"--size", c.value}, error);
+        ASSERT_EQ(options.has_value(), c.width != 0) << error;
+        if (options) {
+            EXPECT_EQ(options->width, c.width);
+            EXPECT_EQ(options->height, c.height);
+        } else {
+            EXPECT_EQ(error, std::string("bad --size ") + c.value + ": WxH, each side 16 to 8192 pixels");
+        }
+    }
+}
+
 }  // namespace

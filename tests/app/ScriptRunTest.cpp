@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <sys/wait.h>
@@ -69,6 +70,8 @@ struct Case {
     int status;
     const char* output;  // text the output must contain
 };
+// Test listings show the case by its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class Scripts : public ::testing::TestWithParam<Case> {};
 
@@ -197,11 +200,43 @@ TEST(Output, NoSoundDeviceGivesOneLineAndNoDriverNoise) {
 }
 
 TEST(Flags, MissingScriptAndBrokenSceneAreErrors) {
-    EXPECT_EQ(dressup("--scene ScriptStage --script /nonexistent.script").status, 2);
+    // The script is read before the game starts: nothing is loaded, no window opens.
+    const RunResult missing = dressup("--scene ScriptStage --script /nonexistent.script");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("dressup: /nonexistent.script: cannot read the script"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.err.find("loaded"), std::string::npos) << missing.err;
     EXPECT_EQ(dressup("--headless --scene NoSuchScene --seconds 1").status, 2);
     const RunResult v = dressup("--version");
     EXPECT_EQ(v.status, 0);
     EXPECT_NE(v.out.find("dressup "), std::string::npos);
+}
+
+TEST(Flags, AStorageThatIsAFileStopsTheGameBeforeItStarts) {
+    char tmpl[] = "/tmp/dressup-file-XXXXXX";
+    const int fd = mkstemp(tmpl);
+    close(fd);
+    const std::string file = tmpl;
+    const RunResult r = dressup("--headless --scene ScriptStage --seconds 1 --storage " + file);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("dressup: cannot create the storage folder " + file + ": Not a directory"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("loaded"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file));
+    std::remove(file.c_str());
+}
+
+// A DISPLAY that names no reachable display leaves SDL on its offscreen driver; the player is
+// told that no window opens. Asked for headless, the game says nothing of it.
+TEST(Flags, ADisplayThatCannotBeReachedRunsHeadlessAndSaysSo) {
+    const RunResult wrong = dressup("--scene ScriptStage --seconds 0.5", "DISPLAY=:4242 SDL_VIDEODRIVER=");
+    EXPECT_EQ(wrong.status, 0) << wrong.err;
+    EXPECT_NE(wrong.err.find("no display: running headless"), std::string::npos) << wrong.err;
+    const RunResult none = dressup("--scene ScriptStage --seconds 0.5", "DISPLAY= WAYLAND_DISPLAY=");
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_NE(none.err.find("no display: running headless"), std::string::npos) << none.err;
+    const RunResult asked = dressup("--headless --scene ScriptStage --seconds 0.5", "DISPLAY=:4242");
+    EXPECT_EQ(asked.status, 0) << asked.err;
+    EXPECT_EQ(asked.err.find("no display"), std::string::npos) << asked.err;
 }
 
 TEST(Flags, HeadlessRunStopsAfterTheGivenGameTime) {

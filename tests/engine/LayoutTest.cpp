@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "app/GameRegistry.h"
@@ -43,7 +45,7 @@ TEST_F(Layouts, EveryFieldKindLoads) {
             {"target": "Canvas/P", "component": "Probe", "method": "Bump"},
             {"target": "Canvas/Dot", "component": "GameObject", "method": "SetActive", "arg": true}]}]}
        ]}]})");
-    ASSERT_EQ(eng.loadScene("Good"), "");
+    ASSERT_EQ(eng.loadScene("Good").error(), "");
     auto* canvas = eng.findWithTag("Root");
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->getComponent<render::Canvas>()->renderMode, render::CanvasMode::Camera);
@@ -71,15 +73,17 @@ struct Broken {
     const char* json;
     const char* message;  // part of the one message that names file, object and field
 };
+// Test listings show the case by what it breaks.
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
 
 class BrokenLayouts : public Layouts, public ::testing::WithParamInterface<Broken> {};
 
 TEST_P(BrokenLayouts, AreRefusedWithOneMessageAndTheOldSceneStays) {
     assets.layout("Old", R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}]})");
-    ASSERT_EQ(eng.loadScene("Old"), "");
+    ASSERT_EQ(eng.loadScene("Old").error(), "");
     assets.layout("Bad", GetParam().json);
     const std::size_t before = log.size();
-    const std::string err = eng.loadScene("Bad");
+    const std::string err = eng.loadScene("Bad").error();
     EXPECT_NE(err.find("Bad.json"), std::string::npos) << err;
     EXPECT_NE(err.find(GetParam().message), std::string::npos) << err;
     EXPECT_EQ(log.size(), before + 1);
@@ -171,20 +175,20 @@ std::string nestedLayout(int depth) {
 TEST_F(Layouts, NestingIsBoundedAndRefusedWithTheDeepestPath) {
     const int limit = engine::LayoutLoader::kMaxDepth;
     assets.layout("AtLimit", nestedLayout(limit));
-    EXPECT_EQ(eng.loadScene("AtLimit"), "");
+    EXPECT_EQ(eng.loadScene("AtLimit").error(), "");
     std::string path = "L1";
     for (int level = 2; level < limit; ++level) path += "/L" + std::to_string(level);
     EXPECT_NE(eng.findPath(path + "/L" + std::to_string(limit)), nullptr);
 
     assets.layout("OneTooDeep", nestedLayout(limit + 1));
-    EXPECT_EQ(eng.loadScene("OneTooDeep"),
+    EXPECT_EQ(eng.loadScene("OneTooDeep").error(),
               assets.dir() + "/layouts/OneTooDeep.json: " + path + "/L" + std::to_string(limit) +
                   "/L" + std::to_string(limit + 1) + ": nested deeper than " +
                   std::to_string(limit) + " levels");
 
     // Far deeper than a recursive loader survives: refused as soon as the limit is passed.
     assets.layout("Abyss", nestedLayout(30000));
-    const std::string err = eng.loadScene("Abyss");
+    const std::string err = eng.loadScene("Abyss").error();
     EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err.substr(0, 200);
     EXPECT_EQ(eng.sceneName(), "AtLimit");
 }
@@ -198,7 +202,7 @@ TEST_F(Layouts, AFieldOverrideReachesEveryComponentOfItsType) {
     EXPECT_EQ(eng.overrideField("Probe", "count", "many"), "");  // known only when a component takes it
 
     assets.layout("One", R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "hi", "count": 4}]}]})");
-    ASSERT_EQ(eng.loadScene("One"), "");
+    ASSERT_EQ(eng.loadScene("One").error(), "");
     auto* loaded = eng.findPath("P")->getComponent<Probe>();
     EXPECT_EQ(loaded->label, "from the command line");
     EXPECT_EQ(loaded->count, 4) << "text that does not fit changes nothing";

@@ -34,7 +34,7 @@ constexpr const char* kTwoObjects = R"({"objects": [
 
 TEST_F(Lifecycle, SceneLoadAwakesAllBeforeAnyStartAndStartsBeforeFirstUpdate) {
     assets.layout("S", kTwoObjects);
-    ASSERT_EQ(eng.loadScene("S"), "");
+    ASSERT_EQ(eng.loadScene("S").error(), "");
     auto& survivor = eng.createObject("Keeper");
     survivor.addComponent<Probe>();
     eng.dontDestroyOnLoad(survivor);
@@ -47,7 +47,7 @@ TEST_F(Lifecycle, SceneLoadAwakesAllBeforeAnyStartAndStartsBeforeFirstUpdate) {
     EXPECT_EQ(at("Hidden.enable"), SIZE_MAX);
 
     journal.clear();
-    ASSERT_EQ(eng.loadScene("S"), "");
+    ASSERT_EQ(eng.loadScene("S").error(), "");
     eng.frame(1.0 / 60);
     EXPECT_EQ(countOf("Keeper.awake"), 0u);  // survivors are not re-awoken
     EXPECT_EQ(countOf("Keeper.start"), 0u);

@@ -35,11 +35,11 @@ const RefCase kRefCases[] = {
     {"hidden, not destroyed",
      [](engine::Engine&, engine::GameObject& o, Probe&) { o.setActive(false); }, true, true},
     {"object of a replaced scene",
-     [](engine::Engine& e, engine::GameObject&, Probe&) { ASSERT_EQ(e.loadScene("Other"), ""); }, false, false},
+     [](engine::Engine& e, engine::GameObject&, Probe&) { ASSERT_EQ(e.loadScene("Other").error(), ""); }, false, false},
     {"survivor across a load",
      [](engine::Engine& e, engine::GameObject& o, Probe&) {
          e.dontDestroyOnLoad(o);
-         ASSERT_EQ(e.loadScene("Other"), "");
+         ASSERT_EQ(e.loadScene("Other").error(), "");
      },
      true, true},
 };
@@ -80,7 +80,7 @@ TEST_F(Refs, LayoutFieldsOfADestroyedPeerReadAsEmptyAndCopiesPointIntoTheCopy) {
       {"name": "T", "components": [{"type": "Probe", "other": "T/Kid", "peer": "T/Kid"}],
        "children": [{"name": "Kid", "components": [{"type": "Probe"}]}]}
     ]})");
-    ASSERT_EQ(eng.loadScene("S"), "");
+    ASSERT_EQ(eng.loadScene("S").error(), "");
     eng.frame(1.0 / 60);
     auto* a = eng.findPath("A")->getComponent<Probe>();
     ASSERT_TRUE(a->other);

@@ -8,9 +8,9 @@ namespace {
 TEST(BoyLook, TheLookSaysWhichPictureEachLayerShows) {
     gallerytest::SaveScene s;
     BoyLook& look = *s.look;
-    EXPECT_EQ(look.look(), "0,0,-");  // hair 0, tops 0, no cap
+    EXPECT_EQ(look.look(), "0,0,-,0");  // hair 0, tops 0, no cap, the first background
     s.boyTops->setActive(false);
-    EXPECT_EQ(look.look(), "0,-,-");
+    EXPECT_EQ(look.look(), "0,-,-,0");
 
     look.ShowLook("2,1,0");
     EXPECT_TRUE(s.boyHair->child(2)->activeSelf());
@@ -18,10 +18,10 @@ TEST(BoyLook, TheLookSaysWhichPictureEachLayerShows) {
     EXPECT_TRUE(s.boyTops->activeSelf());
     EXPECT_TRUE(s.boyTops->child(1)->activeSelf());
     EXPECT_TRUE(s.boyCap->activeSelf());
-    EXPECT_EQ(look.look(), "2,1,0");
+    EXPECT_EQ(look.look(), "2,1,0,0");
 
     look.ShowLook("-,0,-");
-    EXPECT_EQ(look.look(), "-,0,-");
+    EXPECT_EQ(look.look(), "-,0,-,0");
 }
 
 TEST(BoyLook, EntriesThatDoNotFitTheLayersLeaveThemAsTheyAre) {
@@ -32,7 +32,7 @@ TEST(BoyLook, EntriesThatDoNotFitTheLayersLeaveThemAsTheyAre) {
         look.ShowLook(stale);
         EXPECT_TRUE(s.boyHair->child(1)->activeSelf()) << stale;
     }
-    EXPECT_EQ(look.look(), "1,0,0");  // "9,0" fits its tops entry only
+    EXPECT_EQ(look.look(), "1,0,0,4");  // "9,0" fits its tops entry only; the fourth entry is the background
 }
 
 }  // namespace

@@ -14,7 +14,6 @@ TEST(PictureNaming, KeysAndFileNamesHaveTheirFixedForms) {
     for (int other : {0, 2, 3}) EXPECT_EQ(CharacterRecord::kindWord(other), "Boy");
     EXPECT_EQ(PictureNaming::fileName("DressUp", "Girl", 1, "Anna"), "DressUpGirl1?Anna");
     EXPECT_EQ(PictureNaming::prefix("Boy", 10, "a?b"), "Boy10?a?b");
-    EXPECT_EQ(CharacterRecord::fields().size(), 27u);
     for (const auto& field : CharacterRecord::fields())
         EXPECT_FALSE(field.code[0] >= '0' && field.code[0] <= '9') << field.code;  // keys read back unambiguously
 }

@@ -270,7 +270,7 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
     s.boyCap->setActive(true);
     s.m.gm->BAseColorChange("224172105");
     s.save("Bob");
-    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,1,0");
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,1,0,0");
 
     // Home: the look goes back to the layout's.
     s.boyHair->child(2)->setActive(false);
@@ -285,7 +285,7 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
     EXPECT_EQ(s.m.cc->character, 2);
     EXPECT_TRUE(s.m.figures[1]->activeSelf());
     EXPECT_TRUE(s.m.charItems[1]->activeSelf());
-    EXPECT_EQ(s.look->look(), "2,1,0");
+    EXPECT_EQ(s.look->look(), "2,1,0,0");
     EXPECT_EQ(s.m.gm->BaseColor, "224172105");
     EXPECT_EQ(s.m.shot->EditKind, "Boy");
     EXPECT_EQ(s.m.shot->number, 1);
@@ -294,7 +294,7 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
     s.boyCap->setActive(false);
     s.save("Bob");
     EXPECT_EQ(s.prefs().getInt("BoyNum"), 1);
-    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,1,-");
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,1,-,0");
 
     s.m.galleryPanel->setActive(true);
     s.tile("Boy1")->gameObject().setActive(true);
@@ -302,6 +302,41 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
     EXPECT_FALSE(s.tile("Boy1")->gameObject().activeSelf());
     EXPECT_FALSE(s.storage->exists("DressUpBoy1?Bob"));
     EXPECT_TRUE(gallerytest::deletedForm(s.prefs(), "Boy", 1, "224172105", "255255255"));
+}
+
+void showOnly(const std::vector<engine::ObjectRef>& pictures, std::size_t shown) {
+    for (std::size_t i = 0; i < pictures.size(); ++i) pictures[i]->setActive(i == shown);
+}
+
+// Saved on the second background, he is reopened on it after a game on another one, with his
+// background colour.
+TEST(Restore, AReopenedBoyIsBackOnTheBackgroundHeWasSavedOn) {
+    SaveScene s;
+    s.m.cc->character = 2;
+    showOnly(s.m.backgrounds, 1);
+    s.m.cc->SelectButon = 6;
+    s.m.gm->ColorChangeHairs("200230255");
+    s.save("Bob");
+
+    showOnly(s.m.backgrounds, 3);
+    s.m.gm->ColorChangeHairs("255255255");
+    s.m.gm->ResetValue();
+    s.loadWholeGallery();
+    s.reopen("Boy1");
+    for (std::size_t i = 0; i < s.m.backgrounds.size(); ++i) EXPECT_EQ(s.m.backgrounds[i]->activeSelf(), i == 1) << i;
+    EXPECT_EQ(s.m.gm->BackGroundColor, "200230255");
+}
+
+// A look kept before the background was part of it leaves the background as it is.
+TEST(Restore, ALookWithoutItsBackgroundLeavesTheBackground) {
+    SaveScene s;
+    showOnly(s.m.backgrounds, 4);
+    s.look->ShowLook("1,1,0");
+    EXPECT_TRUE(s.m.backgrounds[4]->activeSelf());
+    EXPECT_EQ(s.look->look(), "1,1,0,4");
+    s.look->ShowLook("1,1,0,2");
+    EXPECT_TRUE(s.m.backgrounds[2]->activeSelf());
+    EXPECT_FALSE(s.m.backgrounds[4]->activeSelf());
 }
 
 TEST(Restore, ABoySavedBeforeLooksWereKeptIsReopenedAsTheLayoutDrawsHim) {

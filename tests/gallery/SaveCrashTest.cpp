@@ -150,9 +150,8 @@ void checkStore(const std::string& dir, int kill) {
         ASSERT_TRUE(file.starts_with("DressUpGirl" + std::to_string(n) + "?")) << file;
         if (!storage.exists(file)) continue;
         engine::Texture pixels;
-        std::string error;
-        ASSERT_TRUE(render::decodePng(*storage.read(file), pixels, &error))
-            << file << " is not a whole PNG after kill " << kill << ": " << error;
+        const engine::Status read = render::decodePng(*storage.read(file), pixels);
+        ASSERT_TRUE(read) << file << " is not a whole PNG after kill " << kill << ": " << read.error();
         ASSERT_EQ(pixels.width, gallerytest::SaveScene::kScreenWidth);
     }
 }

@@ -79,11 +79,14 @@ void SaveScene::build(gametest::MiniMain& mm, bool withScreen) {
     e.provide<engine::WallClock>(&wallClock);
     pictures = std::make_unique<render::PictureLoader>(e, *storage);
     if (withScreen) {
-        std::string error;
-        display = render::Display::open({kScreenWidth, kScreenHeight, true, "test"}, &error);
-        EXPECT_TRUE(display) << error;
-        if (display) renderer = render::Renderer::create(e, *display, {}, &error);
-        EXPECT_TRUE(renderer) << error;
+        auto opened = render::Display::open({kScreenWidth, kScreenHeight, true, "test"});
+        EXPECT_TRUE(opened) << opened.error();
+        if (opened) display = std::move(*opened);
+        if (display) {
+            auto created = render::Renderer::create(e, *display, {});
+            EXPECT_TRUE(created) << created.error();
+            if (created) renderer = std::move(*created);
+        }
         if (renderer) capture = std::make_unique<render::ScreenCapture>(e, *renderer, *storage);
     }
     buildSaving(mm);
@@ -207,6 +210,7 @@ void SaveScene::buildBoy(gametest::MiniMain& mm) {
     boyCap = &picture("cap", boy, false);
     look = &object(e, "BoyLook", nullptr).addComponent<BoyLook>();
     look->figure = boy;
+    look->background = mm.backgrounds[0]->parent();
 }
 
 void SaveScene::paint(engine::Color colour) { backdrop->color = colour; }
@@ -252,10 +256,10 @@ void SaveScene::storePicture(const std::string& kind, int number, const std::str
     pixels.width = kScreenWidth;
     pixels.height = kScreenHeight;
     pixels.rgba.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight * 4, 200);
-    std::string png;
-    ASSERT_TRUE(render::encodePng(pixels, png));
+    const auto png = render::encodePng(pixels);
+    ASSERT_TRUE(png);
     const std::string file = fileOf(kind, number, typed);
-    ASSERT_TRUE(storage->write(file, png));
+    ASSERT_TRUE(storage->write(file, *png));
     prefs().setString(kind + "Path" + std::to_string(number), file);
     if (prefs().getInt(kind + "Num") < number) prefs().setInt(kind + "Num", number);
 }
@@ -312,7 +316,8 @@ std::vector<std::string> SaveScene::tileNames() const {
 
 engine::Texture pictureIn(const platform::Storage& storage, const std::string& file) {
     engine::Texture pixels;
-    if (const auto bytes = storage.read(file)) render::decodePng(*bytes, pixels);
+    // A file that does not decode gives an empty picture, which the callers' checks refuse.
+    if (const auto bytes = storage.read(file)) static_cast<void>(render::decodePng(*bytes, pixels));
     return pixels;
 }
 

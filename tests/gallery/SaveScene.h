@@ -15,6 +15,7 @@
 #include "gallery/Test.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
+#include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
@@ -37,7 +38,8 @@ struct SaveSceneSetup {
 // small headless screen with captures, the picture loader, a recording share sheet and a fixed
 // wall clock; the name panel and messages of ScreenShotTake, the gallery with its tile template,
 // delete question and two sample tiles, the share component, and a boy with three layers kept
-// by BoyLook ("Hair" and "Tops" with pictures as children, "Cap" a picture itself).
+// by BoyLook ("Hair" and "Tops" with pictures as children, "Cap" a picture itself) with the
+// background he is shown on.
 class SaveScene {
 public:
     explicit SaveScene(const SaveSceneSetup& setup = {});
@@ -86,18 +88,16 @@ public:
     testsupport::RecordingShareSheet shareSheet;
     testsupport::FixedWallClock wallClock;
 
-    engine::GameObject *namePanel = nullptr, *warning = nullptr, *flash = nullptr, *saved = nullptr,
-                       *noSave = nullptr, *cam = nullptr, *controls = nullptr;
-    render::Text* nameLabel = nullptr;
-    engine::GameObject *container = nullptr, *tileTemplate = nullptr, *showLoad = nullptr, *deletePanel = nullptr,
-                       *sampleGirl = nullptr, *sampleBoy = nullptr, *deletePanelGirl = nullptr,
-                       *deletePanelBoy = nullptr;
-    render::Scrollbar* scrollbar = nullptr;
-    render::Text* fileLabel = nullptr;
-    Test* share = nullptr;
-    BoyLook* look = nullptr;
-    engine::GameObject *boyHair = nullptr, *boyTops = nullptr, *boyCap = nullptr;
-    render::Image* backdrop = nullptr;
+    engine::ObjectRef namePanel, warning, flash, saved, noSave, cam, controls;
+    engine::Ref<render::Text> nameLabel;
+    engine::ObjectRef container, tileTemplate, showLoad, deletePanel, sampleGirl, sampleBoy, deletePanelGirl,
+        deletePanelBoy;
+    engine::Ref<render::Scrollbar> scrollbar;
+    engine::Ref<render::Text> fileLabel;
+    engine::Ref<Test> share;
+    engine::Ref<BoyLook> look;
+    engine::ObjectRef boyHair, boyTops, boyCap;
+    engine::Ref<render::Image> backdrop;
 
     // Last, so that it is built with the objects above and goes first.
     gametest::MiniMain m;

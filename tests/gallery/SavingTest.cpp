@@ -222,7 +222,9 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         {"used", {"Anna"}, "Anna", true},
         {"other case", {"Anna"}, "anna", false},
         {"trailing blank", {"Anna"}, blankTail, false},
-        {"one blank", {}, " ", false},
+        {"one blank", {}, " ", true},
+        {"blanks and a tab", {}, "  \t ", true},
+        {"a blank inside", {}, "A b", false},
         {"slash", {}, "a/b", true},
         {"backslash", {}, "a\\b", true},
         {"NUL", {}, std::string("a\0b", 3), true},
@@ -316,7 +318,7 @@ TEST(Saving, ABoysRecordHoldsNoOptionAndKeepsHisLookBesideIt) {
     s.save("Bob");
     EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Boy", 1, *s.m.gm));
     EXPECT_EQ(s.prefs().getInt("Boy1S", -999), -1);
-    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,0,0");
+    EXPECT_EQ(s.prefs().getString("Boy1Look"), "2,0,0,0");
     EXPECT_FALSE(s.prefs().hasKey("Girl1Look"));
 }
 

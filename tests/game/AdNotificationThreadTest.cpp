@@ -44,10 +44,12 @@ TEST(AdNotificationThread, NotificationsFromSeveralThreadsWhileFramesRunAllArriv
     constexpr int kEach = 200;
     int delivered = 0;
     bool offMain = false;
-    w.videoNet->addListener({.onFinish = [&](const std::string&, ads::ShowResult) {
+    ads::VideoNetListener listener;
+    listener.onFinish = [&](const std::string&, ads::ShowResult) {
         ++delivered;
         offMain = offMain || std::this_thread::get_id() != mainThread;
-    }});
+    };
+    w.videoNet->addListener(std::move(listener));
     std::atomic<int> fired{0};
     std::vector<std::thread> networks;
     for (int t = 0; t < kThreads; ++t)

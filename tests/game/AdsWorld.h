@@ -68,15 +68,15 @@ public:
     std::unique_ptr<testsupport::ScriptedVideoNet> videoNet;
     std::unique_ptr<ads::SimulatedAdNetworks> simulated;
 
-    engine::GameObject* object = nullptr;
-    AdManager* manager = nullptr;
-    Admob_Banner* admobBanner = nullptr;
-    Admob_Interstitial* admobInterstitial = nullptr;
-    Admob_RewardedVideo* admobRewarded = nullptr;
-    AdViewScene* fbBanner = nullptr;
-    InterstitialAdScene* fbInterstitial = nullptr;
-    RewardedVideoAdScene* fbRewarded = nullptr;
-    videoNetAds* videoNetAdapter = nullptr;
+    engine::ObjectRef object;
+    engine::Ref<AdManager> manager;
+    engine::Ref<Admob_Banner> admobBanner;
+    engine::Ref<Admob_Interstitial> admobInterstitial;
+    engine::Ref<Admob_RewardedVideo> admobRewarded;
+    engine::Ref<AdViewScene> fbBanner;
+    engine::Ref<InterstitialAdScene> fbInterstitial;
+    engine::Ref<RewardedVideoAdScene> fbRewarded;
+    engine::Ref<videoNetAds> videoNetAdapter;
 };
 
 }  // namespace gametest

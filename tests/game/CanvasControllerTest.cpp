@@ -14,14 +14,14 @@ namespace {
 const engine::Color kSelected{241, 255, 0, 255};
 const engine::Color kOther{255, 255, 255, 150};
 
-std::vector<bool> shown(const std::vector<engine::GameObject*>& objects) {
+std::vector<bool> shown(const std::vector<engine::ObjectRef>& objects) {
     std::vector<bool> out;
-    for (auto* o : objects) out.push_back(o->activeSelf());
+    for (engine::GameObject* o : objects) out.push_back(o->activeSelf());
     return out;
 }
 
-void setAll(const std::vector<engine::GameObject*>& objects, bool active) {
-    for (auto* o : objects) o->setActive(active);
+void setAll(const std::vector<engine::ObjectRef>& objects, bool active) {
+    for (engine::GameObject* o : objects) o->setActive(active);
 }
 
 TEST(CanvasStartUp, TakesItsReferencesStartsTheMenuMusicAndSchedulesThePoll) {

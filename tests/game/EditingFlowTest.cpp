@@ -175,6 +175,7 @@ TEST(EditingFlow, TheGalleryLoaderKeepsTheScreenAwakeAt60FramesASecond) {
 
 TEST(EditingFlow, TutorialIsShownOncePerInstallation) {
     MiniMain m;
+    m.mainPanel->setActive(false);  // the editor is on screen
     m.gm->checkerTotorial();
     EXPECT_TRUE(m.tutorial->activeSelf());
     EXPECT_TRUE(m.girlBars[0]->activeSelf());
@@ -209,6 +210,23 @@ TEST(EditingFlow, ClosingTheTutorialKeepsTheBarOfTheSelectedCategory) {
         EXPECT_EQ(m.girlBars[0]->activeSelf(), c.barKept);
         EXPECT_EQ(m.imageTint(m.buttons[c.category]), (engine::Color{241, 255, 0, 255}));
     }
+}
+
+// A new game hides the menu a second after it starts: the hand, which points at the editor's
+// first bar, comes only then, never over the menu.
+TEST(EditingFlow, TheTutorialWaitsUntilTheMenuHasGone) {
+    MiniMain m;
+    m.gm->StartNewGame(1);
+    m.gm->checkerTotorial();
+    EXPECT_TRUE(m.mainPanel->activeSelf());
+    EXPECT_FALSE(m.tutorial->activeSelf());
+    EXPECT_EQ(m.prefs->getInt("Tator"), 0);
+    m.step(0.9);
+    EXPECT_FALSE(m.tutorial->activeSelf());
+    m.step(0.2);
+    EXPECT_FALSE(m.mainPanel->activeSelf());
+    EXPECT_TRUE(m.tutorial->activeSelf());
+    EXPECT_EQ(m.prefs->getInt("Tator"), 1);
 }
 
 TEST(EditingFlow, TutorialStaysHiddenWhenAlreadyShown) {

@@ -134,8 +134,8 @@ TEST_F(GiveRewardTest, CategoriesWithoutLocksOnlyWriteTheLine) {
         EXPECT_EQ(m.log.lines(), std::vector<std::string>{"reward is given"});
         EXPECT_EQ(GameManager::trackAd, paced);
         EXPECT_EQ(m.ring->parent(), ringParent);
-        for (auto* lock : m.hairLocks) EXPECT_TRUE(lock->activeSelf());
-        for (auto* lock : m.eyeLocks) EXPECT_TRUE(lock->activeSelf());
+        for (engine::GameObject* lock : m.hairLocks) EXPECT_TRUE(lock->activeSelf());
+        for (engine::GameObject* lock : m.eyeLocks) EXPECT_TRUE(lock->activeSelf());
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(GiveRewardTest, AnIndexTheCategoryDoesNotHaveUnlocksNothing) {
         const int paced = GameManager::trackAd;
         m.cc->GiveReward();
         EXPECT_EQ(GameManager::trackAd, paced) << n;
-        for (auto* lock : m.hairLocks) EXPECT_TRUE(lock->activeSelf()) << n;
+        for (engine::GameObject* lock : m.hairLocks) EXPECT_TRUE(lock->activeSelf()) << n;
     }
     EXPECT_EQ(m.log.count("reward is given"), 3u);
 }

@@ -254,8 +254,8 @@ void MiniMain::buildCanvas() {
 
 // Three tiles of the bar whose options are 0, 1 and 2, each under a lock overlay ("Lock") that
 // lies over the tile.
-void MiniMain::buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::GameObject*>& tiles,
-                                std::vector<engine::GameObject*>& locks) {
+void MiniMain::buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::ObjectRef>& tiles,
+                                std::vector<engine::ObjectRef>& locks) {
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& tile = uiObject(*engine, stem + "Tile" + std::to_string(i), &bar);
         auto& picker = tile.addComponent<ActiveSelectionImage>();

@@ -77,25 +77,21 @@ public:
     std::unique_ptr<testsupport::ScriptedAudienceNetwork> audienceNetwork;
     std::unique_ptr<testsupport::ScriptedVideoNet> videoNet;
 
-    GameManager* gm = nullptr;
-    CanvasController* cc = nullptr;
-    SoundController* sound = nullptr;
-    ScreenShotTake* shot = nullptr;
-    LoadGallery* gallery = nullptr;
-    AdManager* ads = nullptr;
-    audio::AudioSource* music = nullptr;
-    audio::AudioSource* effects = nullptr;
-    render::Canvas* canvas = nullptr;
+    engine::Ref<GameManager> gm;
+    engine::Ref<CanvasController> cc;
+    engine::Ref<SoundController> sound;
+    engine::Ref<ScreenShotTake> shot;
+    engine::Ref<LoadGallery> gallery;
+    engine::Ref<AdManager> ads;
+    engine::Ref<audio::AudioSource> music;
+    engine::Ref<audio::AudioSource> effects;
+    engine::Ref<render::Canvas> canvas;
 
-    engine::GameObject *body = nullptr, *tops = nullptr, *bottoms = nullptr, *hair = nullptr, *shoes = nullptr,
-                       *eyes = nullptr, *mouth = nullptr, *glasses = nullptr, *scarf = nullptr;
-    std::vector<engine::GameObject*> backgrounds, buttons, girlBars, boyBars, figures, charItems, hairLocks, eyeLocks,
+    engine::ObjectRef body, tops, bottoms, hair, shoes, eyes, mouth, glasses, scarf;
+    std::vector<engine::ObjectRef> backgrounds, buttons, girlBars, boyBars, figures, charItems, hairLocks, eyeLocks,
         hairTiles, eyeTiles;
-    engine::GameObject *home = nullptr, *tutorial = nullptr, *homeQuestion = nullptr, *galleryPanel = nullptr,
-                       *mainPanel = nullptr, *manuPanel = nullptr, *editButton = nullptr, *shareButton = nullptr,
-                       *saveButton = nullptr, *netPanel = nullptr, *plus = nullptr, *plusHint = nullptr,
-                       *drawObjects = nullptr, *ring = nullptr, *ringHome = nullptr, *hairPanel = nullptr,
-                       *eyePanel = nullptr, *premium = nullptr;
+    engine::ObjectRef home, tutorial, homeQuestion, galleryPanel, mainPanel, manuPanel, editButton, shareButton,
+        saveButton, netPanel, plus, plusHint, drawObjects, ring, ringHome, hairPanel, eyePanel, premium;
 
 private:
     void buildWorld();
@@ -103,8 +99,8 @@ private:
     void buildCanvas();
     void buildServices(bool withAdManager);
     void buildAds();
-    void buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::GameObject*>& tiles,
-                          std::vector<engine::GameObject*>& locks);
+    void buildLockedTiles(engine::GameObject& bar, const std::string& stem, std::vector<engine::ObjectRef>& tiles,
+                          std::vector<engine::ObjectRef>& locks);
 };
 
 // The pictures of a layer list: "<stem>_0" ... "<stem>_<count-1>".

@@ -26,7 +26,7 @@ const CodeField kCodeFields[] = {
     &GameManager::OptionNumGlovesC, &GameManager::BackGroundColor,  &GameManager::BaseColor,
 };
 
-using LayerRef = engine::GameObject* MiniMain::*;
+using LayerRef = engine::ObjectRef MiniMain::*;
 const LayerRef kLayers[] = {&MiniMain::tops,  &MiniMain::bottoms, &MiniMain::hair,    &MiniMain::shoes,
                             &MiniMain::eyes,  &MiniMain::mouth,   &MiniMain::glasses, &MiniMain::scarf};
 
@@ -250,8 +250,8 @@ TEST(ResetValue, RestoresTheStartOutfitAndHidesTheFigures) {
     m.hair->setActive(false);  // hidden layers with a first picture stay hidden
     m.gm->OptionNum = 2;
     m.gm->BAseColorChange("010020030");
-    for (auto* figure : m.figures) figure->setActive(true);
-    for (auto* item : m.charItems) item->setActive(true);
+    for (engine::GameObject* figure : m.figures) figure->setActive(true);
+    for (engine::GameObject* item : m.charItems) item->setActive(true);
     m.gm->hairObject->getComponent<render::SpriteRenderer>()->sprite.picture = "hair_2";
     const int counted = GameManager::trackAd;
 

@@ -73,15 +73,30 @@ TEST(Pacing, WithoutAnAdManagerTheCountersStillRunAndNothingFails) {
     EXPECT_EQ(CanvasController::trackAd, 2);
 }
 
-TEST(Pacing, BothCountersAreDeclaredForScripts) {
-    MiniMain m;
-    const engine::FieldInfo* editorCounter = m.gm->type().field("trackAd");
-    const engine::FieldInfo* selectionCounter = m.cc->type().field("trackAd");
-    ASSERT_TRUE(editorCounter && selectionCounter);
-    EXPECT_TRUE(editorCounter->isStatic && selectionCounter->isStatic);
-    ASSERT_TRUE(editorCounter->fromText(m.gm, "4"));
-    EXPECT_EQ(GameManager::trackAd, 4);
-    EXPECT_TRUE(selectionCounter->matches(m.cc, "1"));
+// A script sets a counter by name (`set @GameManager GameManager trackAd 5`) and the site's
+// next counted action is the one that requests: the name reaches the counter the site counts
+// with, not a copy.
+TEST(Pacing, ACounterSetByNameIsTheOneTheSiteCounts) {
+    const struct {
+        PacingCase site;
+        engine::Component* (*owner)(MiniMain&);
+    } cases[] = {
+        {kSites[0], [](MiniMain& m) -> engine::Component* { return m.gm; }},
+        {kSites[1], [](MiniMain& m) -> engine::Component* { return m.cc; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.site.site);
+        MiniMain m;
+        engine::Component* owner = c.owner(m);
+        const engine::FieldInfo* counter = owner->type().field("trackAd");
+        ASSERT_TRUE(counter && counter->isStatic);
+        ASSERT_TRUE(counter->fromText(owner, "5"));
+        m.readyInterstitial();
+        c.site.act(m);
+        EXPECT_EQ(m.requests(), 1);
+        EXPECT_EQ(c.site.counter(), 1);
+        EXPECT_TRUE(counter->matches(owner, "1"));
+    }
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ protected:
 };
 
 TEST_F(SceneReloadTest, HomeReloadsMainAndTheFirstSoundControllerStays) {
-    ASSERT_EQ(engine.loadScene("Main"), "");
+    ASSERT_EQ(engine.loadScene("Main").error(), "");
     engine.frame(1.0 / 60);
     SoundController* first = SoundController::instance_;
     ASSERT_NE(first, nullptr);
@@ -161,7 +161,7 @@ TEST_F(SceneReloadTest, HomeReloadsMainAndTheFirstSoundControllerStays) {
 
 TEST_F(SceneReloadTest, EveryLaterLoadKeepsTheFirstInstance) {
     for (int load = 0; load < 3; ++load) {
-        ASSERT_EQ(engine.loadScene("Main"), "");
+        ASSERT_EQ(engine.loadScene("Main").error(), "");
         engine.frame(1.0 / 60);
         EXPECT_EQ(soundControllers(), 1);
     }

@@ -22,7 +22,7 @@ TEST(SoundThroughMixer, TheEditingScreenPlaysItsMusicAndClicks) {
     {
         engine::Engine eng(log, reg, DRESSUP_ASSETS_DIR);
         eng.provide<audio::AudioDevice>(&device);
-        ASSERT_EQ(eng.loadScene("Main"), "");
+        ASSERT_EQ(eng.loadScene("Main").error(), "");
         eng.frame(1.0 / 60);  // start-up plays the menu music
 
         auto* sound = eng.findObjectOfType<SoundController>();

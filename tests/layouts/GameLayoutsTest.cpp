@@ -42,7 +42,7 @@ TEST_F(GameLayouts, EveryLayoutLoadsWithEveryReferenceResolved) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(DRESSUP_ASSETS_DIR) + "/layouts")) {
         if (entry.path().extension() != ".json") continue;
         const std::string scene = entry.path().stem().string();
-        EXPECT_EQ(eng.loadScene(scene), "") << scene;
+        EXPECT_EQ(eng.loadScene(scene).error(), "") << scene;
         ++layouts;
     }
     EXPECT_GE(layouts, 2);
@@ -79,7 +79,7 @@ std::vector<std::string> callsOf(engine::Engine& e, const std::string& path) {
 using Calls = std::vector<std::string>;
 
 TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
-    ASSERT_EQ(eng.loadScene("Main"), "");
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);
     ASSERT_NE(eng.findObjectOfType<ScreenShotTake>(), nullptr);
     expectResolvedBut(*eng.findObjectOfType<ScreenShotTake>(), {"GameManager"});
@@ -104,24 +104,28 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/TileTemplate/Delete"), Calls{"ClickPicture.ShowDeletePanel"});
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/Yes"), Calls{"ClickPicture.YesDelete"});
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/DeletePanel/Box/No"), Calls{"ClickPicture.NoDelete"});
-    // A sample first shows its kind's buttons as a new game of that kind does.
+    // A sample first shows its kind's buttons as a new game of that kind does, then starts a
+    // fresh character in the start skin.
     const Calls sample = callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleGirl");
-    EXPECT_EQ(sample.back(), "ClickDefault.defaltPic");
+    ASSERT_GE(sample.size(), 3u);
+    EXPECT_EQ(Calls(sample.end() - 3, sample.end()),
+              (Calls{"GameManager.ResetValue", "GameManager.BAseColorChange", "ClickDefault.defaltPic"}));
     EXPECT_EQ(std::count(sample.begin(), sample.end(), "GameObject.SetActive"),
-              static_cast<std::ptrdiff_t>(sample.size() - 1));
+              static_cast<std::ptrdiff_t>(sample.size() - 3));
+    EXPECT_EQ(callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleBoy").back(), "BoyLook.ShowLook");
     EXPECT_FALSE(clickPicture->showForGirl.empty());
     EXPECT_FALSE(clickPicture->showForBoy.empty());
     EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/Yes"), Calls{"ClickDefault.deleteDefault"});
     EXPECT_EQ(callsOf(eng, "Canvas/DeletePanelBoy/Box/No"), Calls{"ClickDefault.panelDeactive"});
-    // The picture is drawn whole inside its window, and the captured controls are the
-    // finished view's buttons.
+    // The picture fills its window, undistorted, and the captured controls are the finished
+    // view's buttons.
     EXPECT_TRUE(eng.findPath("Canvas/Gallery/TileTemplate/Frame/Window/Picture")->getComponent<render::Image>()
-                    ->preserveAspect);
+                    ->cropToFill);
     EXPECT_EQ(eng.findObjectOfType<ScreenShotTake>()->panel, eng.findPath("Canvas/FinishView"));
 }
 
 TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
-    ASSERT_EQ(eng.loadScene("Main"), "");
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);  // references taken at first activation are set too
     auto* gmObject = eng.findWithTag("GameManager");
     auto* ccObject = eng.findWithTag("CanvasController");
@@ -190,7 +194,7 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
 }
 
 TEST_F(GameLayouts, MainServesTestAdsFromEveryNetworkAndEachLockReachesItsPanelAndTheVideo) {
-    ASSERT_EQ(eng.loadScene("Main"), "");
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);
     auto* ads = eng.findObjectOfType<AdManager>();
     ASSERT_NE(ads, nullptr);
@@ -247,7 +251,7 @@ TEST_F(GameLayouts, MainServesTestAdsFromEveryNetworkAndEachLockReachesItsPanelA
 TEST_F(GameLayouts, TheOpeningScreenAndTheMenuUseTheMotionAndMenuComponents) {
     std::set<std::string> used;
     for (const char* scene : {"Opening", "Main"}) {
-        ASSERT_EQ(eng.loadScene(scene), "") << scene;
+        ASSERT_EQ(eng.loadScene(scene).error(), "") << scene;
         eng.frame(1.0 / 60);
         std::vector<engine::GameObject*> stack = eng.roots();
         while (!stack.empty()) {
@@ -329,7 +333,7 @@ void pressEachTile(engine::Engine& eng, const engine::GameObject& bar, const Gro
 }
 
 TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
-    ASSERT_EQ(eng.loadScene("Main"), "");
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
@@ -379,7 +383,7 @@ TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
 }
 
 TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
-    ASSERT_EQ(eng.loadScene("Main"), "");
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     eng.findPath("Canvas/MainPanel/NewGirl")->getComponent<input::Button>()->press();
@@ -397,7 +401,7 @@ namespace {
 // A reward on a locked eyebrow or nose tile shows that option on the girl, as a tap on the tile
 // would: those layers are drawn by the tiles' show/hide bindings, not by the editor.
 TEST_F(GameLayouts, ARewardShowsALayoutDrawnOptionOfTheLockedTile) {
-    ASSERT_EQ(eng.loadScene("Main"), "");
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     struct Face {

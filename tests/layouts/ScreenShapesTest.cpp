@@ -47,7 +47,7 @@ protected:
     void open(int w, int h, const std::string& scene = "Main") {
         eng.settings().displayWidth = w;
         eng.settings().displayHeight = h;
-        ASSERT_EQ(eng.loadScene(scene), "");
+        ASSERT_EQ(eng.loadScene(scene).error(), "");
         eng.frame(1.0 / 60);
         eng.frame(1.0 / 60);
     }
@@ -111,9 +111,11 @@ TEST_F(ScreenShapes, TheEditingScreenFillsEveryShape) {
         EXPECT_NEAR(home.top, 25 * s, 1);
         const Rect done = rectOf(at("Canvas/ManuPanel/Done"));
         EXPECT_NEAR(W - done.right, 25 * s, 1);
-        // The bars' lower row ends 5 design pixels above the bottom edge.
+        // The bars' lower row ends 5 design pixels above the bottom edge, and on a screen
+        // taller than the design it rises by 4% of the height (the room it has to spare).
         const Rect lowerTile = rectOf(at("Canvas/ManuPanel/GirlBar2/Tile5"));
-        EXPECT_NEAR(H - lowerTile.bottom, 5 * s, 1);
+        const float spare = H / s - 1920;
+        EXPECT_NEAR(H - lowerTile.bottom, (5 + std::min(spare, 0.04f * H / s)) * s, 1);
         EXPECT_NEAR((lowerTile.left + rectOf(at("Canvas/ManuPanel/GirlBar2/Tile9")).right) / 2, W / 2, 1);
         const Rect row = rectOf(at("Canvas/ManuPanel/CategoryRow"));
         EXPECT_LT(row.bottom, rectOf(at("Canvas/ManuPanel/GirlBar2/Tile0")).top);
@@ -140,6 +142,85 @@ TEST_F(ScreenShapes, TheEditingScreenFillsEveryShape) {
             EXPECT_TRUE(r.left >= -0.5f && r.top >= -0.5f && r.right <= W + 0.5f && r.bottom <= H + 0.5f) << corner;
         }
         EXPECT_NEAR(rectOf(at("Canvas/Gallery/Bar")).right, W, 0.5);
+    }
+}
+
+// Tall phones keep every control of the editor, the finished view and the gallery clear of the
+// bottom 4% of the screen, where the home gesture sits; the strip behind the bars still reaches
+// the bottom edge and the tutorial's hand still points at the first bar.
+TEST_F(ScreenShapes, TallPhonesKeepControlsClearOfTheHomeGesture) {
+    for (const auto [w, h] : {std::pair{1080, 2340}, std::pair{1440, 3120}, std::pair{828, 1792}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        open(w, h);
+        const float H = static_cast<float>(h);
+        int controls = 0;
+        for (const char* part : {"Canvas/ManuPanel", "Canvas/FinishView", "Canvas/Gallery", "Canvas/Tutorial/Hand"})
+            controlsUnder(part, [&](engine::GameObject& o) {
+                if (o.path() == "Canvas/Gallery/TileTemplate" || o.isChildOf(at("Canvas/Gallery/TileTemplate"))) return;
+                ++controls;
+                EXPECT_LE(rectOf(o).bottom, 0.96f * H + 0.5f) << o.path();
+            });
+        EXPECT_GT(controls, 150);
+        const Rect strip = rectOf(at("Canvas/ManuPanel/Strip"));
+        EXPECT_NEAR(strip.bottom, H, 0.5);
+        EXPECT_LT(strip.top, rectOf(at("Canvas/ManuPanel/CategoryRow")).top);
+        const Rect hand = rectOf(at("Canvas/Tutorial/Hand")), bar = rectOf(at("Canvas/ManuPanel/GirlBar0/Swatch0"));
+        const float s = std::min(static_cast<float>(w) / 1080, H / 1920);
+        EXPECT_NEAR(bar.top - hand.bottom, 30 * s, 1);  // as on the design screen
+    }
+}
+
+// Landscape windows show the portrait game in a centred column of the widest shape it is laid
+// out for (3:4), the sides filled over anything drawn past it; every control keeps its 126 design
+// pixels and stays in the column.
+TEST_F(ScreenShapes, LandscapeWindowsShowThePortraitGameCentredWithTheSidesFilled) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1920, 1080}, Size{1366, 768}}) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        for (const char* scene : {"Main", "Opening"}) {
+            SCOPED_TRACE(scene);
+            open(size.w, size.h, scene);
+            const float W = static_cast<float>(size.w), H = static_cast<float>(size.h);
+            const float s = H / 1920, column = H * 0.75f, left = (W - column) / 2, right = left + column;
+            const Rect l = rectOf(at("Surround/Left")), r = rectOf(at("Surround/Right"));
+            EXPECT_TRUE(at("Surround/Left").activeInHierarchy());
+            EXPECT_NEAR(l.left, 0, 0.5);
+            EXPECT_NEAR(l.right, left, 0.5);
+            EXPECT_NEAR(r.left, right, 0.5);
+            EXPECT_NEAR(r.right, W, 0.5);
+            EXPECT_NEAR(l.height(), H, 0.5);
+            if (std::string(scene) == "Opening") continue;
+            for (const char* full : {"Backgrounds/BG0", "Canvas/MainPanel", "Canvas/Gallery", "Canvas/NamePanel"}) {
+                SCOPED_TRACE(full);
+                const Rect f = rectOf(at(full));
+                EXPECT_NEAR(f.left, left, 0.5);
+                EXPECT_NEAR(f.right, right, 0.5);
+                EXPECT_LE(f.top, 0.5f);
+                EXPECT_GE(f.bottom, H - 0.5f);
+            }
+            int controls = 0;
+            for (const char* part : {"Canvas/ManuPanel", "Canvas/FinishView", "Canvas/MainPanel", "Canvas/Gallery/Back"})
+                controlsUnder(part, [&](engine::GameObject& o) {
+                    ++controls;
+                    const Rect c = rectOf(o);
+                    EXPECT_GE(std::min(c.width(), c.height()) / s, 126 - 0.01f) << o.path();
+                    EXPECT_TRUE(c.left >= left - 0.5f && c.right <= right + 0.5f && c.top >= -0.5f &&
+                                c.bottom <= H + 0.5f)
+                        << o.path();
+                });
+            EXPECT_GT(controls, 100);
+        }
+    }
+}
+
+// Portrait screens of every shape fill the whole width: no side is filled.
+TEST_F(ScreenShapes, PortraitScreensHaveNoFilledSides) {
+    for (const auto [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}, std::pair{1440, 3120}}) {
+        open(w, h);
+        EXPECT_FALSE(at("Surround/Left").activeSelf()) << w << "x" << h;
+        EXPECT_FALSE(at("Surround/Right").activeSelf()) << w << "x" << h;
     }
 }
 

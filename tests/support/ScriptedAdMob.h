@@ -95,12 +95,11 @@ template <class Ad, class Base>
 void ScriptedAdMob::fire(const std::shared_ptr<Ad>& ad, ads::AdEvent<Base&, const ads::AdEventArgs&> Base::*event,
                          std::string message) {
     std::weak_ptr<Ad> weak = ad;
-    const bool loads = event == &Base::onAdLoaded;
-    thread_.notify([weak, event, loads, message = std::move(message)] {
+    thread_.notify([weak, event, message = std::move(message)] {
         auto a = weak.lock();
         if (!a) return;
         if constexpr (std::is_same_v<Ad, RewardBasedVideo>)
-            if (loads) a->loaded = true;
+            if (event == &Base::onAdLoaded) a->loaded = true;
         ((*a).*event).fire(*a, ads::AdEventArgs{message});
     });
 }

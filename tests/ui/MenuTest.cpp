@@ -71,7 +71,7 @@ TEST_F(Menus, TheHandShowsFor2Point8SecondsOutOfEvery5WhileNobodyTouches) {
 }
 
 TEST_F(Menus, TheOpeningScreenMovesToMainOneSecondAfterItStarts) {
-    ASSERT_EQ(eng.loadScene("Opening"), "");
+    ASSERT_EQ(eng.loadScene("Opening").error(), "");
     ASSERT_NE(eng.findObjectOfType<HomePanel>(), nullptr);
     eng.frame(1.0 / 60);  // its first activation
     const double started = eng.time();

@@ -6,9 +6,8 @@
 namespace {
 
 TEST(AdNetworkSettings, TheShippedFileReadsWithEveryNetworkFilledAndChildDirected) {
-    std::string error;
-    auto s = ads::AdNetworkSettings::load(ads::SimulatedAdNetworks::settingsFile(DRESSUP_ASSETS_DIR), error);
-    ASSERT_TRUE(s) << error;
+    auto s = ads::AdNetworkSettings::load(ads::SimulatedAdNetworks::settingsFile(DRESSUP_ASSETS_DIR));
+    ASSERT_TRUE(s) << s.error();
     EXPECT_TRUE(s->childDirected);
     for (const ads::NetworkSettings* n : {&s->admob, &s->audienceNetwork, static_cast<ads::NetworkSettings*>(&s->videoNet)}) {
         EXPECT_GT(n->fillRate, 0.0);
@@ -18,12 +17,10 @@ TEST(AdNetworkSettings, TheShippedFileReadsWithEveryNetworkFilledAndChildDirecte
 }
 
 TEST(AdNetworkSettings, KeysLeftOutKeepTheirDefaultsAndGivenOnesOverride) {
-    std::string error;
     auto s = ads::AdNetworkSettings::parse(
         R"({"childDirected": false, "admob": {"fillRate": 0.25, "loadSeconds": 0, "failureMessage": "empty"},
-            "videoNet": {"placements": ["a"], "skippablePlacements": []}})",
-        error);
-    ASSERT_TRUE(s) << error;
+            "videoNet": {"placements": ["a"], "skippablePlacements": []}})");
+    ASSERT_TRUE(s) << s.error();
     EXPECT_FALSE(s->childDirected);
     EXPECT_EQ(s->admob.fillRate, 0.25);
     EXPECT_EQ(s->admob.loadSeconds, 0.0);
@@ -50,13 +47,13 @@ TEST(AdNetworkSettings, BadValuesAreRefusedWithTheirKey) {
         {R"({"pixelsPerPoint": 0})", "pixelsPerPoint"},
     };
     for (const auto& [text, expected] : cases) {
-        std::string error;
-        EXPECT_FALSE(ads::AdNetworkSettings::parse(text, error)) << text;
-        EXPECT_NE(error.find(expected), std::string::npos) << text << " -> " << error;
+        const auto parsed = ads::AdNetworkSettings::parse(text);
+        EXPECT_FALSE(parsed) << text;
+        EXPECT_NE(parsed.error().find(expected), std::string::npos) << text << " -> " << parsed.error();
     }
-    std::string error;
-    EXPECT_FALSE(ads::AdNetworkSettings::load("/nonexistent/networks.json", error));
-    EXPECT_NE(error.find("cannot read"), std::string::npos);
+    const auto missing = ads::AdNetworkSettings::load("/nonexistent/networks.json");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("cannot read"), std::string::npos);
 }
 
 }  // namespace

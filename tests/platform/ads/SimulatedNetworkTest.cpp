@@ -137,7 +137,11 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdCoversTheScreenCountsDownAndOffersItsC
     }
     // An interstitial closed before its end reports so.
     std::optional<bool> closedAfterEnd;
-    display.showFullScreen({.seconds = 5, .closableAtOnce = true, .onClose = [&](bool end) { closedAfterEnd = end; }});
+    ads::FullScreenAd interstitial;
+    interstitial.seconds = 5;
+    interstitial.closableAtOnce = true;
+    interstitial.onClose = [&](bool end) { closedAfterEnd = end; };
+    display.showFullScreen(std::move(interstitial));
     frames(10);
     display.closeFullScreen();
     ASSERT_TRUE(closedAfterEnd);

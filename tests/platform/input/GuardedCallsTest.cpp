@@ -91,6 +91,7 @@ TEST_P(GuardedCalls, AThrowIsLoggedAndTheFrameGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(EachCallbackKind, GuardedCalls,
                          ::testing::Values("awake", "onEnable", "start", "update", "onDisable", "onDestroy",
-                                           "Explode", "Fail", "FailWaiting", "onPointerClick"));
+                                           "Explode", "Fail", "FailWaiting", "onPointerClick"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -69,6 +69,57 @@ TEST_F(NameField, LimitCountsCharactersAndNeverSplitsOne) {
     EXPECT_EQ(field.text, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E");
 }
 
+// Text that does not fit is never cut without a word: the field's onLimit runs, once per
+// stopped entry, and what fitted stays.
+TEST_F(NameField, TextStoppedAtTheLimitRunsOnLimit) {
+    GameObject& limitObject = box("Limit", nullptr, 0, 0, 0, 0);
+    TapProbe& limit = limitObject.addComponent<TapProbe>();
+    field.onLimit = {{&limitObject, "TapProbe", "Count", 1, {}}};
+    field.characterLimit = 16;
+    focusByTap();
+    field.insertText("Princess Isabel");
+    EXPECT_EQ(limit.counted, 0);
+    field.insertText("la");
+    EXPECT_EQ(field.text, "Princess Isabell");
+    EXPECT_EQ(limit.counted, 1);
+    field.insertText("a");
+    EXPECT_EQ(limit.counted, 2);
+    field.deleteBackward();
+    field.insertText("l");  // fits again
+    EXPECT_EQ(limit.counted, 2);
+
+    scripted.type(field, "Princess Isabella");
+    EXPECT_EQ(field.text, "Princess Isabell");
+    EXPECT_EQ(limit.counted, 3);
+    scripted.type(field, "Anna");
+    EXPECT_EQ(limit.counted, 3);
+}
+
+// A field that has the keyboard shows a caret after its text; the caret is not part of it.
+TEST_F(NameField, TheLabelDrawsACaretWhileTheFieldHasTheKeyboard) {
+    EXPECT_FALSE(label.caret);
+    focusByTap();
+    EXPECT_TRUE(label.caret);
+    field.insertText("Bo");
+    EXPECT_EQ(label.text, "Bo");
+    EXPECT_TRUE(label.caret);
+    field.endEdit();
+    EXPECT_FALSE(label.caret);
+}
+
+// A name box that takes the keyboard when it is shown: Backspace works at once.
+TEST_F(NameField, AFieldThatFocusesOnShowTakesKeysWithoutATap) {
+    field.focusOnShow = true;
+    field.setText("Anna");
+    fieldObject.setActive(false);
+    fieldObject.setActive(true);
+    EXPECT_TRUE(field.focused);
+    field.deleteBackward();
+    EXPECT_EQ(field.text, "Ann");
+    fieldObject.setActive(false);
+    EXPECT_FALSE(field.focused);
+}
+
 TEST_F(NameField, ControlCharactersAreDroppedAndMalformedBytesCountAsCharacters) {
     focusByTap();
     field.insertText("a\nb\tc\x7F");

@@ -198,10 +198,10 @@ TEST_F(WindowFrames, ASceneLoadIsShownEvenWhenItLooksTheSame) {
     std::filesystem::create_directories(assets.path() + "/layouts");
     testsupport::writeFile(assets.path() + "/layouts/Plain.json",
                            R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}]}]})");
-    ASSERT_EQ(engine->loadScene("Plain"), "");
+    ASSERT_EQ(engine->loadScene("Plain").error(), "");
     step();
     const std::uint64_t before = presented();
-    ASSERT_EQ(engine->loadScene("Plain"), "");
+    ASSERT_EQ(engine->loadScene("Plain").error(), "");
     step();
     EXPECT_EQ(presented(), before + 1);
     step();

@@ -34,9 +34,9 @@ TEST(Letterbox, MapsWindowPointsToDesignPixelsThroughTheBars) {
 }
 
 TEST(Display, HeadlessFrameIsTheDesignAndIsReportedToTheGame) {
-    std::string error;
-    auto display = render::Display::open({300, 500, true, "test"}, &error);
-    ASSERT_TRUE(display) << error;
+    auto opened = render::Display::open({300, 500, true, "test"});
+    ASSERT_TRUE(opened) << opened.error();
+    auto display = std::move(*opened);
     EXPECT_TRUE(display->headless());
     const engine::Vec2 p = display->windowToDesign(120, 450);
     EXPECT_FLOAT_EQ(p.x, 120);
@@ -46,8 +46,9 @@ TEST(Display, HeadlessFrameIsTheDesignAndIsReportedToTheGame) {
     EXPECT_EQ(settings.displayWidth, 300);
     EXPECT_EQ(settings.displayHeight, 500);
 
-    EXPECT_FALSE(render::Display::open({0, 500, true, "test"}, &error));
-    EXPECT_FALSE(error.empty());
+    const auto refused = render::Display::open({0, 500, true, "test"});
+    EXPECT_FALSE(refused);
+    EXPECT_FALSE(refused.error().empty());
 }
 
 }  // namespace

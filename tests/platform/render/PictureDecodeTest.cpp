@@ -67,10 +67,10 @@ TEST_F(PictureDecode, APictureDrawsNothingUntilItsDecodeIsBackThenDraws) {
 }
 
 TEST_F(PictureDecode, PicturesThatCannotBeDecodedAreLoggedOnceAndDrawNothing) {
-    std::string png;
     const auto pixels = makeTexture(16, 16, [](int x, int) { return x ? kRed : kBlue; });
-    ASSERT_TRUE(render::encodePng(*pixels, png));
-    testsupport::writeFile(assets.path() + "/pictures/broken.png", png.substr(0, png.size() / 2));
+    const auto png = render::encodePng(*pixels);
+    ASSERT_TRUE(png);
+    testsupport::writeFile(assets.path() + "/pictures/broken.png", png->substr(0, png->size() / 2));
     image("Missing", ui, 20, 20, 20, 20, kWhite).sprite = picture("missing.png");
     image("Broken", ui, 60, 20, 20, 20, kWhite).sprite = picture("broken.png");
     for (int i = 0; i < 3; ++i) {
@@ -101,7 +101,7 @@ TEST_F(PictureDecode, AWholeFrameDrawsPicturesUnderWayAndDecodesTheRestOnTheFram
 
 TEST_F(PictureDecode, TheFirstFrameOfASceneShowsOnlyWhatIsOnTopAndShowsItWhole) {
     writeMenuScene();
-    ASSERT_EQ(engine->loadScene("Menu"), "");
+    ASSERT_EQ(engine->loadScene("Menu").error(), "");
     step();
     EXPECT_TRUE(near(pixel(60, 40), kGreen));
     EXPECT_TRUE(near(pixel(60, 120), kRed));
@@ -121,10 +121,10 @@ TEST_F(PictureDecode, TheFirstFrameOfASceneShowsOnlyWhatIsOnTopAndShowsItWhole) 
 TEST_F(PictureDecode, ARendererMadeForALoadedSceneDecodesItsFirstScreenWhileItStarts) {
     writeMenuScene();
     renderer.reset();
-    ASSERT_EQ(engine->loadScene("Menu"), "");
-    std::string error;
-    renderer = render::Renderer::create(*engine, *display, options, &error);
-    ASSERT_TRUE(renderer) << error;
+    ASSERT_EQ(engine->loadScene("Menu").error(), "");
+    auto created = render::Renderer::create(*engine, *display, options);
+    ASSERT_TRUE(created) << created.error();
+    renderer = std::move(*created);
     EXPECT_EQ(cache().decodes(), 0u) << "decoded on the worker, not yet taken in";
     // Once the worker is through, the files are no longer needed: the first frame takes what
     // it decoded.

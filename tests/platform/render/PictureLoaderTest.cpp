@@ -16,8 +16,8 @@ protected:
         t.width = 200;
         t.height = 100;
         t.rgba.assign(200 * 100 * 4, 90);
-        std::string png;
-        EXPECT_TRUE(render::encodePng(t, png));
+        const std::string png = render::encodePng(t).valueOr("");
+        EXPECT_FALSE(png.empty());
         EXPECT_TRUE(storage.write("picture", png));
         EXPECT_TRUE(storage.write("broken", png.substr(0, png.size() / 2)));
     }

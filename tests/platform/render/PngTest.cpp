@@ -35,14 +35,16 @@ TEST(Png, RoundTripKeepsEveryPixelAndTheSize) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " level " << c.level);
         const bool rgb = c.channels == render::PngChannels::Rgb;
         auto original = noise(c.w, c.h, rgb, static_cast<unsigned>(c.w * 31 + c.h));
-        std::string png, error;
-        ASSERT_TRUE(render::encodePng(*original, png, {c.level, c.channels, c.filter}, &error)) << error;
+        const auto encoded = render::encodePng(*original, {c.level, c.channels, c.filter, {}});
+        ASSERT_TRUE(encoded) << encoded.error();
+        const std::string& png = *encoded;
         ASSERT_GT(png.size(), 8u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
 
         engine::Texture decoded;
         decoded.version = 5;
-        ASSERT_TRUE(render::decodePng(png, decoded, &error)) << error;
+        const engine::Status read = render::decodePng(png, decoded);
+        ASSERT_TRUE(read) << read.error();
         EXPECT_EQ(decoded.width, c.w);
         EXPECT_EQ(decoded.height, c.h);
         EXPECT_EQ(decoded.rgba, original->rgba);
@@ -56,9 +58,11 @@ TEST(Png, LowerLevelsTradeBytesForSpeedButStayLossless) {
         return engine::Color{static_cast<std::uint8_t>(x / 4 * 4), static_cast<std::uint8_t>(y % 256),
                              static_cast<std::uint8_t>(x < 100 ? 200 : 40), 255};
     });
-    std::string fast, best;
-    ASSERT_TRUE(render::encodePng(*frame, fast, {1, render::PngChannels::Rgba}));
-    ASSERT_TRUE(render::encodePng(*frame, best, {9, render::PngChannels::Rgba}));
+    const auto fastPng = render::encodePng(*frame, {1, render::PngChannels::Rgba, render::PngRowFilter::Adaptive, {}});
+    const auto bestPng = render::encodePng(*frame, {9, render::PngChannels::Rgba, render::PngRowFilter::Adaptive, {}});
+    ASSERT_TRUE(fastPng);
+    ASSERT_TRUE(bestPng);
+    const std::string &fast = *fastPng, &best = *bestPng;
     EXPECT_LE(best.size(), fast.size());
     engine::Texture a, b;
     ASSERT_TRUE(render::decodePng(fast, a));
@@ -74,10 +78,9 @@ TEST(Png, EncodingRefusesPicturesWithoutPixels) {
     short_.height = 4;
     short_.rgba.resize(10);
     for (const engine::Texture* t : {&empty, &short_}) {
-        std::string png = "stale", error;
-        EXPECT_FALSE(render::encodePng(*t, png, {}, &error));
-        EXPECT_TRUE(png.empty());
-        EXPECT_FALSE(error.empty());
+        const auto png = render::encodePng(*t);
+        EXPECT_FALSE(png);
+        EXPECT_FALSE(png.error().empty());
     }
 }
 
@@ -96,8 +99,9 @@ std::string corruptChunk(std::string png, const std::string& type, bool inCrc) {
 
 TEST(Png, BrokenDataFailsAndLeavesTheTextureAsItWas) {
     auto picture = noise(40, 30, false, 7);
-    std::string good;
-    ASSERT_TRUE(render::encodePng(*picture, good));
+    const auto encoded = render::encodePng(*picture);
+    ASSERT_TRUE(encoded);
+    const std::string& good = *encoded;
     const std::size_t iend = good.rfind("IEND");
 
     struct Case {
@@ -126,9 +130,9 @@ TEST(Png, BrokenDataFailsAndLeavesTheTextureAsItWas) {
         engine::Texture texture = *makeTexture(73, 73, [](int, int) { return kGreen; });
         texture.version = 3;
         const engine::Texture before = texture;
-        std::string error;
-        EXPECT_FALSE(render::decodePng(c.bytes, texture, &error));
-        EXPECT_FALSE(error.empty());
+        const engine::Status read = render::decodePng(c.bytes, texture);
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(read.error().empty());
         EXPECT_EQ(texture.width, before.width);
         EXPECT_EQ(texture.height, before.height);
         EXPECT_EQ(texture.rgba, before.rgba);
@@ -138,10 +142,10 @@ TEST(Png, BrokenDataFailsAndLeavesTheTextureAsItWas) {
 
 TEST(Png, DecodingResizesTheTextureToThePicture) {
     auto picture = noise(5, 9, false, 1);
-    std::string png;
-    ASSERT_TRUE(render::encodePng(*picture, png));
+    const auto png = render::encodePng(*picture);
+    ASSERT_TRUE(png);
     engine::Texture texture = *makeTexture(73, 73, [](int, int) { return kGreen; });
-    ASSERT_TRUE(render::decodePng(png, texture));
+    ASSERT_TRUE(render::decodePng(*png, texture));
     EXPECT_EQ(texture.width, 5);
     EXPECT_EQ(texture.height, 9);
     EXPECT_EQ(texture.rgba.size(), 5u * 9 * 4);

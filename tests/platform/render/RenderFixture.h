@@ -67,11 +67,12 @@ protected:
     void SetUp() override {
         render::registerDrawables(registry);
         engine = std::make_unique<engine::Engine>(log, registry, assets.path());
-        std::string error;
-        display = render::Display::open({kWidth, kHeight, headless, "test"}, &error);
-        ASSERT_TRUE(display) << error;
-        renderer = render::Renderer::create(*engine, *display, options, &error);
-        ASSERT_TRUE(renderer) << error;
+        auto opened = render::Display::open({kWidth, kHeight, headless, "test"});
+        ASSERT_TRUE(opened) << opened.error();
+        display = std::move(*opened);
+        auto created = render::Renderer::create(*engine, *display, options);
+        ASSERT_TRUE(created) << created.error();
+        renderer = std::move(*created);
     }
 
     void TearDown() override {
@@ -84,9 +85,9 @@ protected:
         writePicture(name, *makeTexture(w, h, [c](int, int) { return c; }));
     }
     void writePicture(const std::string& name, const engine::Texture& pixels) {
-        std::string png;
-        ASSERT_TRUE(render::encodePng(pixels, png));
-        testsupport::writeFile(assets.path() + "/pictures/" + name, png);
+        const auto png = render::encodePng(pixels);
+        ASSERT_TRUE(png);
+        testsupport::writeFile(assets.path() + "/pictures/" + name, *png);
     }
 
     engine::GameObject& object(const std::string& name, engine::GameObject* parent, float x, float y,

@@ -468,10 +468,10 @@ TEST(RendererFallback, SoftwareRendererIsUsedWithOneLogLineAndDrawsTheSame) {
     engine::ComponentRegistry registry;
     render::registerDrawables(registry);
     engine::Engine e(log, registry, "/nonexistent");
-    auto display = render::Display::open({64, 64, true, "test"});
+    auto display = render::Display::open({64, 64, true, "test"}).valueOr(nullptr);
     ASSERT_TRUE(display);
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    auto renderer = render::Renderer::create(e, *display);
+    auto renderer = render::Renderer::create(e, *display).valueOr(nullptr);
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
     ASSERT_TRUE(renderer);
     EXPECT_FALSE(renderer->accelerated());
@@ -497,9 +497,9 @@ TEST(RendererLifetime, HooksOfAGoneRendererDoNothing) {
     engine::ComponentRegistry registry;
     render::registerDrawables(registry);
     engine::Engine e(log, registry, "/nonexistent");
-    auto display = render::Display::open({64, 64, true, "test"});
+    auto display = render::Display::open({64, 64, true, "test"}).valueOr(nullptr);
     ASSERT_TRUE(display);
-    auto renderer = render::Renderer::create(e, *display);
+    auto renderer = render::Renderer::create(e, *display).valueOr(nullptr);
     ASSERT_TRUE(renderer);
     EXPECT_EQ(e.service<render::Renderer>(), renderer.get());
     EXPECT_EQ(e.settings().displayWidth, 64);

@@ -196,9 +196,9 @@ protected:
     void SetUp() override {
         engine = std::make_unique<engine::Engine>(log, registry, assets.path());
         render::registerDrawables(registry);
-        display = render::Display::open({1080, 1920, true, "test"});
+        display = render::Display::open({1080, 1920, true, "test"}).valueOr(nullptr);
         ASSERT_TRUE(display);
-        renderer = render::Renderer::create(*engine, *display);
+        renderer = render::Renderer::create(*engine, *display).valueOr(nullptr);
         ASSERT_TRUE(renderer);
         storage = std::make_unique<platform::Storage>(folder.path());
         capture = std::make_unique<render::ScreenCapture>(*engine, *renderer, *storage);

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The game's animated menu against the same menu drawn by LÖVE (this folder), in windows of the
+# same size under Xvfb, one after the other: CPU per frame drawn for each and their ratio (game
+# / peer), on all cores and pinned to 1 and to 2 cores, three runs each; then the still screens.
+#   bench/peer/run.sh [BUILD_DIR]        (default build; needs love and Xvfb: scripts/bench installs them)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+seconds=${PEER_SECONDS:-20}
+for tool in love Xvfb taskset; do
+  command -v "$tool" >/dev/null || { echo "peer: $tool is missing (scripts/bench installs it)" >&2; exit 1; }
+done
+scene=$(mktemp -d)
+trap 'rm -rf "$scene"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  # Room for the game's window at its design size (it takes at most 92% of the screen).
+  Xvfb :98 -screen 0 1176x2088x24 >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=:98
+  sleep 1
+fi
+export SDL_AUDIODRIVER=dummy
+"$build/bench_window" dump-menu "$scene" | grep -q '^frames=' || { echo "peer: the menu could not be written" >&2; exit 1; }
+
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+# Fails when a figure is missing: a run that printed nothing is no measurement.
+need() { [ -n "$1" ] || { echo "peer: no figure from $2" >&2; exit 1; }; }
+
+run_game() { $pin "$build/bench_window" idle-menu new 2>/dev/null | grep cpu_ms_per_frame | tail -1; }
+# The peer's window takes the size the game's window had.
+run_peer() {
+  PEER_SCENE="$scene" PEER_SECONDS=$seconds PEER_WIDTH=$1 PEER_HEIGHT=$2 $pin love bench/peer 2>/dev/null |
+    grep cpu_ms_per_frame | tail -1
+}
+
+for cores in all 1 2; do
+  case $cores in
+    all) pin="" ;;
+    1) pin="taskset -c 0" ;;
+    2) pin="taskset -c 0,1" ;;
+  esac
+  for rep in 1 2 3; do
+    game=$(run_game)
+    size=$(sed -n 's/.*window=\([0-9]*x[0-9]*\).*/\1/p' <<<"$game")
+    need "$size" "the game's window ($cores cores, run $rep)"
+    peer=$(run_peer "${size%x*}" "${size#*x}")
+    g=$(field cpu_ms_per_frame "$game"); p=$(field cpu_ms_per_frame "$peer")
+    need "$g" "the game ($cores cores, run $rep)"; need "$p" "the peer ($cores cores, run $rep)"
+    printf 'menu cores=%-3s run %d  window %s  game %6.2f ms/frame %5.1f fps   peer %6.2f ms/frame %5.1f fps   ratio %.2f\n' \
+      "$cores" "$rep" "$size" "$g" "$(field fps "$game")" "$p" "$(field fps "$peer")" "$(awk "BEGIN { print $g / $p }")"
+  done
+done
+for rep in 1 2 3; do
+  still=$("$build/bench_window" idle-editor new 2>/dev/null | grep cpu_percent | tail -1)
+  need "$(field cpu_percent "$still")" "the still editor"
+  printf 'still editor run %d  cpu %s%% of a core, %s frames presented in %s s\n' "$rep" \
+    "$(field cpu_percent "$still")" "$(field presented "$still")" "$(field seconds "$still")"
+done

@@ -1,0 +1,60 @@
+#include "editor/ChoiceMark.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "editor/GameManager.h"
+#include "platform/engine/Engine.h"
+
+void ChoiceMark::describe(engine::TypeBuilder<ChoiceMark>& t) {
+    t.field("mark", &ChoiceMark::mark)
+        .field("bar", &ChoiceMark::bar)
+        .field("tilePrefix", &ChoiceMark::tilePrefix)
+        .field("field", &ChoiceMark::field)
+        .field("choices", &ChoiceMark::choices)
+        .field("layer", &ChoiceMark::layer)
+        .field("markScale", &ChoiceMark::markScale)
+        .method("follow", &ChoiceMark::follow);
+}
+
+std::optional<int> ChoiceMark::worn() const { return layer ? wornByLayer() : wornByField(); }
+
+std::optional<int> ChoiceMark::wornByField() const {
+    const engine::GameObject* holder = engine().findWithTag("GameManager");
+    const GameManager* editor = holder ? holder->getComponent<GameManager>() : nullptr;
+    const engine::FieldInfo* info = editor ? editor->type().field(field) : nullptr;
+    if (!info || !info->toText) return std::nullopt;
+    const std::string value = info->toText(editor);
+    if (!choices.empty()) {
+        const auto at = std::find(choices.begin(), choices.end(), value);
+        if (at == choices.end()) return std::nullopt;
+        return static_cast<int>(at - choices.begin());
+    }
+    int option = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), option);
+    if (error != std::errc{} || end != value.data() + value.size() || option < 0) return std::nullopt;
+    return option;
+}
+
+std::optional<int> ChoiceMark::wornByLayer() const {
+    if (!layer->activeSelf()) return std::nullopt;
+    for (std::size_t i = 0; i < layer->childCount(); ++i)
+        if (layer->child(i)->activeSelf()) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+void ChoiceMark::follow() {
+    if (!mark || !bar) return;
+    const std::optional<int> n = worn();
+    engine::GameObject* tile = n ? bar->find(tilePrefix + std::to_string(*n)) : nullptr;
+    if (!tile) {
+        if (mark->parent() && mark->parent()->isChildOf(*bar)) mark->setActive(false);
+        return;
+    }
+    if (mark->parent() != tile) {
+        mark->setParent(tile, false);
+        mark->localPosition = {0, 0, 0};
+        mark->localScale = {markScale, markScale, markScale};
+    }
+    mark->setActive(true);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/render/DrawCommand.h"
+
+namespace render {
+
+// Where two draw lists of one frame size draw different pixels, as a few rectangles in frame
+// pixels. A pixel can differ only where a draw of one list has no equal partner in the other
+// (partners matched in order, as a longest common subsequence): everywhere else the same draws
+// cover it in the same order. So the damage is the union of the unmatched draws' bounds.
+//
+// It knows nothing of any backend: a target that keeps its last frame redraws these rectangles
+// (clipped to them) and presents only them.
+class Damage {
+public:
+    // At most this many rectangles; beyond it the two that grow least when joined are joined.
+    static constexpr std::size_t kMaxRects = 8;
+
+    static Damage between(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after,
+                          int width, int height);
+    // The whole frame.
+    static Damage whole(int width, int height);
+
+    bool empty() const { return rects_.empty(); }
+    const std::vector<SDL_Rect>& rects() const { return rects_; }
+    // Pixels covered, counting overlaps once (the rectangles never overlap).
+    long long area() const;
+
+    // The pixels a draw may touch in a frame of that size: its rectangle (turned), inside its
+    // clip and the frame, on whole pixels with one pixel to spare for filtering at the edges.
+    static SDL_Rect boundsOf(const DrawCommand& d, int width, int height);
+
+    void add(SDL_Rect r);
+
+private:
+    void limit();
+    std::vector<SDL_Rect> rects_;
+};
+
+}  // namespace render

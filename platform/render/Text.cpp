@@ -1,0 +1,45 @@
+#include "platform/render/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Painter.h"
+
+namespace render {
+
+namespace {
+
+// Drawn after the text of a field that has the keyboard.
+constexpr const char* kCaret = "|";
+
+}  // namespace
+
+void Text::describe(engine::TypeBuilder<Text>& t) {
+    t.implements<Drawable>()
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .field("alignment", &Text::alignment)
+        .field("caret", &Text::caret);
+}
+
+void Text::draw(Painter& painter, const Placement& at) const {
+    if ((text.empty() && !caret) || color.a == 0) return;
+    const engine::Vec3 scale = gameObject().lossyScale();
+    // Sizes are bounded as floats: a huge (or not finite) size cast to int is undefined.
+    const float size = static_cast<float>(fontSize) * std::fabs(scale.y);
+    if (!(size >= 0.5f)) return;
+    const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
+    const TextAlign align = textAlignFrom(alignment);
+    const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
+    const TextureView view = painter.texts().label(caret ? text + kCaret : text, pixelSize, color, wrap, align);
+    if (!view.texture) return;
+    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    const float x = align == TextAlign::Left    ? -at.w / 2
+                    : align == TextAlign::Right ? at.w / 2 - w
+                                                : -w / 2;
+    painter.tintBlended({255, 255, 255, color.a});
+    painter.drawQuad(view, {0, 0, view.width, view.height}, at, x, -h / 2, w, h);
+}
+
+}  // namespace render

@@ -1,0 +1,120 @@
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+// The scripts a newcomer runs from the README, run as they are.
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+    int status;
+    std::string output;  // standard output and standard error
+};
+
+Ran shell(const std::string& command) {
+    Ran r{-1, {}};
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    for (std::size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) r.output.append(buf.data(), n);
+    const int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+std::string scratch() {
+    char tmpl[] = "/tmp/dressup-tools-XXXXXX";
+    return mkdtemp(tmpl);
+}
+
+const std::string kSource = DRESSUP_SOURCE_DIR;
+
+void executable(const std::string& file, const std::string& text) {
+    std::ofstream(file) << text;
+    chmod(file.c_str(), 0755);
+}
+
+// scripts/run builds the default build (build/) before it plays: it is run only from the tests
+// of that build, where the game is built already.
+TEST(RunScript, TheDemoPlaysFromAFreshStorageEveryTime) {
+    if (fs::path(DRESSUP_BINARY) != fs::path(kSource + "/build/dressup"))
+        GTEST_SKIP() << "scripts/run builds build/, and these tests are of another build";
+    const std::string out = scratch();
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY DRESSUP_DEMO_OUT=" + out + " " + kSource + "/scripts/run";
+    // The demo taps the tutorial, which a storage that has seen it no longer shows.
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const Ran r = shell(command);
+        EXPECT_EQ(r.status, 0) << r.output;
+        EXPECT_NE(r.output.find(out + "/demo-finished.png\n"), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("Was Clicked."), std::string::npos) << "the log goes to demo.log";
+    }
+    EXPECT_FALSE(fs::exists(out + "/storage"));
+    fs::remove_all(out);
+}
+
+// The README's picture can be shot again as its script says.
+TEST(PictureScript, ShootsTheReadmePicture) {
+    const std::string dir = scratch();
+    fs::create_directories(dir + "/docs");
+    const Ran r = shell("cd " + dir + " && " + DRESSUP_BINARY + " --size 360x640 --storage " + dir +
+                        "/storage --script " + kSource + "/docs/picture.script --probe-url http://127.0.0.1:9/" +
+                        " --ad-settings " + kSource + "/tests/data/ads/quiet.json");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(dir + "/docs/dressup.png")) << r.output;
+    fs::remove_all(dir);
+}
+
+// A user who is not root and has no sudo is told how to run it as root, and nothing is
+// installed. The commands it uses are stand-ins here: `id` says user 1000, `dpkg-query` finds
+// nothing installed, and there is no sudo.
+TEST(SetupScript, WithoutRootAndWithoutSudoSaysHowToRunItAsRoot) {
+    const std::string dir = scratch();
+    fs::create_directories(dir + "/bin");
+    for (const char* tool : {"grep", "realpath"}) {
+        const std::string found = shell(std::string("command -v ") + tool).output;
+        fs::create_symlink(found.substr(0, found.find('\n')), dir + "/bin/" + tool);
+    }
+    executable(dir + "/bin/id", "#!/bin/sh\necho 1000\n");
+    executable(dir + "/bin/dpkg-query", "#!/bin/sh\nexit 1\n");
+    executable(dir + "/bin/apt-get", "#!/bin/sh\ntouch " + dir + "/apt-get-ran\nexit 1\n");
+    const Ran r = shell("PATH=" + dir + "/bin /bin/bash " + kSource + "/scripts/setup");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("setup: missing Debian packages: build-essential cmake"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("sudo is not installed; run as root:\n  su -c '" + kSource + "/scripts/setup'"),
+              std::string::npos)
+        << r.output;
+    EXPECT_FALSE(fs::exists(dir + "/apt-get-ran"));
+    fs::remove_all(dir);
+}
+
+// The memory benchmark's figures come from /usr/bin/time; a run that gives none, or a game that
+// fails, fails the benchmark instead of printing zeros.
+TEST(HeadlessRssScript, ARunWithoutFiguresFailsTheBenchmark) {
+    const Ran failed = shell(kSource + "/bench/headless_rss.sh /bin/false");
+    EXPECT_NE(failed.status, 0) << failed.output;
+    EXPECT_NE(failed.output.find("headless_rss: /bin/false (rep 1) gave no figures (exit status 1)"), std::string::npos)
+        << failed.output;
+    EXPECT_EQ(failed.output.find("max_rss_mb"), std::string::npos) << failed.output;
+
+    const Ran missing = shell(kSource + "/bench/headless_rss.sh /nonexistent/dressup");
+    EXPECT_NE(missing.status, 0) << missing.output;
+    EXPECT_NE(missing.output.find("cannot run /nonexistent/dressup"), std::string::npos) << missing.output;
+
+    // A program that runs and ends well gives its three lines of figures.
+    const Ran measured = shell(kSource + "/bench/headless_rss.sh /bin/true");
+    EXPECT_EQ(measured.status, 0) << measured.output;
+    for (const char* rep : {"rep 1  max_rss_mb=", "rep 2  max_rss_mb=", "rep 3  max_rss_mb="})
+        EXPECT_NE(measured.output.find(rep), std::string::npos) << measured.output;
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/render/Canvas.h"
+#include "platform/render/Damage.h"
+#include "tests/platform/render/RenderFixture.h"
+
+using namespace rendertest;
+
+namespace {
+
+// A frame that redraws only what changed must show exactly what a frame drawn whole shows. Each
+// case changes a little of a busy scene, draws (only the change: the frame keeps its pixels),
+// then draws the same frame whole and compares every pixel.
+class PartialRedraw : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (HasFatalFailure()) return;
+        writePicture("back.png", *makeTexture(kWidth, kHeight, [](int x, int y) {
+            return engine::Color{static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(y), 90, 255};
+        }));
+        writePicture("ball.png", *makeTexture(20, 20, [](int x, int y) {
+            const int dx = x - 10, dy = y - 10;
+            const std::uint8_t a = dx * dx + dy * dy < 81 ? 255 : dx * dx + dy * dy < 110 ? 120 : 0;
+            return engine::Color{250, static_cast<std::uint8_t>(x * 12), 40, a};
+        }));
+        engine::GameObject& ui = canvas("UI");
+        image("Back", &ui, 60, 80, kWidth, kHeight, kWhite).sprite = picture("back.png");
+        top = &image("Top", &ui, 30, 20, 22, 22, kWhite);
+        top->sprite = picture("ball.png");
+        middle = &image("Middle", &ui, 60, 80, 30, 18, {40, 200, 255, 160});
+        shown = &image("Shown", &ui, 90, 60, 16, 16, kGreen);
+        shown->gameObject().setActive(false);
+        bottom = &image("Bottom", &ui, 90, 140, 20, 20, kWhite);
+        bottom->sprite = picture("ball.png");
+        label = &object("Label", &ui, 60, 110, 100, 20).addComponent<render::Text>();
+        label->text = "Hi";
+        label->fontSize = 14;
+        spinner = &image("Spinner", &ui, 30, 120, 14, 24, kBlue);
+        frame();
+    }
+
+    // Draws after `change` keeping the frame, then whole; both reads as textures.
+    void compare(const std::function<void()>& change) {
+        change();
+        const std::uint64_t whole = renderer->wholeFrames();
+        const long long redrawn = renderer->redrawnPixels();
+        const engine::Texture partial = frame();
+        EXPECT_EQ(renderer->wholeFrames(), whole) << "the frame was drawn whole";
+        const long long area = renderer->redrawnPixels() - redrawn;
+        EXPECT_GT(area, 0);
+        EXPECT_LT(area, kWidth * kHeight / 2) << "more than the change was drawn again";
+        renderer->invalidate();
+        engine::Texture full;
+        ASSERT_TRUE(renderer->readPixels(full));
+        ASSERT_EQ(partial.rgba.size(), full.rgba.size());
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (!(pixelOf(partial, x, y) == pixelOf(full, x, y)) && differing++ < 3)
+                    ADD_FAILURE() << "pixel " << x << "," << y << ": " << near(pixelOf(partial, x, y), pixelOf(full, x, y), 0).message();
+        EXPECT_EQ(differing, 0);
+    }
+
+public:
+    render::Image* top = nullptr;
+    render::Image* middle = nullptr;
+    render::Image* shown = nullptr;
+    render::Image* bottom = nullptr;
+    render::Text* label = nullptr;
+    render::Image* spinner = nullptr;
+};
+
+TEST_F(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(PartialRedraw&)> change;
+    };
+    const Case cases[] = {
+        {"moved by a fraction of a pixel", [](PartialRedraw& t) { t.top->gameObject().localPosition.x += 7.4f; }},
+        {"scaled", [](PartialRedraw& t) { t.middle->gameObject().localScale = {1.35f, 1.2f, 1}; }},
+        {"hidden", [](PartialRedraw& t) { t.bottom->gameObject().setActive(false); }},
+        {"newly shown", [](PartialRedraw& t) { t.shown->gameObject().setActive(true); }},
+        {"recoloured", [](PartialRedraw& t) { t.middle->color = {255, 120, 0, 200}; }},
+        {"turned", [](PartialRedraw& t) { t.spinner->gameObject().localRotation += 33; }},
+        {"relabelled", [](PartialRedraw& t) { t.label->text = "Hello"; }},
+        {"two changes far apart",
+         [](PartialRedraw& t) {
+             t.top->gameObject().localPosition.y += 3.5f;
+             t.bottom->gameObject().setActive(true);
+             t.bottom->gameObject().localPosition.x -= 12;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        compare([&] { c.change(*this); });
+    }
+}
+
+// Changes far apart are redrawn as rectangles of their own, not as one that spans the frame.
+TEST_F(PartialRedraw, ChangesFarApartStayApart) {
+    std::vector<render::DrawCommand> before(2), after;
+    auto at = [](float x, float y) {
+        render::DrawCommand d{};
+        d.stamp = 1;
+        d.dst = {x, y, 10, 10};
+        d.color = {255, 255, 255, 255};
+        return d;
+    };
+    before = {at(0, 0), at(100, 300), at(50, 150)};
+    after = {at(2, 0), at(100, 290), at(50, 150)};
+    const render::Damage damage = render::Damage::between(before, after, 200, 400);
+    ASSERT_EQ(damage.rects().size(), 2u);
+    EXPECT_LT(damage.area(), 200 * 400 / 20);
+    EXPECT_TRUE(render::Damage::between(after, after, 200, 400).empty());
+}
+
+// What an opaque picture hides, or what lies off the frame, is not drawn at all: moving it
+// changes nothing on screen.
+TEST_F(PartialRedraw, NothingHiddenOrOffTheFrameIsDrawn) {
+    engine::GameObject& over = canvas("Over", render::CanvasMode::Overlay, 5);
+    auto& hidden = image("Hidden", &over, 60, 80, 20, 20, kGreen);
+    writePicture("wall.png", 60, 60, kRed);
+    image("Wall", &over, 60, 80, 60, 60, kWhite).sprite = picture("wall.png");
+    auto& away = image("Away", &over, 500, 900, 20, 20, kGreen);
+    frame();
+    const std::uint64_t before = renderer->changedFrames();
+    hidden.gameObject().localPosition.x += 3;  // still under the wall
+    away.gameObject().localPosition.y += 40;   // still off the frame
+    frame();
+    EXPECT_EQ(renderer->changedFrames(), before) << "a change nobody can see changed the frame";
+}
+
+}  // namespace
