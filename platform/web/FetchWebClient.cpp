@@ -49,7 +49,7 @@ FetchWebClient::~FetchWebClient() {
     if (current == this) current = nullptr;
     if (engine_.service<WebClient>() == this) engine_.provide<WebClient>(nullptr);
     for (auto& [id, state] : inFlight_) {
-        state->error = "the web client was closed";
+        state->outcome = engine::fail("the web client was closed");
         state->done = true;
     }
 }
@@ -71,7 +71,7 @@ void FetchWebClient::finish(int id, long status, std::string body, std::string e
     WebRequestState& state = *it->second;
     state.status = status;
     state.body = std::move(body);
-    state.error = std::move(error);
+    if (!error.empty()) state.outcome = engine::fail(std::move(error));
     state.done = true;
     inFlight_.erase(it);
 }

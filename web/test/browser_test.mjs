@@ -111,12 +111,17 @@ async function press(page, size, o) {
 async function tap(page, size, objectPath, opens) {
   for (let attempt = 0; attempt < 4; attempt++) {
     let o = null;
-    for (const until = Date.now() + 10000; Date.now() < until;) {
-      if (objectPath !== AD_CLOSE && await closeAd(page, size)) continue;
+    // An ad's close button may take a while to accept a tap (a video runs to its end first).
+    for (const until = Date.now() + 30000; Date.now() < until;) {
+      if (objectPath !== AD_CLOSE && await closeAd(page, size)) {
+        await sleep(200);
+        continue;
+      }
       o = await locate(page, objectPath);
       if (o && o.active) break;
       await sleep(100);
     }
+    o = await locate(page, objectPath);
     if (!o) throw new Error(`no object ${objectPath}`);
     if (!o.active) throw new Error(`${objectPath} is hidden`);
     await press(page, size, o);
