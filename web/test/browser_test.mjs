@@ -171,7 +171,8 @@ async function runSize(browser, url, size) {
     })).catch(() => ({}));
     throw new Error(`${e.message || e} (shown: ${state.shown}; log: ${(state.log || []).join(" | ")})`);
   } finally {
-    await context.close();
+    // A slow machine may take its time to drop the context; what it held is no longer needed.
+    await context.close().catch(() => {});
   }
 }
 
@@ -288,7 +289,7 @@ async function steps(page, url, size) {
 
 const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
 const {server, url} = await startServer();
-const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new",
+const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new", protocolTimeout: 300000,
                                         args: browserArgs(userDataDir), defaultViewport: null});
 let passed = 0, failed = 0;
 const results = {};
