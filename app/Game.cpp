@@ -38,6 +38,8 @@ Game::Game(const Options& options) : options_(options) {
     engine_->provide<platform::Storage>(storage_.get());
     engine_->provide<audio::AudioDevice>(audio_.get());
     engine_->provide<engine::WallClock>(&wallClock_);
+    engine_->provide<platform::PictureInbox>(&inbox_);
+    for (const std::string& file : options_.imports) inbox_.deliverFile(file);
     pictures_ = std::make_unique<render::PictureLoader>(*engine_, *storage_);
     shareSheet_ = std::make_unique<platform::DesktopShareSheet>(*engine_, platform::DesktopShareSheet::defaultDir());
     engine_->provide<platform::ShareSheet>(shareSheet_.get());

@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/share/DesktopShareSheet.h"
+#include "platform/share/PictureInbox.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
 #include "platform/web/CurlWebClient.h"
@@ -51,6 +52,8 @@ public:
     render::PictureLoader* pictures() { return pictures_.get(); }
     platform::DesktopShareSheet* shareSheet() { return shareSheet_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
+    // Pictures brought in from outside (dropped onto the window, named with --import).
+    platform::PictureInbox& inbox() { return inbox_; }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
     // Blocks until the captures, picture loads and share copies asked for so far are done;
     // their results reach the game at the start of the next frame.
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<render::Display> display_;
     std::unique_ptr<engine::Engine> engine_;
     engine::SystemWallClock wallClock_;
+    platform::PictureInbox inbox_;
     std::unique_ptr<render::PictureLoader> pictures_;
     std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
     std::unique_ptr<web::CurlWebClient> web_;

@@ -16,6 +16,7 @@
 #include "gallery/BoyLook.h"
 #include "gallery/ClickDefault.h"
 #include "gallery/ClickPicture.h"
+#include "gallery/ImportPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/ScreenShotTake.h"
@@ -62,6 +63,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<videoNetAds>();
     registry.add<ScreenShotTake>();
     registry.add<LoadGallery>();
+    registry.add<ImportPicture>();
     registry.add<ClickPicture>();
     registry.add<ClickDefault>();
     registry.add<Test>();

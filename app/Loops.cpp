@@ -120,6 +120,11 @@ int runWindow(Game& game) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         for (SDL_Event ev; SDL_PollEvent(&ev);) {
             if (ev.type == SDL_QUIT) stopRequested = 1;
+            if (ev.type == SDL_DROPFILE) {
+                game.inbox().deliverFile(ev.drop.file);
+                SDL_free(ev.drop.file);
+                continue;
+            }
             game.renderer()->handle(ev);
             game.sdlInput()->handle(ev);
         }

@@ -16,6 +16,7 @@ const char* usage() {
            "  --scene NAME       start at scene NAME instead of the opening scene\n"
            "  --probe-url URL    web page the connectivity check retrieves\n"
            "  --ad-settings FILE settings of the simulated ad networks (fill, load time...)\n"
+           "  --import FILE      bring a picture that carries its character into the gallery\n"
            "  --help             print this text\n"
            "  --version          print the version\n";
 }
@@ -76,6 +77,9 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!value(o.probeUrl)) return std::nullopt;
         } else if (a == "--ad-settings") {
             if (!value(o.adSettings)) return std::nullopt;
+        } else if (a == "--import") {
+            if (!value(v)) return std::nullopt;
+            o.imports.push_back(v);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -18,6 +18,7 @@ struct Options {
     std::string scene;    // empty: the opening scene
     std::string probeUrl;
     std::string adSettings;  // empty: the simulated ad networks' settings in the assets
+    std::vector<std::string> imports;  // pictures to bring into the saved characters
     bool help = false;
     bool version = false;
 };

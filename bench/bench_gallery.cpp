@@ -6,9 +6,12 @@
 // - BM_SaveFrames: the main thread's time of the frame that captures the screen (the confirm
 //   runs in it, the pixels are read after drawing and handed to the encoder) and of the frame
 //   that writes the path key and the 27-field record, next to a plain editor frame.
-// - BM_GalleryTiles/N: with N saved pictures, per tile the worker's decode (read, decode,
-//   shrink to the tile's size) and the main thread's frame that makes the tile; then a frame of
-//   the gallery with all N tiles, the tiles' texture size and the resident memory they add.
+// - BM_GalleryTiles/N: with N saved pictures, per tile the worker's decode of its thumbnail
+//   (and the making of a thumbnail on first need) and the main thread's frame that makes the
+//   tile; then a frame of the gallery with all N tiles, a frame that scrolls it by a row, how
+//   many tiles hold a picture, their texture size and the resident memory the list adds; and,
+//   after a restart, the time from opening the gallery until every tile in view shows its
+//   picture (game time: each number tried waits half a second; and the wall time of it).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -27,6 +30,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
+#include "platform/input/Controls.h"
 #include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
@@ -46,6 +50,12 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The heap in use (malloc's own count, which RSS blurs with freed but mapped memory).
+double heapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double residentMegabytes() {
@@ -146,9 +156,10 @@ void BM_SaveFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
 
-// One real capture of a dressed girl, saved under `count` numbers (hard links: one file's disk).
+// One real capture of a dressed girl and the thumbnail its save made, saved under `count`
+// numbers (hard links: one file's disk). The thumbnail is linked after the picture, so it is
+// no older than it and stands for every copy.
 void savePictures(const std::string& storage, int count) {
-    std::string capture;
     {
         testsupport::TempDir first;
         Headless h(first.path());
@@ -160,19 +171,63 @@ void savePictures(const std::string& storage, int count) {
         h.frame(1);
         h.game().finishBackgroundWork();
         h.frame(70);
-        capture = first.path() + "/DressUpGirl1?x";
-        std::filesystem::copy_file(capture, storage + "/original");
+        h.game().finishBackgroundWork();
+        std::filesystem::copy_file(first.path() + "/DressUpGirl1?x", storage + "/original");
+        std::filesystem::create_directories(storage + "/thumbnails");
+        std::filesystem::copy_file(first.path() + "/thumbnails/DressUpGirl1?x", storage + "/thumbnails/original");
     }
     engine::Log log(false);
     platform::SqlitePrefs prefs(storage + "/prefs.sqlite3", log);
     for (int n = 1; n <= count; ++n) {
         const std::string name = "DressUpGirl" + std::to_string(n) + "?Picture " + std::to_string(n);
         std::filesystem::create_hard_link(storage + "/original", storage + "/" + name);
+        std::filesystem::create_hard_link(storage + "/thumbnails/original", storage + "/thumbnails/" + name);
         prefs.setString("GirlPath" + std::to_string(n), name);
     }
     prefs.setInt("GirlNum", count);
     prefs.flush();
 }
+
+std::vector<ClickPicture*> tilesIn(engine::GameObject& container) {
+    std::vector<ClickPicture*> out;
+    for (const auto& child : container.children())
+        if (auto* tile = child->getComponent<ClickPicture>()) out.push_back(tile);
+    return out;
+}
+
+const engine::Sprite& pictureOf(const ClickPicture& tile) {
+    return tile.gameObject().child(0)->child(0)->child(0)->getComponent<render::Image>()->sprite;
+}
+
+// Every tile shown holds its picture, no step is under way or due: what the player sees after
+// opening is complete.
+bool galleryComplete(engine::GameObject& container, const engine::GameObject& loading, int count) {
+    const std::vector<ClickPicture*> tiles = tilesIn(container);
+    if (loading.activeSelf() || tiles.empty()) return false;
+    for (ClickPicture* tile : tiles)
+        if (tile->gameObject().activeSelf() && !pictureOf(*tile).texture) return false;
+    const bool filled = container.size.y > container.parent()->size.y;
+    return filled || static_cast<int>(tiles.size()) == count;
+}
+
+// After a restart: the player opens the gallery; game time (steps of half a second) and the
+// main thread's wall time until what the view shows is complete.
+void timeToPictures(const std::string& storage, int count, benchmark::State& state) {
+    Headless h(storage);
+    auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+    engine::GameObject* container = h.engine().findPath("Canvas/Gallery/Scroll/Container");
+    engine::GameObject* loading = h.engine().findPath("Canvas/Gallery/Loading");
+    const double start = h.engine().time();
+    const auto wallStart = Clock::now();
+    gm->ShowGallery();
+    for (int i = 0; i < 60 * 60 && !galleryComplete(*container, *loading, count); ++i) h.frame();
+    state.counters["open_to_pictures_s"] = h.engine().time() - start;
+    state.counters["open_to_pictures_wall_s"] = msSince(wallStart) / 1000;
+    state.counters["tiles_after_opening"] = static_cast<double>(tilesIn(*container).size());
+}
+
+// A tile's picture on the 1080x1920 screen: its window, which the picture fills.
+constexpr render::PictureBox kTileBox{248, 350, true};
 
 void BM_GalleryTiles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
@@ -184,16 +239,24 @@ void BM_GalleryTiles(benchmark::State& state) {
     auto* loader = h.engine().findPath("GalleryLoader")->getComponent<LoadGallery>();
     auto* pictures = h.engine().service<render::PictureLoader>();
     engine::GameObject* container = h.engine().findPath("Canvas/Gallery/Scroll/Container");
+    auto* scroll = h.engine().findPath("Canvas/Gallery/Scroll")->getComponent<input::ScrollRect>();
 
-    std::vector<double> decodes;
-    for (int i = 0; i < std::min(count, 20); ++i) {
-        const auto start = Clock::now();
-        auto load = pictures->load("DressUpGirl1?Picture 1", 228, 340);
+    // A tile's picture: its thumbnail read and decoded (the worker's part), and, for a picture
+    // saved before thumbnails were kept, the thumbnail made from the picture on first need.
+    std::vector<double> decodes, firstNeed;
+    for (int i = 0; i < 20; ++i) {
+        auto start = Clock::now();
+        auto load = pictures->loadThumbnail("DressUpGirl1?Picture 1", kTileBox);
         pictures->finish(*load);
         decodes.push_back(msSince(start));
+        start = Clock::now();
+        const auto made = pictures->thumbnails().make("original", kTileBox);
+        firstNeed.push_back(msSince(start));
+        if (!made) return state.SkipWithError(made.error().c_str());
     }
 
     const double residentBefore = residentMegabytes();
+    const double heapBefore = heapMegabytes();
     std::vector<double> tileFrames;
     for (auto _ : state) {
         gm->ShowGallery();
@@ -206,31 +269,46 @@ void BM_GalleryTiles(benchmark::State& state) {
             if (container->childCount() == before + 1) tileFrames.push_back(ms);
         }
     }
+    h.frame(3);
+    pictures->waitIdle();
+    h.frame(3);
     const double residentAfter = residentMegabytes();
-    std::vector<double> galleryFrames;
-    for (int i = 0; i < 30; ++i) galleryFrames.push_back(h.frame());
+    state.counters["heap_added_mb"] = heapMegabytes() - heapBefore;
+    std::vector<double> galleryFrames, scrollFrames;
+    h.frame(120);  // what opening the gallery set moving has come to rest
+    for (int i = 0; i < 120; ++i) galleryFrames.push_back(h.frame());
+    state.counters["texture_mb"] = static_cast<double>(h.game().renderer()->textures().bytes()) / (1 << 20);
+    // Scrolling back up a row a frame, from the end towards the start.
+    for (int i = 0; i < 30; ++i) {
+        scroll->setNormalizedPosition(std::max(0.0f, scroll->normalizedPosition() - 450.0f / container->size.y));
+        scrollFrames.push_back(h.frame());
+        pictures->waitIdle();
+    }
 
-    int tileWidth = 0, tileHeight = 0;
-    for (const auto& child : container->children())
-        if (auto* tile = child->getComponent<ClickPicture>()) {
-            const auto& texture =
-                tile->gameObject().child(0)->child(0)->child(0)->getComponent<render::Image>()->sprite.texture;
+    int tileWidth = 0, tileHeight = 0, withPicture = 0;
+    for (ClickPicture* tile : tilesIn(*container))
+        if (const auto& texture = pictureOf(*tile).texture) {
+            ++withPicture;
             tileWidth = std::max(tileWidth, texture->width);
             tileHeight = std::max(tileHeight, texture->height);
         }
     state.counters["tiles"] = static_cast<double>(tileFrames.size());
+    state.counters["tiles_with_picture"] = withPicture;
     state.counters["decode_ms"] = median(decodes);
+    state.counters["first_need_ms"] = median(firstNeed);
     state.counters["tile_frame_ms"] = median(tileFrames);
     state.counters["gallery_frame_ms"] = median(galleryFrames);
+    state.counters["scroll_frame_ms"] = median(scrollFrames);
     state.counters["texture_w"] = tileWidth;
     state.counters["texture_h"] = tileHeight;
     state.counters["rss_mb"] = residentAfter;
     state.counters["rss_added_mb"] = residentAfter - residentBefore;
-    // Without the heap that the decodes' full-size buffers left free but mapped.
+    // Without the heap that the decodes' buffers left free but mapped.
     malloc_trim(0);
     state.counters["rss_added_trimmed_mb"] = residentMegabytes() - residentBefore;
+    timeToPictures(folder.path(), count, state);
 }
-BENCHMARK(BM_GalleryTiles)->Arg(1)->Arg(100)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryTiles)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -420,7 +420,7 @@ void BM_PngEncodeSpng(benchmark::State& state) {
     const engine::Texture frame = drawnFrame();
     const render::PngEncodeOptions options{
         static_cast<int>(state.range(0)), render::PngChannels::Rgb,
-        state.range(1) ? render::PngRowFilter::None : render::PngRowFilter::Adaptive};
+        state.range(1) ? render::PngRowFilter::None : render::PngRowFilter::Adaptive, {}};
     std::string png;
     std::vector<double> times;
     for (auto _ : state) {

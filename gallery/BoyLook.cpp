@@ -1,5 +1,6 @@
 #include "gallery/BoyLook.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -77,6 +78,12 @@ void BoyLook::ShowLook(const std::string& look) {
     const std::vector<std::string_view> shown = entries(look);
     const std::vector<engine::GameObject*> all = parts();
     for (std::size_t i = 0; i < shown.size() && i < all.size(); ++i) showPicture(*all[i], shown[i]);
+}
+
+std::vector<std::size_t> BoyLook::pictureCounts() const {
+    std::vector<std::size_t> counts;
+    for (const engine::GameObject* part : parts()) counts.push_back(std::max<std::size_t>(part->childCount(), 1));
+    return counts;
 }
 
 void BoyLook::save(platform::Prefs& prefs, int number) const {

@@ -34,6 +34,9 @@ public:
     // Shows the look; entries that do not fit the figure's layers (a layout changed since the
     // save) leave those layers as they are.
     void ShowLook(const std::string& look);
+    // How many pictures each entry of a look can name, in look order (a part without pictures
+    // of its own is its one picture).
+    std::vector<std::size_t> pictureCounts() const;
 
     void save(platform::Prefs& prefs, int number) const;
     // Shows the saved look of the number; a save from before looks were kept changes nothing.

@@ -5,10 +5,12 @@
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/storage/Storage.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
@@ -71,6 +73,13 @@ void ClickPicture::start() {
     }
 }
 
+void ClickPicture::shareKindListsOf(ClickPicture& original) {
+    if (&original == this) return;
+    std::vector<input::ButtonBinding>().swap(showForGirl);
+    std::vector<input::ButtonBinding>().swap(showForBoy);
+    kindListsFrom_ = &original;
+}
+
 void ClickPicture::replay(CanvasController& controller, ::GameManager& outfit, int category, int option,
                           const std::string& colour) {
     controller.SelectButon = category;
@@ -117,7 +126,8 @@ void ClickPicture::ButtonClickReadString() {
 // record holds no option, gets his kept look back after the colours.
 void ClickPicture::restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit) {
     const bool girl = kind == kGirl;
-    input::invokeBindings(engine(), girl ? showForGirl : showForBoy);
+    const ClickPicture& lists = kindListsFrom_ ? *kindListsFrom_ : *this;
+    input::invokeBindings(engine(), girl ? lists.showForGirl : lists.showForBoy);
     controller.character = girl ? 1 : 2;
     const int figure = girl ? 0 : 1;
     setActive(entry(controller.Chr, figure), true);
@@ -174,11 +184,13 @@ void ClickPicture::DeletePicture() {
     gameObject().setActive(false);
 }
 
-// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go.
+// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go, the
+// gallery's hidden placeholders of it too.
 void ClickPicture::hideTilesOfThisPicture() {
     const std::string kind = kindWord();
     for (ClickPicture* tile : engine().findObjectsOfType<ClickPicture>())
         if (tile->Number == Number && tile->kindWord() == kind) tile->gameObject().setActive(false);
+    if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->forgetPicture(kind, Number);
 }
 
 void ClickPicture::deleteFile() {
@@ -187,4 +199,5 @@ void ClickPicture::deleteFile() {
     const std::string inFolder = folder->dir() + (folder->dir().ends_with('/') ? "" : "/");
     const std::string file = path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);
     if (folder->exists(file)) folder->remove(file);
+    if (auto* pictures = engine().service<render::PictureLoader>()) pictures->removeThumbnail(file);
 }

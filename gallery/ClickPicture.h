@@ -38,6 +38,10 @@ public:
     std::vector<input::ButtonBinding> showForGirl;
     std::vector<input::ButtonBinding> showForBoy;
 
+    // Tiles copied from one template use its two lists above instead of each holding a copy
+    // (a hundred and fifty bindings): a gallery of thousands of tiles keeps them once.
+    void shareKindListsOf(ClickPicture& original);
+
     void ButtonClickReadString();
     void ShowDeletePanel();
     void YesDelete();
@@ -60,4 +64,5 @@ private:
     void deleteFile();
 
     engine::Ref<BoyLook> boyLook_;
+    engine::Ref<ClickPicture> kindListsFrom_;
 };

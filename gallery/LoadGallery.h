@@ -11,6 +11,7 @@ class Prefs;
 class Storage;
 }  // namespace platform
 namespace render {
+struct PictureBox;
 class PictureLoad;
 class Scrollbar;
 class Text;
@@ -21,7 +22,14 @@ class Text;
 // path key or a file are skipped, each number tried costing half a second. Girl pictures come
 // first in their number order, then boy pictures in theirs. A step runs when the editor opens
 // the gallery after a save or restore, and when the list is scrolled to its end; a step asked
-// for while one is under way runs after it.
+// for while one is under way runs after it. While the gallery is shown and the end of its list
+// is in view, the next step runs by itself, until the list is longer than its view or every
+// number has been tried: a short list cannot be scrolled to its end.
+//
+// A list of a thousand pictures stays light: only the tiles in view and a row either side
+// hold a picture, decoded from the picture's thumbnail (render::Thumbnails); the others are
+// hidden placeholders that keep their cell, their order and their fields, and take their
+// picture again when they are scrolled near. A frame looks only at the tiles near the view.
 //
 // At its start it sets the frame rate and keeps the screen awake for the whole session.
 class LoadGallery : public engine::ComponentOf<LoadGallery> {
@@ -51,6 +59,14 @@ public:
     void updateGaler();
     void OnValue();
 
+    // A picture was written (a new one or one saved over) under `file`: its thumbnail is made
+    // now, and the tiles of that picture show the new picture in their place.
+    void pictureSaved(const std::string& kind, int number, const std::string& file);
+    // A picture was deleted: every tile of it goes, placeholders included.
+    void forgetPicture(const std::string& kind, int number);
+    // Tiles that hold a picture, or are loading one, now.
+    std::size_t tilesNearView() const { return near_.size(); }
+
     // Time that one tried number waits before its file is looked at.
     static constexpr double kStepWait = 0.5;
 
@@ -60,6 +76,19 @@ protected:
     void onDisable() override;
 
 private:
+    // One tile of the list, in list order: what it shows.
+    struct Tile {
+        engine::ObjectRef object;
+        std::string kind;
+        int number = 0;
+        std::string file;  // in the storage folder
+    };
+    // A tile waiting for its picture.
+    struct Loading {
+        engine::ObjectRef object;
+        std::string file;
+        std::shared_ptr<const render::PictureLoad> load;
+    };
     struct Next {
         std::string kind;  // "Girl" or "Boy"; empty when every number has been tried
         int number = 0;
@@ -67,12 +96,25 @@ private:
     Next nextNumber() const;
     void runStep();
     engine::Routine Loader();
-    std::shared_ptr<const render::PictureLoad> loadPicture() const;
+    std::shared_ptr<const render::PictureLoad> loadPicture(const std::string& file) const;
     void finishLoad(const render::PictureLoad& picture) const;
     void makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture);
     void placeTile(engine::GameObject& tile, const std::string& kind);
     void advance(const Next& at);
     void endStep();
+
+    void loadWhileEndInView();
+    bool galleryInView() const;
+    engine::GameObject* view() const;
+    void showTilesNearView();
+    std::vector<Tile*> tilesInBand(const engine::GameObject& view);
+    void park(engine::GameObject& tile);
+    void bringBack(const Tile& tile);
+    void requestPicture(engine::GameObject& tile, const std::string& file);
+    void dropLoads(const engine::GameObject& tile);
+    void showArrivedPictures();
+    void showPicture(engine::GameObject& tile, const render::PictureLoad* picture, const std::string& file);
+    render::PictureBox pictureBox() const;
 
     platform::Prefs* prefs() const;
     const platform::Storage* storage() const;
@@ -81,4 +123,7 @@ private:
     bool stepRunning_ = false;
     int waitingSteps_ = 0;
     std::vector<engine::ObjectRef> boyTiles_;
+    std::vector<Tile> tiles_;
+    std::vector<engine::ObjectRef> near_;  // the tiles let hold a picture (with a view only)
+    std::vector<Loading> loads_;
 };

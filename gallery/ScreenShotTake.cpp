@@ -2,12 +2,15 @@
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
+#include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -161,9 +164,32 @@ void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, 
     }
     const platform::Storage* folder = storage();
     const bool dropReplaced = !replacedFile.empty() && replacedFile != file && folder;
-    lastCapture_ = screen->captureToFile(file, [folder, replacedFile, dropReplaced](const render::CaptureRequest& done) {
-        if (dropReplaced && done.succeeded() && folder->exists(replacedFile)) folder->remove(replacedFile);
+    auto* pictures = engine().service<render::PictureLoader>();
+    engine::Ref<LoadGallery> gallery = engine().findObjectOfType<LoadGallery>();
+    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced, pictures, gallery, word = kind.word, n,
+                                                file](const render::CaptureRequest& done) {
+        if (!done.succeeded()) return;
+        if (dropReplaced && folder->exists(replacedFile)) {
+            folder->remove(replacedFile);
+            if (pictures) pictures->removeThumbnail(replacedFile);
+        }
+        if (gallery) gallery->pictureSaved(word, n, file);
     });
+}
+
+std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
+    const ::GameManager* gm = outfit();
+    if (!gm) return {};
+    const Kind kind = currentKind();
+    std::string look = kind.character != 1 && boyLook_ ? boyLook_->look() : std::string();
+    return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
+}
+
+std::string ScreenShotTake::editedPictureName() const {
+    const Kind kind = currentKind();
+    platform::Prefs* store = prefs();
+    if (!EditPic || !editsThisKind(kind) || !store) return {};
+    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture("Girl", "GirlNum"); }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/TypeBuilder.h"
 
@@ -17,6 +18,7 @@ namespace input {
 class InputField;
 }
 namespace render {
+struct PngText;
 class CaptureRequest;
 class Text;
 }  // namespace render
@@ -70,6 +72,14 @@ public:
     // From the capture to the path key and record; how long the flash then shows.
     static constexpr double kRecordDelay = 1.0;
     static constexpr double kFlashTime = 1.0;
+
+    // The text chunk that a picture of the character on screen carries, under the name given
+    // (CharacterChunk): its kind, record, look and name, so that the picture can be brought
+    // back in as a saved character.
+    std::vector<render::PngText> characterText(const std::string& typed);
+    // The name of the saved picture being edited, for a picture of it that is not a save (a
+    // share); empty when the character on screen was never saved.
+    std::string editedPictureName() const;
 
     // The capture of the last confirmed save (null before the first one).
     const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }

@@ -4,6 +4,7 @@
 
 #include "gallery/NativeShare.h"
 #include "gallery/PictureNaming.h"
+#include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/WallClock.h"
 #include "platform/render/ScreenCapture.h"
@@ -56,7 +57,7 @@ void Test::ShareScreenshotWithText(const std::string& text) {
     if (folder && folder->exists(ScreenshotName)) folder->remove(ScreenshotName);
     engine().log().write("datetet" + format("%02d/%02d/%04d %02d:%02d:%02d", now(engine())));
     if (auto* screen = engine().service<render::ScreenCapture>())
-        screen->captureToFile(ScreenshotName);
+        screen->captureToFile(ScreenshotName, characterText());
     else
         engine().log().write("share: no screen to capture " + ScreenshotName);
     startRoutine(delayedShare(ScreenshotName, path, text));
@@ -93,6 +94,13 @@ engine::Routine Test::delayedShare(std::string name, std::string path, std::stri
     NativeShare::Share(engine().service<platform::ShareSheet>(), text, path, "", "", kMimeType, true, "");
 }
 
+// A shared picture carries the character on screen too, under the name of its saved picture
+// when it is one.
+std::vector<render::PngText> Test::characterText() {
+    ScreenShotTake* save = engine().findObjectOfType<ScreenShotTake>();
+    return save ? save->characterText(save->editedPictureName()) : std::vector<render::PngText>{};
+}
+
 void Test::showControls() {
     setActive(panel, true);
     setActive(cam, false);
@@ -113,7 +121,8 @@ engine::Routine Test::GetScreenshot() {
 
 void Test::Save_Screenshot(std::shared_ptr<engine::Texture> texture) {
     const std::string name = format("%02d-%02d-%04d_%02d:%02d:%02d", now(engine())) + "_" + ScreenshotName;
-    if (auto* screen = engine().service<render::ScreenCapture>()) screen->writePicture(name, std::move(texture));
+    if (auto* screen = engine().service<render::ScreenCapture>())
+        screen->writePicture(name, std::move(texture), characterText());
     startRoutine(DelayedShare_Image(name, sharePath(name)));
 }
 

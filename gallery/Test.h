@@ -2,11 +2,15 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/TypeBuilder.h"
 
 namespace engine {
 struct Texture;
+}
+namespace render {
+struct PngText;
 }
 
 // The share button's component: captures the screen to a PNG file in the private storage
@@ -42,4 +46,5 @@ private:
     std::string nextShareName() const;
     std::string sharePath(const std::string& name) const;
     void showControls();
+    std::vector<render::PngText> characterText();
 };

@@ -164,7 +164,7 @@ EDGE_ANCHORS = {
     "ManuPanel/CategoryRow": ("centre", "bottom"),
     "FinishView/ShareButton": ("left", "bottom"), "FinishView/SaveButton": ("centre", "bottom"),
     "FinishView/EditButton": ("right", "bottom"),
-    "Gallery/Back": ("left", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
+    "Gallery/Back": ("left", "top"), "Gallery/AddPicture": ("right", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
     "Gallery/Bar": ("right", "stretch"), "Gallery/Bar/Track": ("centre", "stretch"),
     "Gallery/Loading": ("centre", "bottom"),
     "Gallery/FileIs": ("centre", "bottom"), "CameraMark": ("right", "top"), "Tutorial/Hand": ("centre", "bottom"),
@@ -652,7 +652,7 @@ class MainScreen:
         """One overlay at a time; the first-listed goes first when two come together."""
         c = self.canvas
         names = ["NetPanel", "Tutorial", "HomeQuestion", "NamePanel", "NoSavePanel", "DeletePanelGirl",
-                 "DeletePanelBoy", "Gallery/DeletePanel"]
+                 "DeletePanelBoy", "Gallery/DeletePanel", "CantOpen", "DropHint"]
         paths = [c.find(n).path for n in names] + [p.path for p in self.unlock_panels.values()]
         paths.append(self.premium.path)
         queue = Node("Overlays", 0, 0)
@@ -685,6 +685,7 @@ class MainScreen:
         image(g, None, [255, 236, 246, 255])
         self.gallery_node = g
         button("Back", 100, 100, g, "ui/icon_close.png", [bind(self.gm_path, "GameManager", "HideGallery")])
+        self.add_picture = button("AddPicture", W - 100, 100, g, "ui/icon_add_picture.png", [])
         title = Node("Title", W / 2, 100, 140, 140, g)
         image(title, "ui/icon_gallery.png", raycast=False)
         view = Node("Scroll", 520, 1040, 960, 1640, g)
@@ -877,6 +878,14 @@ class MainScreen:
         self.cam = Node("CameraMark", W - 80, 80, 100, 100, c, active=False)
         image(self.cam, "ui/icon_save.png", raycast=False)
 
+        # Bringing a picture in: where to drop one, and the refusal of one that cannot be opened.
+        self.drop_hint, box = panel("DropHint", c)
+        image(Node("Icon", W / 2, 820, 300, 300, box), "ui/icon_drop.png", raycast=False)
+        button("Close", W / 2, 1090, box, "ui/icon_close.png", [], size=170)
+        self.cant_open, box = panel("CantOpen", c)
+        image(Node("Icon", W / 2, 820, 300, 300, box), "ui/icon_cant_open.png", raycast=False)
+        button("Close", W / 2, 1090, box, "ui/icon_close.png", [], size=170)
+
         self.net_panel, box = panel("NetPanel", c)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_nonet.png", raycast=False)
         self.net_retry = button("Retry", W / 2, 1070, box, "ui/icon_yes.png",
@@ -1024,9 +1033,20 @@ class MainScreen:
         share.comp("Test", panel=controls, cam=self.cam.path)
         self.roots.append(share)
         on_click(self.share, [bind(share, "Test", "ShareScreenshotWithText", "My DressUp character")])
+        self.picture_import()
         look = Node("BoyLook", 0, 0)
         look.comp("BoyLook", figure=self.chr[1].path, background=self.bgs[0].parent.path)
         self.roots.append(look)
+
+    def picture_import(self):
+        """The gallery's "add a picture" control and the pictures brought in from outside."""
+        importer = Node("PictureImport", 0, 0)
+        importer.comp("ImportPicture", cantOpen=self.cant_open.path, dropHint=self.drop_hint.path,
+                      Gallery=self.gallery_node.path, MainPanel=self.main_panel.path)
+        self.roots.append(importer)
+        on_click(self.add_picture, [bind(importer, "ImportPicture", "AddPicture")])
+        on_click(child(self.drop_hint.children[0], "Close"), [bind(importer, "ImportPicture", "CloseDropHint")])
+        on_click(child(self.cant_open.children[0], "Close"), [bind(importer, "ImportPicture", "CloseCantOpen")])
 
     def picture_tiles(self):
         t = self.tile_template

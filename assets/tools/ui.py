@@ -366,6 +366,29 @@ def icon_nonet():
                 + line("M 16 16 L 84 84", "#FF4F4F", 10))
 
 
+def badge(cx, cy, r, fill, edge, mark):
+    return solid([S(circle(cx, cy, r))], fill, edge, W) + mark
+
+
+def icon_add_picture():
+    """A picture with a plus: bring a picture in."""
+    plus = line("M 76 60 L 76 88 M 62 74 L 90 74", "#FFFFFF", 8)
+    return icon(photo(8, 10, 66, 58, -8) + badge(76, 74, 20, "#7BD389", "#2E8B57", plus))
+
+
+def icon_cant_open():
+    """A picture with a cross: this one cannot be opened."""
+    mark = line("M 66 62 L 86 82 M 86 62 L 66 82", "#FFFFFF", 8)
+    return icon(photo(8, 10, 66, 58, -8, "#D5D9E0") + badge(76, 72, 21, "#FF4F4F", "#B0213F", mark))
+
+
+def icon_drop():
+    """A picture going down into a window: drop one onto the game's window."""
+    window = solid([S(rect(8, 56, 84, 38, 8))], "#FFFFFF", "#6A4C93", W) + paint(rect(8, 56, 84, 10, 4), "#C38BFF")
+    arrow = line("M 50 36 L 50 52 M 41 44 L 50 54 L 59 44", "#6A4C93", 7)
+    return icon(window + photo(31, 6, 38, 28, -6) + arrow)
+
+
 def crown(colour="#FFD23F"):
     shape = [S(path("M 12 74 L 8 30 L 32 50 L 50 18 L 68 50 L 92 30 L 88 74 Z")), S(rect(12, 70, 76, 16, 4))]
     gems = (paint(circle(50, 56, 7), "#FF4F98", "#C2185B", 2) + paint(circle(28, 62, 5), "#4EA8DE")
@@ -399,6 +422,7 @@ def icon_music_off():
 
 
 ACTION_ICONS["music_off"] = icon_music_off
+ACTION_ICONS.update({"add_picture": icon_add_picture, "cant_open": icon_cant_open, "drop": icon_drop})
 
 
 # ---- the boy's category icons ---------------------------------------------------------------------

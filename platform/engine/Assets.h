@@ -11,11 +11,15 @@ namespace engine {
 
 // Pixels in memory, RGBA8, row-major, top row first. The renderer uploads a texture when
 // `version` changes and drops its copy when the last reference to the texture goes away.
+// A texture that does not keep its pixels gives them up once they are uploaded, so that a
+// picture shown for long (a gallery tile) is held once, by the GPU; its size stays. It cannot
+// be uploaded again: its owner loads the picture anew when it needs it back.
 struct Texture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
     std::uint64_t version = 0;
+    bool keepPixels = true;
 
     bool empty() const { return width <= 0 || height <= 0; }
     void touch() { ++version; }

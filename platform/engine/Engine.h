@@ -125,6 +125,19 @@ public:
         return out;
     }
 
+    // Every instance of the type in the screen tree, those on hidden objects and disabled ones
+    // too, in creation order.
+    template <class T>
+    std::vector<T*> allObjectsOfType() const {
+        checkMainThread("Engine::allObjectsOfType");
+        std::vector<T*> out;
+        auto it = byType_.find(typeid(T));
+        if (it != byType_.end())
+            for (Component* c : it->second)
+                if (!c->destroyed()) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+
     // --- Frames
     void frame(double dt);
     bool inFrame() const { return inFrame_; }

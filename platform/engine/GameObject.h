@@ -48,6 +48,9 @@ public:
     float localRotation = 0;  // degrees, counter-clockwise on the screen
     Vec3 localScale{1, 1, 1};
     Vec2 size;
+    // A hidden object that holds its cell keeps its place in the grid its parent lays out, so
+    // a long list can hide the entries far from view and keep its length and scroll range.
+    bool holdsCellWhenHidden = false;
 
     Vec3 position() const;
     void setPosition(Vec3 world);

@@ -21,7 +21,7 @@ void GridLayout::layout() {
     engine::GameObject& self = gameObject();
     std::vector<engine::GameObject*> cells;
     for (const auto& child : self.children())
-        if (child->activeSelf() && !child->destroyed()) cells.push_back(child.get());
+        if ((child->activeSelf() || child->holdsCellWhenHidden) && !child->destroyed()) cells.push_back(child.get());
 
     const int cols = std::max(1, columns);
     const int count = static_cast<int>(cells.size());

@@ -4,7 +4,7 @@
 
 namespace input {
 
-// Arranges its active children in a grid from the top-left corner of its rectangle, in child
+// Arranges its active children (and the hidden ones that hold their cell) in a grid from the top-left corner of its rectangle, in child
 // order, row by row, each in a cell of cellSize, and grows its own height to fit the rows
 // (keeping its top edge in place), so that a list inside a scroll view scrolls over all of them.
 class GridLayout : public engine::ComponentOf<GridLayout> {

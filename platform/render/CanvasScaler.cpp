@@ -1,6 +1,8 @@
 #include "platform/render/CanvasScaler.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/Engine.h"
 #include "platform/render/Anchor.h"
@@ -9,14 +11,24 @@ namespace render {
 
 namespace {
 
+std::size_t depthOf(const engine::GameObject& object) {
+    std::size_t depth = 0;
+    for (const engine::GameObject* o = object.parent(); o; o = o->parent()) ++depth;
+    return depth;
+}
+
 // Parents first, so that a child sees its parent's rectangle already stretched. Hidden objects
-// follow too: they are in place when they are shown.
-void followAnchors(engine::GameObject& object) {
-    for (const auto& child : object.children()) {
-        if (child->destroyed()) continue;
-        if (auto* anchor = child->getComponent<Anchor>()) anchor->follow();
-        followAnchors(*child);
+// follow too: they are in place when they are shown. Only the anchors are visited, not the
+// whole tree: a gallery of thousands of tiles costs a frame nothing here.
+void followAnchors(engine::GameObject& root) {
+    std::vector<std::pair<std::size_t, Anchor*>> anchors;
+    for (Anchor* anchor : root.engine().allObjectsOfType<Anchor>()) {
+        const engine::GameObject& object = anchor->gameObject();
+        if (!object.destroyed() && object.isChildOf(root)) anchors.emplace_back(depthOf(object), anchor);
     }
+    std::stable_sort(anchors.begin(), anchors.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, anchor] : anchors) anchor->follow();
 }
 
 }  // namespace

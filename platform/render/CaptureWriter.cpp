@@ -31,7 +31,9 @@ void CaptureWriter::waitIdle() { worker_.waitIdle(); }
 CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
     Outcome outcome;
     outcome.id = job.id;
-    engine::Result<std::string> png = encodePng(job.rgba.get(), job.width, job.height, options_);
+    PngEncodeOptions options = options_;
+    options.text = std::move(job.text);
+    engine::Result<std::string> png = encodePng(job.rgba.get(), job.width, job.height, options);
     if (!png) {
         outcome.error = png.error();
         return outcome;

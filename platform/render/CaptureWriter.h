@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/Png.h"
@@ -30,6 +31,7 @@ public:
         int height = 0;
         std::shared_ptr<const std::uint8_t[]> rgba;  // width * height * 4, shared by the
                                                      // captures of one frame
+        std::vector<PngText> text;                   // written into the file with the pixels
     };
     struct Outcome {
         std::uint64_t id = 0;

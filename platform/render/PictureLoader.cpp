@@ -11,7 +11,7 @@
 namespace render {
 
 PictureLoader::PictureLoader(engine::Engine& engine, const platform::Storage& storage)
-    : engine_(engine), storage_(storage), worker_("picture-loader", engine) {
+    : engine_(engine), storage_(storage), thumbnails_(storage), worker_("picture-loader", engine) {
     engine_.provide<PictureLoader>(this);
 }
 
@@ -20,19 +20,28 @@ PictureLoader::~PictureLoader() {
 }
 
 std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int maxWidth, int maxHeight) {
-    auto request = std::make_shared<PictureLoad>();
-    request->name_ = name;
-    const bool posted = worker_.post([this, request, name = std::move(name), maxWidth, maxHeight] {
+    return run(name, [this, name, maxWidth, maxHeight]() -> engine::Result<engine::Texture> {
         std::string error;
+        const std::optional<std::string> bytes = storage_.read(name, &error);
+        if (!bytes) return engine::fail(error);
+        engine::Texture decoded;
+        if (const engine::Status read = decodePng(*bytes, decoded); !read) return engine::fail(read.error());
+        return shrinkToFit(decoded, maxWidth, maxHeight);
+    });
+}
+
+std::shared_ptr<const PictureLoad> PictureLoader::loadThumbnail(std::string name, PictureBox box) {
+    return run(name, [this, name, box] { return thumbnails_.load(name, box); });
+}
+
+std::shared_ptr<const PictureLoad> PictureLoader::run(std::string name, Decode decode) {
+    auto request = std::make_shared<PictureLoad>();
+    request->name_ = std::move(name);
+    const bool posted = worker_.post([request, decode = std::move(decode)] {
+        engine::Result<engine::Texture> decoded = decode();
         std::shared_ptr<engine::Texture> texture;
-        if (const std::optional<std::string> bytes = storage_.read(name, &error)) {
-            engine::Texture decoded;
-            if (engine::Status read = decodePng(*bytes, decoded); read)
-                texture = std::make_shared<engine::Texture>(shrinkToFit(decoded, maxWidth, maxHeight));
-            else
-                error = read.error();
-        }
-        return [request, texture = std::move(texture), error = std::move(error)]() mutable {
+        if (decoded) texture = std::make_shared<engine::Texture>(std::move(*decoded));
+        return [request, texture = std::move(texture), error = decoded.error()]() mutable {
             request->done_ = true;
             request->texture_ = std::move(texture);
             if (!request->texture_) request->error_ = std::move(error);
@@ -43,6 +52,24 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
         request->error_ = "the picture loader has stopped";
     }
     return request;
+}
+
+void PictureLoader::makeThumbnail(std::string name, PictureBox box) {
+    worker_.post([this, name = std::move(name), box]() -> engine::SerialWorker::Delivery {
+        const engine::Result<engine::Texture> made = thumbnails_.make(name, box);
+        if (made) return {};
+        return [this, name, error = made.error()] { engine_.log().write("no thumbnail of " + name + ": " + error); };
+    });
+}
+
+void PictureLoader::removeThumbnail(std::string name) {
+    worker_.post([this, name = std::move(name)]() -> engine::SerialWorker::Delivery {
+        const engine::Status removed = thumbnails_.remove(name);
+        if (removed) return {};
+        return [this, name, error = removed.error()] {
+            engine_.log().write("cannot remove the thumbnail of " + name + ": " + error);
+        };
+    });
 }
 
 void PictureLoader::finish(const PictureLoad& load) {

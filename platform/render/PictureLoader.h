@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/SerialWorker.h"
+#include "platform/render/Thumbnails.h"
 
 namespace engine {
 class Engine;
@@ -50,6 +52,16 @@ public:
     // Loads the file `name` of the storage folder, shrunk to fit inside maxWidth x maxHeight
     // (0: no limit). A missing, unreadable or broken file ends the load with its error.
     std::shared_ptr<const PictureLoad> load(std::string name, int maxWidth, int maxHeight);
+    // Loads the thumbnail of the picture file `name` for the box, making it from the picture
+    // first when it is missing, stale or damaged (Thumbnails.h).
+    std::shared_ptr<const PictureLoad> loadThumbnail(std::string name, PictureBox box);
+    // Makes the thumbnail of a picture just written, in turn with the loads, so that a load
+    // asked for afterwards reads it.
+    void makeThumbnail(std::string name, PictureBox box);
+    // Removes the thumbnail of a deleted picture once the loads asked for before are done, so
+    // that none of them writes it back.
+    void removeThumbnail(std::string name);
+    const Thumbnails& thumbnails() const { return thumbnails_; }
     // Blocks until the load is done and fills it in at once, for a caller that cannot go on
     // without it. (A caller that asks early enough, a frame or two ahead, never waits.)
     void finish(const PictureLoad& load);
@@ -58,8 +70,12 @@ public:
     void waitIdle();
 
 private:
+    using Decode = std::function<engine::Result<engine::Texture>()>;
+    std::shared_ptr<const PictureLoad> run(std::string name, Decode decode);
+
     engine::Engine& engine_;
     const platform::Storage& storage_;
+    Thumbnails thumbnails_;
     engine::SerialWorker worker_;
 };
 

@@ -7,7 +7,7 @@
 
 namespace render {
 
-PictureSize fitInside(int width, int height, int maxWidth, int maxHeight) {
+FittedSize fitInside(int width, int height, int maxWidth, int maxHeight) {
     if (width <= 0 || height <= 0) return {0, 0};
     double scale = 1.0;
     if (maxWidth > 0) scale = std::min(scale, static_cast<double>(maxWidth) / width);
@@ -15,6 +15,16 @@ PictureSize fitInside(int width, int height, int maxWidth, int maxHeight) {
     if (scale >= 1.0) return {width, height};
     return {std::max(1, static_cast<int>(std::lround(width * scale))),
             std::max(1, static_cast<int>(std::lround(height * scale)))};
+}
+
+FittedSize sizeFor(int width, int height, const PictureBox& box) {
+    if (!box.cover || width <= 0 || height <= 0) return fitInside(width, height, box.width, box.height);
+    double scale = 0;
+    if (box.width > 0) scale = std::max(scale, static_cast<double>(box.width) / width);
+    if (box.height > 0) scale = std::max(scale, static_cast<double>(box.height) / height);
+    if (scale <= 0 || scale >= 1.0) return {width, height};
+    return fitInside(width, height, static_cast<int>(std::lround(width * scale)),
+                     static_cast<int>(std::lround(height * scale)));
 }
 
 namespace {
@@ -25,7 +35,7 @@ int sourceStart(int i, int n, int m) { return static_cast<int>(static_cast<long 
 }  // namespace
 
 engine::Texture shrinkToFit(const engine::Texture& picture, int maxWidth, int maxHeight) {
-    const PictureSize size = fitInside(picture.width, picture.height, maxWidth, maxHeight);
+    const FittedSize size = fitInside(picture.width, picture.height, maxWidth, maxHeight);
     if (size.width == picture.width && size.height == picture.height) return picture;
     const int w = picture.width;
     engine::Texture out;

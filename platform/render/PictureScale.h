@@ -6,11 +6,22 @@ namespace render {
 
 // The size of a picture of width x height shrunk, keeping its proportions, to fit inside
 // maxWidth x maxHeight (never enlarged, never below 1 x 1). A bound of 0 or less sets no limit.
-struct PictureSize {
+struct FittedSize {
     int width = 0;
     int height = 0;
 };
-PictureSize fitInside(int width, int height, int maxWidth, int maxHeight);
+FittedSize fitInside(int width, int height, int maxWidth, int maxHeight);
+
+// The box a picture is shown in: the whole picture inside it (bars where the shapes differ), or,
+// with `cover`, the picture filling it and its overhang cut away.
+struct PictureBox {
+    int width = 0;
+    int height = 0;
+    bool cover = false;
+};
+// The size at which a picture of width x height is kept to be shown in the box: as small as
+// the box allows, keeping its proportions, never enlarged.
+FittedSize sizeFor(int width, int height, const PictureBox& box);
 
 // The picture shrunk to fit inside maxWidth x maxHeight. Each pixel of the result is the
 // average of the pixels it covers, weighted by their alpha, so a shrunk picture neither

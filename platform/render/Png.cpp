@@ -32,6 +32,29 @@ std::vector<std::uint8_t> dropAlpha(const std::uint8_t* rgba, std::size_t pixels
     return rgb;
 }
 
+// libspng may keep pointers into the chunks and the texts until the file is encoded, so the
+// caller keeps both alive until then.
+engine::Status setText(spng_ctx* ctx, const std::vector<PngText>& texts, std::vector<spng_text>& chunks) {
+    if (texts.empty()) return {};
+    chunks.assign(texts.size(), spng_text{});
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const PngText& t = texts[i];
+        if (t.keyword.empty() || t.keyword.size() > 79)
+            return engine::fail("PNG encoder: a text keyword holds 1 to 79 characters");
+        spng_text& c = chunks[i];
+        t.keyword.copy(c.keyword, t.keyword.size());
+        c.keyword[t.keyword.size()] = 0;
+        c.type = SPNG_ITXT;
+        c.length = t.text.size();
+        c.text = const_cast<char*>(t.text.data());
+        c.language_tag = const_cast<char*>("");
+        c.translated_keyword = const_cast<char*>("");
+    }
+    if (int rc = spng_set_text(ctx, chunks.data(), static_cast<std::uint32_t>(chunks.size())))
+        return failSpng("PNG encoder", rc);
+    return {};
+}
+
 }  // namespace
 
 engine::Result<std::string> encodePng(const std::uint8_t* rgba, int width, int height,
@@ -53,6 +76,8 @@ engine::Result<std::string> encodePng(const std::uint8_t* rgba, int width, int h
     spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, options.zlibLevel);
     if (options.filter == PngRowFilter::None)
         spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    std::vector<spng_text> textChunks;
+    if (engine::Status text = setText(ctx.get(), options.text, textChunks); !text) return engine::fail(text.error());
 
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> packed;

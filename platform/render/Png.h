@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Result.h"
@@ -23,10 +24,19 @@ enum class PngChannels { Rgba, Rgb };
 // files within a few percent of the adaptive ones. Photographs would be another matter.
 enum class PngRowFilter { Adaptive, None };
 
+// A text chunk written into the file, uncompressed (iTXt: UTF-8 text, a Latin-1 keyword of 1 to
+// 79 characters).
+struct PngText {
+    std::string keyword;
+    std::string text;
+};
+
 struct PngEncodeOptions {
     int zlibLevel = kFastPngLevel;  // 0..9
     PngChannels channels = PngChannels::Rgba;
     PngRowFilter filter = PngRowFilter::Adaptive;
+    // Written ahead of the pixels.
+    std::vector<PngText> text;
 };
 
 // Encodes tightly packed RGBA8 pixels (top row first) as the bytes of a PNG file; fails when

@@ -33,8 +33,13 @@ std::pair<std::uint64_t, std::shared_ptr<const CaptureRequest>> ScreenCapture::w
 
 std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name,
                                                                    Callback onDone) {
+    return captureToFile(std::move(name), {}, std::move(onDone));
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name, std::vector<PngText> text,
+                                                                   Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
-    toCapture_.emplace_back(id, std::move(name));
+    toCapture_.push_back({id, std::move(name), std::move(text)});
     renderer_.completeNextFrame();
     return request;
 }
@@ -42,6 +47,12 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string n
 std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string name,
                                                                   std::shared_ptr<const engine::Texture> pixels,
                                                                   Callback onDone) {
+    return writePicture(std::move(name), std::move(pixels), {}, std::move(onDone));
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string name,
+                                                                  std::shared_ptr<const engine::Texture> pixels,
+                                                                  std::vector<PngText> text, Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
     auto done = [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); };
     const std::size_t need = pixels ? static_cast<std::size_t>(pixels->width) * pixels->height * 4 : 0;
@@ -56,6 +67,7 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string na
     job.height = pixels->height;
     // The job shares the texture's pixels, which stay alive until it is written.
     job.rgba = std::shared_ptr<const std::uint8_t[]>(pixels, pixels->rgba.data());
+    job.text = std::move(text);
     writer_.submit(std::move(job), done);
     return request;
 }
@@ -77,18 +89,19 @@ void ScreenCapture::takeFrame() {
 
     std::shared_ptr<std::uint8_t[]> frame = buffers_.acquire();
     const bool read = renderer_.readPixels(frame.get());
-    for (auto& [id, name] : toCapture_) {
+    for (ToCapture& capture : toCapture_) {
         if (!read) {
-            writer_.report({id, false, "the frame's pixels could not be read", 0},
+            writer_.report({capture.id, false, "the frame's pixels could not be read", 0},
                            [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
             continue;
         }
         CaptureWriter::Job job;
-        job.id = id;
-        job.name = std::move(name);
+        job.id = capture.id;
+        job.name = std::move(capture.name);
         job.width = renderer_.width();
         job.height = renderer_.height();
         job.rgba = frame;
+        job.text = std::move(capture.text);
         writer_.submit(std::move(job),
                        [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
     }

@@ -52,7 +52,7 @@ class ScreenCapture {
 public:
     using Callback = std::function<void(const CaptureRequest&)>;
     static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb,
-                                                       PngRowFilter::None};
+                                                       PngRowFilter::None, {}};
 
     ScreenCapture(engine::Engine& engine, Renderer& renderer, const platform::Storage& storage,
                   PngEncodeOptions encoding = kCaptureEncoding);
@@ -64,12 +64,18 @@ public:
     // the storage folder. A failure (a refused name, a full disk) writes one log line and is
     // reported through the request.
     std::shared_ptr<const CaptureRequest> captureToFile(std::string name, Callback onDone = {});
+    // The same, with text chunks written into the file.
+    std::shared_ptr<const CaptureRequest> captureToFile(std::string name, std::vector<PngText> text,
+                                                        Callback onDone = {});
 
     // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
     // storage folder on the capture worker, reported like a capture.
     std::shared_ptr<const CaptureRequest> writePicture(std::string name,
                                                        std::shared_ptr<const engine::Texture> pixels,
                                                        Callback onDone = {});
+    std::shared_ptr<const CaptureRequest> writePicture(std::string name,
+                                                       std::shared_ptr<const engine::Texture> pixels,
+                                                       std::vector<PngText> text, Callback onDone = {});
 
     // The last drawn frame into the texture, which takes the frame's size. For an end-of-frame
     // routine, or any code that runs after drawing. False (texture untouched) on failure.
@@ -100,7 +106,12 @@ private:
     FrameBufferPool buffers_;
     CaptureWriter writer_;
     std::uint64_t nextId_ = 1;
-    std::vector<std::pair<std::uint64_t, std::string>> toCapture_;
+    struct ToCapture {
+        std::uint64_t id = 0;
+        std::string name;
+        std::vector<PngText> text;
+    };
+    std::vector<ToCapture> toCapture_;
     std::vector<std::pair<std::shared_ptr<engine::Texture>, FrameContent>> toRead_;
     std::unordered_map<std::uint64_t, Waiting> waiting_;
     engine::FrameHooks hooks_{engine_};

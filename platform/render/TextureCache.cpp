@@ -222,7 +222,7 @@ TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& textur
     return entry.view;
 }
 
-bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
+bool TextureCache::upload(RuntimeEntry& entry, engine::Texture& pixels) {
     if (pixels.rgba.size() < bytesOf(pixels.width, pixels.height)) return false;
     if (!entry.view.texture || entry.view.width != pixels.width ||
         entry.view.height != pixels.height) {
@@ -244,7 +244,10 @@ bool TextureCache::upload(RuntimeEntry& entry, const engine::Texture& pixels) {
     entry.view.coverage = PictureCoverage::of(pixels.rgba.data(), pixels.width, pixels.height,
                                               pixels.width * 4);
     entry.view.stamp = stamps_.next();
-    return SDL_UpdateTexture(entry.view.texture, nullptr, pixels.rgba.data(), pixels.width * 4) == 0;
+    if (SDL_UpdateTexture(entry.view.texture, nullptr, pixels.rgba.data(), pixels.width * 4) != 0) return false;
+    entry.onlyCopy = !pixels.keepPixels;
+    if (entry.onlyCopy) std::vector<std::uint8_t>().swap(pixels.rgba);
+    return true;
 }
 
 void TextureCache::free(PictureEntry& entry) {
@@ -327,7 +330,7 @@ std::size_t TextureCache::trimTo(std::size_t budgetBytes) {
     for (auto& [name, entry] : pictures_)
         if (entry.lastUsed < frame_) candidates.push_back({entry.lastUsed, &name, nullptr});
     for (auto& [key, entry] : runtime_)
-        if (entry.lastUsed < frame_ && entry.bytes > 0)
+        if (entry.lastUsed < frame_ && entry.bytes > 0 && !entry.onlyCopy)
             candidates.push_back({entry.lastUsed, nullptr, key});
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });

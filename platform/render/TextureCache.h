@@ -140,11 +140,12 @@ private:
         std::uint64_t version = 0;
         std::size_t bytes = 0;
         std::uint64_t lastUsed = 0;
+        bool onlyCopy = false;  // the owner gave its pixels up: never freed to fit the budget
     };
 
     void request(const std::string& name);
     void finishPending();
-    bool upload(RuntimeEntry& entry, const engine::Texture& pixels);
+    bool upload(RuntimeEntry& entry, engine::Texture& pixels);
     void free(PictureEntry& entry);
     void free(RuntimeEntry& entry);
     std::size_t trimTo(std::size_t budgetBytes);

@@ -137,6 +137,40 @@ std::optional<std::string> Storage::read(std::string_view name, std::string* err
     return bytes;
 }
 
+engine::Result<std::string> Storage::readStart(std::string_view name, std::size_t count) const {
+    std::string error;
+    const auto path = join(name, &error);
+    if (!path) return engine::fail(error);
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return engine::fail(systemError("cannot open", *path));
+    std::string bytes(count, '\0');
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(fd, bytes.data() + got, count - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = systemError("cannot read", *path);
+            ::close(fd);
+            return engine::fail(error);
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+engine::Result<std::int64_t> Storage::modifiedTime(std::string_view name) const {
+    std::string error;
+    const auto path = join(name, &error);
+    if (!path) return engine::fail(error);
+    struct stat info {};
+    if (::stat(path->c_str(), &info) != 0) return engine::fail(systemError("cannot look at", *path));
+    if (!S_ISREG(info.st_mode)) return engine::fail(*path + " is not a regular file");
+    return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
 bool Storage::write(std::string_view name, std::string_view bytes, std::string* error) const {
     const auto path = join(name, error);
     if (!path) return false;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/engine/Result.h"
 
 namespace platform {
 
@@ -32,6 +35,12 @@ public:
     // True when the name is a regular file in the folder.
     bool exists(std::string_view name) const;
     std::optional<std::string> read(std::string_view name, std::string* error = nullptr) const;
+    // The first `count` bytes of the file (fewer when it is shorter): enough to read a header
+    // without reading the whole file.
+    engine::Result<std::string> readStart(std::string_view name, std::size_t count) const;
+    // When the file's content last changed, in nanoseconds of the system clock: a file that is
+    // replaced (written again) is newer than anything written before the replacement.
+    engine::Result<std::int64_t> modifiedTime(std::string_view name) const;
     // Replaces the file as a whole: readers see the old bytes or the new ones, never a part,
     // and after a crash the name holds one or the other. On failure the old file stays.
     bool write(std::string_view name, std::string_view bytes, std::string* error = nullptr) const;

@@ -154,8 +154,73 @@ TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
         EXPECT_EQ(picture.height, 1920) << file;
     }
     EXPECT_FALSE(std::filesystem::exists(storage + "/DressUpGirl2?Bella"));
+    // Each saved picture has its thumbnail, made when it was saved (over); a deleted one has none.
+    for (const char* file : {"DressUpGirl1?Anna", "DressUpBoy1?Bob"}) {
+        const std::string thumbnail = storage + "/thumbnails/" + file;
+        // Just large enough to fill the tile's window of 248x350.
+        const engine::Texture small = loadShot(thumbnail);
+        EXPECT_EQ(small.width, 248) << file;
+        EXPECT_EQ(small.height, 441) << file;
+        EXPECT_GE(std::filesystem::last_write_time(thumbnail), std::filesystem::last_write_time(storage + "/" + file))
+            << file;
+    }
+    EXPECT_FALSE(std::filesystem::exists(storage + "/thumbnails/DressUpGirl2?Bella"));
     EXPECT_EQ(loadShot(dir + "/pictures/dressup/0screenshot.png").width, 1080);
     for (const char* f : {"saved-gallery.png", "bob-reopened.png", "gallery-after-delete.png", "girl-sample.png"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    std::filesystem::remove_all(dir);
+}
+
+// Three girls saved, the game ended and started again: the gallery lists all three without being
+// scrolled, each from its thumbnail.
+TEST(EndToEnd, EverySavedGirlIsListedAfterARestartWithoutScrolling) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("save_three_girls.script"), dir, out, probePage.url(), noAds()), 0) << out;
+    const std::string thumbnails = dir + "/storage/thumbnails/";
+    for (const char* file : {"DressUpGirl1?Anna", "DressUpGirl2?Bella", "DressUpGirl3?Cara"})
+        EXPECT_TRUE(std::filesystem::exists(thumbnails + file)) << file;
+    ASSERT_EQ(play(script("gallery_after_restart.script"), dir, out, probePage.url(), noAds()), 0) << out;
+    const engine::Texture gallery = loadShot(dir + "/gallery-after-restart.png");
+    EXPECT_EQ(gallery.width, 1080);
+    std::filesystem::remove_all(dir);
+}
+
+// A girl saved in one run is brought into an empty storage by a second (--import), with a file
+// that is no picture beside her: she is listed and reopened as she was saved, the other refused.
+TEST(EndToEnd, APictureSavedInOneStorageIsBroughtIntoAnother) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("import_save.script"), dir, out, probePage.url(), noAds()), 0) << out;
+    const std::string picture = dir + "/storage/DressUpGirl1?Mia";
+    ASSERT_TRUE(std::filesystem::exists(picture)) << out;
+    std::filesystem::rename(dir + "/storage", dir + "/first");
+    { std::ofstream(dir + "/notapicture.png") << "not a picture"; }
+    ASSERT_EQ(play(script("import_open.script"), dir, out, probePage.url(),
+                   noAds() + " --import '" + dir + "/first/DressUpGirl1?Mia' --import " + dir + "/notapicture.png"),
+              0)
+        << out;
+    EXPECT_NE(out.find("import: cannot open " + dir + "/notapicture.png: not a PNG file"), std::string::npos) << out;
+    {
+        engine::Log log(false);
+        platform::SqlitePrefs first(dir + "/first/prefs.sqlite3", log);
+        platform::SqlitePrefs second(dir + "/storage/prefs.sqlite3", log);
+        EXPECT_EQ(second.getInt("GirlNum"), 1);
+        EXPECT_EQ(second.getString("GirlPath1"), "DressUpGirl1?Mia");
+        for (const char* code : {"P", "S", "H", "SH", "E", "G", "BR", "N", "B", "M", "BC", "SCAR", "WINGS", "ACCS", "GLO"})
+            EXPECT_EQ(second.getInt(std::string("Girl1") + code, -99), first.getInt(std::string("Girl1") + code, -98))
+                << code;
+        for (const char* code : {"PC", "SC", "HC", "BaseColor", "BackGColor"})
+            EXPECT_EQ(second.getString(std::string("Girl1") + code), first.getString(std::string("Girl1") + code))
+                << code;
+    }
+    // The finished view of the reopened girl is the saved one, pixel for pixel.
+    const engine::Texture saved = loadShot(dir + "/mia-saved.png");
+    const engine::Texture reopened = loadShot(dir + "/mia-imported.png");
+    EXPECT_EQ(saved.rgba, reopened.rgba);
+    for (const char* f : {"import-refused.png", "import-gallery.png", "import-drop-hint.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
     std::filesystem::remove_all(dir);
 }

@@ -24,6 +24,15 @@ TEST(Options, SecondsMustBeAFiniteTimeThatEnds) {
     }
 }
 
+TEST(Options, EveryImportIsKeptInItsOrder) {
+    std::string error;
+    const auto options = app::parseOptions({"--import", "a.png", "--headless", "--import", "b c.png"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->imports, (std::vector<std::string>{"a.png", "b c.png"}));
+    EXPECT_FALSE(app::parseOptions({"--import"}, error));
+    EXPECT_NE(error.find("--import"), std::string::npos) << error;
+}
+
 TEST(Options, SizeOutsideTheAllowedRangeIsRefusedNamingTheRange) {
     struct Case {
         const char* value;

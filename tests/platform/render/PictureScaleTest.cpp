@@ -12,9 +12,27 @@ TEST(PictureScale, APictureShrinksToFitKeepingItsShapeAndNeverGrows) {
         {100, 50, 0, 0, 100, 50},         {100, 50, 10, 0, 10, 5},          {1000, 1, 10, 10, 10, 1},
     };
     for (const auto& c : cases) {
-        const render::PictureSize size = render::fitInside(c.w, c.h, c.maxW, c.maxH);
+        const render::FittedSize size = render::fitInside(c.w, c.h, c.maxW, c.maxH);
         EXPECT_EQ(size.width, c.wantW) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
         EXPECT_EQ(size.height, c.wantH) << c.w << "x" << c.h << " in " << c.maxW << "x" << c.maxH;
+    }
+}
+
+// A picture that fills its box (cut to it) is kept just large enough to cover it.
+TEST(PictureScale, APictureThatFillsItsBoxIsKeptJustLargeEnoughToCoverIt) {
+    const struct {
+        int w, h;
+        render::PictureBox box;
+        int wantW, wantH;
+    } cases[] = {
+        {1080, 1920, {248, 350, true}, 248, 441}, {1080, 1920, {248, 350, false}, 197, 350},
+        {1080, 1920, {400, 300, true}, 400, 711}, {100, 50, {400, 400, true}, 100, 50},
+        {100, 50, {10, 0, true}, 10, 5},          {100, 50, {0, 0, true}, 100, 50},
+    };
+    for (const auto& c : cases) {
+        const render::FittedSize size = render::sizeFor(c.w, c.h, c.box);
+        EXPECT_EQ(size.width, c.wantW) << c.w << "x" << c.h << " for " << c.box.width << "x" << c.box.height;
+        EXPECT_EQ(size.height, c.wantH) << c.w << "x" << c.h << " for " << c.box.width << "x" << c.box.height;
     }
 }
 

@@ -35,7 +35,7 @@ TEST(Png, RoundTripKeepsEveryPixelAndTheSize) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " level " << c.level);
         const bool rgb = c.channels == render::PngChannels::Rgb;
         auto original = noise(c.w, c.h, rgb, static_cast<unsigned>(c.w * 31 + c.h));
-        const auto encoded = render::encodePng(*original, {c.level, c.channels, c.filter});
+        const auto encoded = render::encodePng(*original, {c.level, c.channels, c.filter, {}});
         ASSERT_TRUE(encoded) << encoded.error();
         const std::string& png = *encoded;
         ASSERT_GT(png.size(), 8u);
@@ -58,8 +58,8 @@ TEST(Png, LowerLevelsTradeBytesForSpeedButStayLossless) {
         return engine::Color{static_cast<std::uint8_t>(x / 4 * 4), static_cast<std::uint8_t>(y % 256),
                              static_cast<std::uint8_t>(x < 100 ? 200 : 40), 255};
     });
-    const auto fastPng = render::encodePng(*frame, {1, render::PngChannels::Rgba});
-    const auto bestPng = render::encodePng(*frame, {9, render::PngChannels::Rgba});
+    const auto fastPng = render::encodePng(*frame, {1, render::PngChannels::Rgba, render::PngRowFilter::Adaptive, {}});
+    const auto bestPng = render::encodePng(*frame, {9, render::PngChannels::Rgba, render::PngRowFilter::Adaptive, {}});
     ASSERT_TRUE(fastPng);
     ASSERT_TRUE(bestPng);
     const std::string &fast = *fastPng, &best = *bestPng;

@@ -70,6 +70,23 @@ TEST_F(TextureBudget, RunTimeTexturesCountAndAreUploadedAgainWhenDrawnAgain) {
     EXPECT_TRUE(cache().holdsRuntime(pixels.get()));
 }
 
+// A texture that gives its pixels up once uploaded is held once, by the GPU, and stays there
+// through the budget's trims, since it could not come back.
+TEST_F(TextureBudget, ATextureThatKeepsNoPixelsIsHeldOnlyOnTheGpuAndNeverTrimmed) {
+    auto pixels = makeTexture(8, 8, [](int, int) { return kGreen; });
+    pixels->keepPixels = false;
+    tiles[3]->sprite = render::spriteFromTexture(pixels, {}, {});
+    EXPECT_TRUE(near(pixelOf(frame(), 105, 20), kGreen));
+    EXPECT_TRUE(pixels->rgba.empty());
+    EXPECT_EQ(pixels->width, 8) << "its size stays";
+    show(3, false);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_GT(cache().bytes(), 3 * kPictureBytes) << "over the budget";
+    EXPECT_TRUE(cache().holdsRuntime(pixels.get())) << "undrawn, and kept all the same";
+    show(3, true);
+    EXPECT_TRUE(near(pixelOf(frame(), 105, 20), kGreen));
+}
+
 TEST_F(RenderTest, WithoutABudgetNothingIsFreedAndPictureFilesKeepOnlyTheirCoveredPart) {
     renderer.reset();
     options.textureBudgetBytes = 0;

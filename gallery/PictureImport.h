@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "gallery/CharacterChunk.h"
+#include "platform/engine/Result.h"
+#include "platform/share/PictureInbox.h"
+
+namespace platform {
+class Prefs;
+class Storage;
+}  // namespace platform
+
+// Brings a picture from outside into the saved characters. A PNG that carries a character
+// (CharacterChunk) becomes a new saved character of its kind, exactly like one saved in the
+// game: the next number of its kind, its file named by the naming rules (the bytes as they
+// came, chunk and all), and its counter, path key, 27 record fields and, for a boy, his look
+// written in the same frame, so that the store commits them together. Its name is kept, or
+// made unique within its kind as a child would see it: "Anna" is taken, so "Anna (2)".
+//
+// Anything else is refused with the reason, and nothing in the store or the folder changes.
+// Platform neutral: it takes the file's bytes, wherever they came from.
+class PictureImport {
+public:
+    // Larger files are refused before they are looked at (the inbox does not read them either).
+    static constexpr std::size_t kMaxFileBytes = platform::PictureInbox::kMaxFileBytes;
+    // Every chunk but the pixels is held to this, so a damaged length costs little.
+    static constexpr std::size_t kMaxChunkBytes = 64 * 1024;
+
+    struct Imported {
+        std::string kind;  // "Girl" or "Boy"
+        int number = 0;
+        std::string name;  // as the gallery shows it
+        std::string file;  // in the storage folder
+    };
+
+    PictureImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
+                  CharacterLimits limits);
+
+    engine::Result<Imported> bringIn(std::string_view bytes);
+
+    // The character a file carries, every value checked against the limits. Touches nothing.
+    static engine::Result<CarriedCharacter> read(std::string_view bytes, const CharacterLimits& limits);
+    // The name a character brought in is saved under: its own, or "name (2)", "name (3)"... when
+    // a live picture of its kind already shows that name. A character that came without a name
+    // (a shared picture of one never saved) is named after its kind.
+    std::string freeName(const std::string& kind, const std::string& carried);
+
+private:
+    engine::Status checkName(const std::string& kind, int number, const std::string& name) const;
+    bool nameShown(const std::string& kind, const std::string& name);
+    void writeRecord(const CarriedCharacter& character, int number, const std::string& file);
+
+    platform::Prefs& prefs_;
+    const platform::Storage& folder_;
+    std::string product_;
+    CharacterLimits limits_;
+};
