@@ -105,6 +105,7 @@ void Game::finishBackgroundWork() {
     if (capture_) capture_->waitForWrites();
     if (pictures_) pictures_->waitIdle();
     if (shareSheet_) shareSheet_->waitIdle();
+    prefs_->flush();
 }
 
 // The ad networks run on their own threads. A stepped run (no window) waits for them at each frame

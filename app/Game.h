@@ -55,8 +55,8 @@ public:
     // Pictures brought in from outside (dropped onto the window, named with --import).
     platform::PictureInbox& inbox() { return inbox_; }
     input::SdlInput* sdlInput() { return sdlInput_.get(); }
-    // Blocks until the captures, picture loads and share copies asked for so far are done;
-    // their results reach the game at the start of the next frame.
+    // Blocks until the captures, picture loads, share copies and store commits asked for so far
+    // are done; their results reach the game in the next frame.
     void finishBackgroundWork();
     web::CurlWebClient* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.

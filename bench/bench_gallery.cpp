@@ -42,6 +42,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// As the game's main() does: freed large blocks (decoded pictures) go back to the system.
+[[maybe_unused]] const bool kLargeBlocksReturned = (app::returnLargeBlocksWhenFreed(), true);
+
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
@@ -255,6 +258,8 @@ void BM_GalleryTiles(benchmark::State& state) {
         if (!made) return state.SkipWithError(made.error().c_str());
     }
 
+    // From a heap that holds no freed memory: the decodes above took full-size buffers.
+    malloc_trim(0);
     const double residentBefore = residentMegabytes();
     const double heapBefore = heapMegabytes();
     std::vector<double> tileFrames;
@@ -303,7 +308,7 @@ void BM_GalleryTiles(benchmark::State& state) {
     state.counters["texture_h"] = tileHeight;
     state.counters["rss_mb"] = residentAfter;
     state.counters["rss_added_mb"] = residentAfter - residentBefore;
-    // Without the heap that the decodes' buffers left free but mapped.
+    // Without the heap that the loads' buffers left free but mapped.
     malloc_trim(0);
     state.counters["rss_added_trimmed_mb"] = residentMegabytes() - residentBefore;
     timeToPictures(folder.path(), count, state);

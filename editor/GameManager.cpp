@@ -377,7 +377,16 @@ void GameManager::tintBodySprite(engine::Color colour) {
     if (auto* sprite = bodyObject->getComponent<render::SpriteRenderer>()) sprite->color = colour;
 }
 
-void GameManager::tintBackgrounds(engine::Color colour) {
+// The background colour is laid over the picture at half strength: a full multiply of one pale
+// colour by another (blue over the pink bedroom) turns the picture murky, half keeps its own
+// colours readable. The code is stored as passed.
+engine::Color GameManager::backgroundTint(engine::Color colour) {
+    auto half = [](std::uint8_t c) { return static_cast<std::uint8_t>(c + (255 - c) / 2); };
+    return {half(colour.r), half(colour.g), half(colour.b), colour.a};
+}
+
+void GameManager::tintBackgrounds(engine::Color code) {
+    const engine::Color colour = backgroundTint(code);
     for (engine::GameObject* background : BGs) {
         if (!background) continue;
         if (auto* image = background->getComponent<render::Image>()) image->color = colour;

@@ -143,6 +143,8 @@ public:
     // The tint of a colour code: the low eight bits of each group, alpha 255. Empty when the
     // code is shorter than nine characters or a group is not three decimal digits.
     static std::optional<engine::Color> decodeColour(const std::string& code);
+    // The tint a background colour gives the background pictures: the colour at half strength.
+    static engine::Color backgroundTint(engine::Color colour);
 
     // Editing flow.
     void StartNewGame(int chr);

@@ -86,8 +86,8 @@ std::vector<std::size_t> BoyLook::pictureCounts() const {
     return counts;
 }
 
-void BoyLook::save(platform::Prefs& prefs, int number) const {
-    prefs.setString(CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode), look());
+void BoyLook::save(platform::PrefsBatch& batch, int number) const {
+    batch.setString(CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode), look());
 }
 
 void BoyLook::restore(platform::Prefs& prefs, int number) {

@@ -7,7 +7,8 @@
 
 namespace platform {
 class Prefs;
-}
+class PrefsBatch;
+}  // namespace platform
 
 // Keeps the boy's look with his saved pictures. The editor records no option for the boy: the
 // layout dresses him by showing and hiding the pictures of his layers. So the look is kept as
@@ -38,7 +39,7 @@ public:
     // of its own is its one picture).
     std::vector<std::size_t> pictureCounts() const;
 
-    void save(platform::Prefs& prefs, int number) const;
+    void save(platform::PrefsBatch& batch, int number) const;
     // Shows the saved look of the number; a save from before looks were kept changes nothing.
     void restore(platform::Prefs& prefs, int number);
 

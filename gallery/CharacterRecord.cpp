@@ -1,6 +1,9 @@
 #include "gallery/CharacterRecord.h"
 
 #include "editor/GameManager.h"
+#include <algorithm>
+#include <charconv>
+
 #include "platform/prefs/Prefs.h"
 
 const std::array<CharacterRecord::Field, CharacterRecord::kFieldCount>& CharacterRecord::fields() {
@@ -65,22 +68,49 @@ std::string CharacterRecord::key(const std::string& kind, int number, const std:
 }
 
 std::string CharacterRecord::pathKey(const std::string& kind, int number) {
-    return kind + "Path" + std::to_string(number);
+    return pathPrefix(kind) + std::to_string(number);
 }
+
+std::string CharacterRecord::pathPrefix(const std::string& kind) { return kind + "Path"; }
 
 std::string CharacterRecord::counterKey(const std::string& kind) { return kind + "Num"; }
 
-void CharacterRecord::write(platform::Prefs& prefs, const std::string& kind, int number, const GameManager& outfit) {
+engine::Result<int> CharacterRecord::counter(platform::Prefs& prefs, const std::string& kind) {
+    const std::string key = counterKey(kind);
+    const int value = prefs.getInt(key);
+    if (value < 0 || value > kMaxNumber)
+        return engine::fail("\"" + key + "\" holds " + std::to_string(value) + ", outside 0 to " +
+                            std::to_string(kMaxNumber));
+    return value;
+}
+
+std::vector<int> CharacterRecord::numbersWithPath(platform::Prefs& prefs, const std::string& kind) {
+    const std::string prefix = pathPrefix(kind);
+    std::vector<int> numbers;
+    for (const std::string& key : prefs.keysStartingWith(prefix)) {
+        const std::string_view digits = std::string_view(key).substr(prefix.size());
+        int number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        // Plain decimal only, as the keys are written: "GirlPath07" is no path key of 7.
+        if (error == std::errc{} && end == digits.data() + digits.size() && validNumber(number) &&
+            std::to_string(number) == digits)
+            numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+void CharacterRecord::write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit) {
     for (const Field& field : fields()) {
         const std::string k = key(kind, number, field.code);
         if (field.option)
-            prefs.setInt(k, outfit.*field.option);
+            batch.setInt(k, outfit.*field.option);
         else
-            prefs.setString(k, outfit.*field.colour);
+            batch.setString(k, outfit.*field.colour);
     }
 }
 
-void CharacterRecord::writeDeleted(platform::Prefs& prefs, const std::string& kind, int number) {
-    for (std::size_t i = 0; i < kLayerFieldCount; ++i) prefs.setInt(key(kind, number, fields()[i].code), -1);
-    prefs.deleteKey(pathKey(kind, number));
+void CharacterRecord::writeDeleted(platform::PrefsBatch& batch, const std::string& kind, int number) {
+    for (std::size_t i = 0; i < kLayerFieldCount; ++i) batch.setInt(key(kind, number, fields()[i].code), -1);
+    batch.erase(pathKey(kind, number));
 }

@@ -123,8 +123,10 @@ void ClickDefault::defaltPic(int num) {
     closeGallery();
     if (controller) {
         controller->SelectedButton(0);
-        setActive(entry(controller->Chr, controller->character - 1), true);
-        setActive(entry(controller->CharItems, controller->character - 1), true);
+        // Kinds below 1 have no figure; none overflows.
+        const int figure = controller->character >= 1 ? controller->character - 1 : -1;
+        setActive(entry(controller->Chr, figure), true);
+        setActive(entry(controller->CharItems, figure), true);
     }
     if (SST) {
         SST->checker = false;

@@ -1,10 +1,12 @@
 #include "gallery/ClickPicture.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/PictureJournal.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
@@ -176,28 +178,65 @@ void ClickPicture::YesDelete() {
 
 void ClickPicture::NoDelete() { setActive(DeletePanel, false); }
 
+// The deleted form is committed first and the file goes right after: a kill in between leaves
+// a file that nothing names, never a path key naming a missing picture. The tile shows again
+// when the commit fails.
 void ClickPicture::DeletePicture() {
-    hideTilesOfThisPicture();
     const std::string kind = name.find(kGirl) != std::string::npos ? kGirl : kBoy;
-    deleteFile();
-    if (platform::Prefs* store = engine().service<platform::Prefs>()) CharacterRecord::writeDeleted(*store, kind, Number);
+    platform::Prefs* store = engine().service<platform::Prefs>();
+    const platform::Storage* folder = engine().service<platform::Storage>();
+    if (!store || !CharacterRecord::validNumber(Number)) return;
+    if (!store->writable()) return refuse("the store cannot be written (" + store->readOnlyReason() + ")");
+    showTilesOfThisPicture(false);
+    platform::PrefsBatch changes;
+    CharacterRecord::writeDeleted(changes, kind, Number);
+    PictureJournal moves;
+    std::vector<std::string> named = PictureJournal::namedFiles(*store);
+    const std::string own = store->getString(CharacterRecord::pathKey(kind, Number));
+    if (auto at = std::find(named.begin(), named.end(), own); at != named.end()) named.erase(at);
+    const std::string file = fileInFolder();
+    if (folder && !file.empty()) moves.remove(file);
+    moves.writeTo(changes);
+    engine::Ref<ClickPicture> self(this);
+    store->commit(
+        std::move(changes),
+        [folder, moves, named = std::move(named)] {
+            if (folder) static_cast<void>(moves.settle(*folder, named));
+        },
+        [self, file, kind](const platform::PrefsCommit& done) {
+            if (!self) return;
+            if (!done.succeeded()) {
+                self->showTilesOfThisPicture(true);
+                return self->refuse(done.error());
+            }
+            self->forgetInGallery(kind, file);
+        });
     gameObject().setActive(false);
 }
 
-// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go, the
-// gallery's hidden placeholders of it too.
-void ClickPicture::hideTilesOfThisPicture() {
-    const std::string kind = kindWord();
-    for (ClickPicture* tile : engine().findObjectsOfType<ClickPicture>())
-        if (tile->Number == Number && tile->kindWord() == kind) tile->gameObject().setActive(false);
+// The gallery's placeholders and the thumbnail of the deleted picture go too.
+void ClickPicture::forgetInGallery(const std::string& kind, const std::string& file) {
     if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->forgetPicture(kind, Number);
+    if (auto* pictures = engine().service<render::PictureLoader>(); pictures && !file.empty())
+        pictures->removeThumbnail(file);
 }
 
-void ClickPicture::deleteFile() {
+void ClickPicture::refuse(const std::string& why) {
+    engine().log().write("delete failed: " + why);
+    if (SST) SST->showFailure();
+}
+
+// Girl 3 and boy 3 are different pictures: only tiles of this kind and number go.
+void ClickPicture::showTilesOfThisPicture(bool shown) {
+    const std::string kind = kindWord();
+    for (ClickPicture* tile : engine().findObjectsOfType<ClickPicture>())
+        if (tile->Number == Number && tile->kindWord() == kind) tile->gameObject().setActive(shown);
+}
+
+// The picture's file name in the storage folder; empty when the tile has no path.
+std::string ClickPicture::fileInFolder() const {
     const platform::Storage* folder = engine().service<platform::Storage>();
-    if (!folder || path.empty()) return;
+    if (!folder || path.empty()) return {};
     const std::string inFolder = folder->dir() + (folder->dir().ends_with('/') ? "" : "/");
-    const std::string file = path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);
-    if (folder->exists(file)) folder->remove(file);
-    if (auto* pictures = engine().service<render::PictureLoader>()) pictures->removeThumbnail(file);
+    return path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);
 }

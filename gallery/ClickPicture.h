@@ -60,8 +60,10 @@ private:
     std::string kindWord() const;
     void restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit);
     void pointQuestionHere();
-    void hideTilesOfThisPicture();
-    void deleteFile();
+    void showTilesOfThisPicture(bool shown);
+    std::string fileInFolder() const;
+    void refuse(const std::string& why);
+    void forgetInGallery(const std::string& kind, const std::string& file);
 
     engine::Ref<BoyLook> boyLook_;
     engine::Ref<ClickPicture> kindListsFrom_;

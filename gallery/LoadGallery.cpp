@@ -260,9 +260,21 @@ void LoadGallery::runStep() {
 LoadGallery::Next LoadGallery::nextNumber() const {
     platform::Prefs* store = prefs();
     if (!store) return {};
-    if (pics <= store->getInt(CharacterRecord::counterKey("Girl"))) return {"Girl", pics};
-    if (boyPics <= store->getInt(CharacterRecord::counterKey("Boy"))) return {"Boy", boyPics};
+    if (pics <= lastNumber(*store, "Girl")) return {"Girl", pics};
+    if (boyPics <= lastNumber(*store, "Boy")) return {"Boy", boyPics};
     return {};
+}
+
+// The counter bounds the numbers tried, but no further than the highest number saved: a counter
+// far above it (or one that no record can hold, which is refused) never keeps the list loading.
+int LoadGallery::lastNumber(platform::Prefs& store, const std::string& kind) const {
+    const std::vector<int> saved = CharacterRecord::numbersWithPath(store, kind);
+    const int highest = saved.empty() ? 0 : saved.back();
+    const engine::Result<int> counter = CharacterRecord::counter(store, kind);
+    if (counter) return std::min(*counter, highest);
+    if (!counterRefused_) engine().log().write("gallery: " + counter.error() + "; the saved pictures are listed");
+    counterRefused_ = true;
+    return highest;
 }
 
 // Called by name while a step is under way, it waits for that step like MainCalling.
@@ -291,7 +303,7 @@ engine::Routine LoadGallery::Loader() {
         co_await engine::seconds(kStepWait);
 
         const platform::Storage* folder = storage();
-        const std::string fullPath = folder ? folder->join(url).value_or(folder->dir()) : url;
+        const std::string fullPath = folder ? folder->join(url).valueOr(folder->dir()) : url;
         if (folder && folder->exists(url) && url.find(at.kind) != std::string::npos) {
             engine().log().write("file exists" + url);
             nameArt = at.kind + std::to_string(at.number);
@@ -408,7 +420,7 @@ void LoadGallery::pictureSaved(const std::string& kind, int number, const std::s
         if (!tile || t.kind != kind || t.number != number) continue;
         t.file = file;
         if (auto* click = tile->getComponent<ClickPicture>())
-            click->path = folder ? folder->join(file).value_or(folder->dir()) : file;
+            click->path = folder ? folder->join(file).valueOr(folder->dir()) : file;
         if (render::Text* label = nameLabel(*tile)) label->text = PictureNaming::nameIn(file).value_or("");
         // A placeholder takes the new picture when it comes near; a tile in view keeps the
         // old one until the new one is there.

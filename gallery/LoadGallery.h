@@ -94,6 +94,7 @@ private:
         int number = 0;
     };
     Next nextNumber() const;
+    int lastNumber(platform::Prefs& store, const std::string& kind) const;
     void runStep();
     engine::Routine Loader();
     std::shared_ptr<const render::PictureLoad> loadPicture(const std::string& file) const;
@@ -126,4 +127,5 @@ private:
     std::vector<Tile> tiles_;
     std::vector<engine::ObjectRef> near_;  // the tiles let hold a picture (with a view only)
     std::vector<Loading> loads_;
+    mutable bool counterRefused_ = false;
 };

@@ -44,17 +44,20 @@ engine::Result<PictureImport::Imported> PictureImport::bringIn(std::string_view 
     engine::Result<CarriedCharacter> character = read(bytes, limits_);
     if (!character) return engine::fail(character.error());
     const std::string& kind = character->kind;
-    const int counter = prefs_.getInt(CharacterRecord::counterKey(kind));
-    if (counter < 0 || counter == std::numeric_limits<int>::max())
-        return engine::fail("no number is left for another " + kind);
-    const int number = counter + 1;
-    if (engine::Status usable = checkName(kind, number, character->name); !usable) return engine::fail(usable.error());
-    const std::string name = freeName(kind, character->name);
+    const engine::Result<int> counter = CharacterRecord::counter(prefs_, kind);
+    if (!counter) return engine::fail(counter.error());
+    if (*counter >= CharacterRecord::kMaxNumber) return engine::fail("no number is left for another " + kind);
+    const int number = *counter + 1;
+    // Only the text before a "?" reads back, and a new name holds none: that text is the name.
+    const std::string carried = visibleName(character->name);
+    if (engine::Status usable = checkName(kind, number, carried); !usable) return engine::fail(usable.error());
+    const std::string name = freeName(kind, carried);
     const std::string file = PictureNaming::fileName(product_, kind, number, name);
     if (!PictureNaming::safe(name, file)) return engine::fail("the name " + name + " makes too long a file name");
 
-    std::string error;
-    if (!folder_.write(file, bytes, &error)) return engine::fail("cannot write " + file + ": " + error);
+    if (folder_.exists(file)) return engine::fail("a picture " + file + " is there already");
+    if (engine::Status written = folder_.write(file, bytes); !written)
+        return engine::fail("cannot write " + file + ": " + written.error());
     writeRecord(*character, number, file);
     return Imported{kind, number, visibleName(name), file};
 }
@@ -83,8 +86,7 @@ std::string PictureImport::freeName(const std::string& kind, const std::string& 
 // As the save's name check: the live pictures of the kind, by the name read back from their
 // path keys.
 bool PictureImport::nameShown(const std::string& kind, const std::string& name) {
-    const int counter = prefs_.getInt(CharacterRecord::counterKey(kind));
-    for (int i = 1; i <= counter; ++i) {
+    for (const int i : CharacterRecord::numbersWithPath(prefs_, kind)) {
         const std::string path = prefs_.getString(CharacterRecord::pathKey(kind, i));
         if (path.find(product_) == std::string::npos) continue;
         if (PictureNaming::nameIn(path) == name) return true;

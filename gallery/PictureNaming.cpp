@@ -16,8 +16,25 @@ std::optional<std::string> PictureNaming::nameIn(std::string_view path) {
     return std::string(rest.substr(0, rest.find('?')));
 }
 
+namespace {
+
+// C0 controls and DEL as bytes, C1 controls as their UTF-8 form (0xC2 0x80 to 0xC2 0x9F).
+bool holdsControl(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80 && next <= 0x9F) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool PictureNaming::safe(const std::string& typed, const std::string& fileName) {
-    return typed.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos &&
+    return typed.find_first_of("/\\?") == std::string::npos && !holdsControl(typed) &&
            fileName.size() <= kMaxFileName;
 }
 

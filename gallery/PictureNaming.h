@@ -21,8 +21,11 @@ public:
     // The name read back from a file name or path: the second piece when it is split at "?",
     // nothing when it holds no "?".
     static std::optional<std::string> nameIn(std::string_view path);
-    // True when the typed name can become part of a file name without changing where the file
-    // goes: no "/", "\" or NUL, and the whole file name within kMaxFileName bytes.
+    // True when the typed name can become part of a file name and be read back as it was
+    // typed: no "/" or "\" (the file would go elsewhere), no "?" (the separator: only the text
+    // before it would read back), no control character (NUL, tab, carriage return, escape:
+    // unreadable in lists and logs), and the whole file name within kMaxFileName bytes.
+    // Pictures saved earlier under names with a "?" keep them and read back as before.
     static bool safe(const std::string& typed, const std::string& fileName);
     // True for the file name of a saved picture: product name, kind word, digits, "?".
     static bool isSavedPicture(const std::string& product, std::string_view fileName);

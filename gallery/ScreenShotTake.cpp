@@ -1,9 +1,12 @@
 #include "gallery/ScreenShotTake.h"
 
+#include <algorithm>
+
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
 #include "gallery/CharacterChunk.h"
 #include "gallery/CharacterRecord.h"
+#include "gallery/PictureJournal.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
@@ -33,6 +36,16 @@ constexpr const char* kNoName = "Type a name first";
 constexpr const char* kNameUsed = "This name is taken";
 constexpr const char* kPathCharacters = "No / or \\ in a name";
 constexpr const char* kNameTooLong = "That name is too long";
+constexpr const char* kQuestionMark = "No ? in a name";
+constexpr const char* kControlCharacters = "Letters, numbers and signs only";
+
+// Why PictureNaming::safe refused the name.
+const char* refusalOf(const std::string& typed) {
+    if (holdsPathCharacters(typed)) return kPathCharacters;
+    if (typed.find('?') != std::string::npos) return kQuestionMark;
+    if (!PictureNaming::safe(typed, {})) return kControlCharacters;
+    return kNameTooLong;
+}
 
 }  // namespace
 
@@ -55,6 +68,7 @@ void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {
         .field("NamePanel", &ScreenShotTake::NamePanel)
         .field("sameName", &ScreenShotTake::sameName)
         .field("EditKind", &ScreenShotTake::EditKind)
+        .field("notSaved", &ScreenShotTake::notSaved)
         .field("nameField", &ScreenShotTake::nameField)
         .field("editingReopened", &ScreenShotTake::editingReopened)
         .method("TakeScreenShot", &ScreenShotTake::TakeScreenShot)
@@ -62,10 +76,29 @@ void ScreenShotTake::describe(engine::TypeBuilder<ScreenShotTake>& t) {
         .method("DisableFlash", &ScreenShotTake::DisableFlash)
         .method("DisableSaved", &ScreenShotTake::DisableSaved)
         .method("DisableUnSaved", &ScreenShotTake::DisableUnSaved)
-        .method("SaveData", &ScreenShotTake::SaveData);
+        .method("SaveData", &ScreenShotTake::SaveData)
+        .method("DisableNotSaved", &ScreenShotTake::DisableNotSaved);
+}
+
+// A run killed between a save's commit and its file moves left them in the store: they are
+// finished before anything reads the pictures. Then the unfinished files of interrupted saves
+// go, unless the store belongs to another copy of the game, whose saves may be under way.
+void ScreenShotTake::settleLeftOverSaves() {
+    platform::Prefs* store = prefs();
+    const platform::Storage* folder = storage();
+    if (!store || !folder) return;
+    // Saves of the screen this one replaces finish first, files and commits.
+    if (auto* screen = engine().service<render::ScreenCapture>()) screen->waitForWrites();
+    store->flush();
+    PictureJournal::settleLeftOver(*store, *folder, engine().log());
+    if (!store->writable()) return;
+    if (const std::size_t removed = folder->removeTemporaries())
+        engine().log().write("saved pictures: removed " + std::to_string(removed) +
+                             " unfinished files of interrupted saves");
 }
 
 void ScreenShotTake::start() {
+    settleLeftOverSaves();
     engine::Engine& e = engine();
     sc = e.findObjectOfType<SoundController>();
     CanvasControler = e.findWithTag("CanvasController");
@@ -87,36 +120,38 @@ std::string ScreenShotTake::nameToOffer() const {
 
 void ScreenShotTake::TakeScreenShotWithName() {
     platform::Prefs* store = prefs();
-    if (!store) return;
-    const int girls = store->getInt("GirlNum");
-    const int boys = store->getInt("BoyNum");
+    if (!store || saving_) return;
     const std::string typed = name ? name->text : std::string();
     if (blank(typed)) return refuse(kNoName);
-    const Kind kind = currentKind();
-    const int counter = kind.character == 1 ? girls : boys;
-
+    Save save;
+    save.kind = currentKind();
     // An edited picture saved under its unchanged name is replaced under its own number.
-    std::string replacedFile;
-    bool overSave = false;
-    if (EditPic && editsThisKind(kind)) {
-        const std::string path = store->getString(CharacterRecord::pathKey(kind.word, number));
-        if (std::optional<std::string> edited = PictureNaming::nameIn(path)) EditedName = *edited;
-        overSave = EditedName == typed;
-        if (overSave) replacedFile = path;
+    std::string editedFile;
+    if (EditPic && editsThisKind(save.kind) && CharacterRecord::validNumber(number)) {
+        editedFile = store->getString(CharacterRecord::pathKey(save.kind.word, number));
+        if (std::optional<std::string> edited = PictureNaming::nameIn(editedFile)) EditedName = *edited;
+        save.overSave = EditedName == typed;
     }
-    int n = overSave ? number : counter + 1;
-    if (!PictureNaming::safe(typed, PictureNaming::fileName(productName(), kind.word, n, typed)))
-        return refuse(holdsPathCharacters(typed) ? kPathCharacters : kNameTooLong);
-    if (overSave) {
-        sameName = true;
-        store->deleteKey(CharacterRecord::pathKey(kind.word, number));
+    if (save.overSave) {
+        save.number = number;
+        save.replacedFile = editedFile;
     } else {
-        if (nameUsed(kind, typed, counter)) return refuse(kNameUsed);
-        n = store->getInt(kind.counterKey) + 1;
-        store->setInt(kind.counterKey, n);
+        if (nameUsed(save.kind, typed)) return refuse(kNameUsed);
+        const engine::Result<int> n = newNumber(save.kind, typed);
+        if (!n) return reportFailure(n.error());
+        save.number = *n;
     }
-    capture(kind, n, typed, replacedFile);
-    startRoutine(kind.character == 1 ? delayedShare() : delayedShare2());
+    save.typed = typed;
+    save.file = PictureNaming::fileName(productName(), save.kind.word, save.number, typed);
+    if (!PictureNaming::safe(typed, save.file)) return refuse(refusalOf(typed));
+    if (!store->writable()) return reportFailure("the store cannot be written (" + store->readOnlyReason() + ")");
+    if (save.replacedFile == save.file) save.replacedFile.clear();
+    sameName = save.overSave;
+    FILENAME_PREFIX = PictureNaming::prefix(save.kind.word, save.number, typed);
+    save_ = std::move(save);
+    saving_ = true;
+    capture();
+    startRoutine(save_.kind.character == 1 ? delayedShare() : delayedShare2());
 }
 
 ScreenShotTake::Kind ScreenShotTake::currentKind() const {
@@ -131,50 +166,53 @@ ScreenShotTake::Kind ScreenShotTake::currentKind() const {
 // A context set without a kind (by a script, say) applies to either kind.
 bool ScreenShotTake::editsThisKind(const Kind& kind) const { return EditKind.empty() || EditKind == kind.word; }
 
-bool ScreenShotTake::nameUsed(const Kind& kind, const std::string& typed, int counter) const {
+// The path keys there are, not the numbers up to the counter: a counter is never trusted to
+// bound a loop.
+bool ScreenShotTake::nameUsed(const Kind& kind, const std::string& typed) const {
     platform::Prefs* store = prefs();
     const std::string product = productName();
-    for (int i = 1; i <= counter; ++i) {
-        const std::string path = store->getString(CharacterRecord::pathKey(kind.word, i));
+    for (const int n : CharacterRecord::numbersWithPath(*store, kind.word)) {
+        const std::string path = store->getString(CharacterRecord::pathKey(kind.word, n));
         if (path.find(product) == std::string::npos) continue;
         if (PictureNaming::nameIn(path) == typed) return true;
     }
     return false;
 }
 
+// Above the counter and above every saved number, and never the name of a file already there
+// (left by a save that never finished, or of a record this store does not hold): a save never
+// replaces a file that may belong to another character. Each number skipped is a file, so the
+// search ends.
+engine::Result<int> ScreenShotTake::newNumber(const Kind& kind, const std::string& typed) const {
+    platform::Prefs* store = prefs();
+    const engine::Result<int> counter = CharacterRecord::counter(*store, kind.word);
+    if (!counter) return engine::fail("no number for a new picture: " + counter.error());
+    int n = *counter;
+    const std::vector<int> saved = CharacterRecord::numbersWithPath(*store, kind.word);
+    if (!saved.empty()) n = std::max(n, saved.back());
+    const platform::Storage* folder = storage();
+    for (;;) {
+        if (n >= CharacterRecord::kMaxNumber)
+            return engine::fail("no number is left for a new picture (\"" + kind.counterKey + "\" is " +
+                                std::to_string(*counter) + ")");
+        ++n;
+        if (!folder || !folder->exists(PictureNaming::fileName(productName(), kind.word, n, typed))) return n;
+    }
+}
+
+
 void ScreenShotTake::refuse(const std::string& reason) {
     setActive(ShowText, true);
     if (NameRefusal* answer = ShowText ? ShowText->getComponent<NameRefusal>() : nullptr) answer->Refuse(reason);
 }
 
-// The capture replaces a file of the same name whole once it is written, so an over-saved
-// picture stays readable until its new picture is complete. An edited picture whose file name
-// differs from the new one (its typed name held a "?") goes once the new file is in place.
-void ScreenShotTake::capture(const Kind& kind, int n, const std::string& typed, const std::string& replacedFile) {
+// The picture is staged: it takes its name only after the commit that names it.
+void ScreenShotTake::capture() {
     setActive(NamePanel, false);
     setActive(panel, false);
     setActive(cam, true);
-    FILENAME_PREFIX = PictureNaming::prefix(kind.word, n, typed);
-    const std::string file = productName() + FILENAME_PREFIX;
     auto* screen = engine().service<render::ScreenCapture>();
-    if (!screen) {
-        engine().log().write("ScreenShotTake: no screen to capture " + file);
-        lastCapture_.reset();
-        return;
-    }
-    const platform::Storage* folder = storage();
-    const bool dropReplaced = !replacedFile.empty() && replacedFile != file && folder;
-    auto* pictures = engine().service<render::PictureLoader>();
-    engine::Ref<LoadGallery> gallery = engine().findObjectOfType<LoadGallery>();
-    lastCapture_ = screen->captureToFile(file, characterText(typed), [folder, replacedFile, dropReplaced, pictures, gallery, word = kind.word, n,
-                                                file](const render::CaptureRequest& done) {
-        if (!done.succeeded()) return;
-        if (dropReplaced && folder->exists(replacedFile)) {
-            folder->remove(replacedFile);
-            if (pictures) pictures->removeThumbnail(replacedFile);
-        }
-        if (gallery) gallery->pictureSaved(word, n, file);
-    });
+    lastCapture_ = screen ? screen->captureToStagedFile(save_.file, characterText(save_.typed)) : nullptr;
 }
 
 std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
@@ -192,31 +230,117 @@ std::string ScreenShotTake::editedPictureName() const {
     return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
 }
 
-engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture("Girl", "GirlNum"); }
+engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture(); }
 
-engine::Routine ScreenShotTake::delayedShare2() { return saveAfterCapture("Boy", "BoyNum"); }
+engine::Routine ScreenShotTake::delayedShare2() { return saveAfterCapture(); }
 
-engine::Routine ScreenShotTake::saveAfterCapture(std::string kindWord, std::string counterKey) {
-    co_await engine::seconds(kRecordDelay);
+// The commit goes as soon as the picture is complete; the flash keeps its time, one second
+// after the confirm, and waits for the commit when the disk is slower than that.
+engine::Routine ScreenShotTake::saveAfterCapture() {
+    const double flashAt = engine().time() + kRecordDelay;
+    const std::shared_ptr<const render::CaptureRequest> picture = lastCapture_;
+    if (!picture) {
+        reportFailure("there is no screen to capture");
+        co_return endSave();
+    }
+    while (!picture->done()) co_await engine::nextFrame();
+    if (!picture->succeeded()) {
+        reportFailure("the picture could not be written (" + picture->error() + ")");
+        co_return endSave();
+    }
+    const std::shared_ptr<const platform::PrefsCommit> committed = commitSave();
+    if (!committed) co_return endSave();
+    if (const double left = flashAt - engine().time(); left > 0) co_await engine::seconds(left);
+    while (!committed->done()) co_await engine::nextFrame();
+    saveCommitted(*committed);
+}
+
+// Counter, path key, record, look and the file moves: one commit.
+std::shared_ptr<const platform::PrefsCommit> ScreenShotTake::commitSave() {
     platform::Prefs* store = prefs();
-    if (!store) co_return;
-    const int n = savedNumber(counterKey);
-    store->setString(CharacterRecord::pathKey(kindWord, n), productName() + FILENAME_PREFIX);
+    const platform::Storage* folder = storage();
     GameManager = engine().findWithTag("GameManager");
+    const std::string staged = lastCapture_->staged();
+    platform::PrefsBatch changes;
+    if (!save_.overSave) changes.setInt(save_.kind.counterKey, save_.number);
+    changes.setString(CharacterRecord::pathKey(save_.kind.word, save_.number), save_.file);
+    if (!store || !folder || !recordChanges(changes, save_.kind, save_.number)) {
+        if (folder) static_cast<void>(folder->discard(staged));
+        reportFailure("there is no character to save");
+        return nullptr;
+    }
+    PictureJournal moves;
+    moves.place(staged, save_.file);
+    std::vector<std::string> named = PictureJournal::namedFiles(*store);
+    if (!save_.replacedFile.empty()) {
+        moves.remove(save_.replacedFile);
+        // The over-saved picture's own path key stops naming it.
+        if (auto own = std::find(named.begin(), named.end(), save_.replacedFile); own != named.end()) named.erase(own);
+    }
+    moves.writeTo(changes);
+    auto settled = std::make_shared<engine::Status>();
+    engine::Log* log = &engine().log();
+    return store->commit(
+        std::move(changes),
+        [folder, moves, named = std::move(named), settled] { *settled = moves.settle(*folder, named); },
+        [settled, staged, folder, log](const platform::PrefsCommit& done) {
+            if (!done.succeeded()) static_cast<void>(folder->discard(staged));
+            if (!settled->ok()) log->write("saved pictures: " + settled->error());
+        });
+}
+
+void ScreenShotTake::saveCommitted(const platform::PrefsCommit& commit) {
+    if (!commit.succeeded()) {
+        reportFailure(commit.error());
+        return endSave();
+    }
     setActive(flash, true);
     invoke("DisableFlash", kFlashTime);
     if (sc) sc->GameOver();
     checker = false;
-    SaveData();
+    if (save_.overSave) {
+        EditPic = false;
+        sameName = false;
+    }
+    if (::GameManager* gm = outfit()) {
+        gm->gallerReLoad = true;
+        gm->mainReLoad = true;
+    }
+    if (auto* pictures = engine().service<render::PictureLoader>(); pictures && !save_.replacedFile.empty())
+        pictures->removeThumbnail(save_.replacedFile);
+    if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->pictureSaved(save_.kind.word, save_.number, save_.file);
+    saving_ = false;
 }
 
-// The number of the picture being saved: the edited one's when it is saved over, otherwise the
-// one just allocated, which is the kind's counter.
-int ScreenShotTake::savedNumber(const std::string& counterKey) const {
-    if (EditPic && sameName) return number;
-    platform::Prefs* store = prefs();
-    return store ? store->getInt(counterKey) : 0;
+void ScreenShotTake::endSave() {
+    saving_ = false;
+    sameName = false;
 }
+
+// The 27 fields and, for a boy, his look; false when there is no outfit to take them from.
+bool ScreenShotTake::recordChanges(platform::PrefsBatch& changes, const Kind& kind, int n) {
+    ::GameManager* gm = outfit();
+    if (!gm) return false;
+    CharacterRecord::write(changes, kind.word, n, *gm);
+    if (kind.character != 1 && boyLook_) boyLook_->save(changes, n);
+    return true;
+}
+
+void ScreenShotTake::reportFailure(const std::string& why) {
+    engine().log().write("save failed: " + why);
+    showFailure();
+}
+
+void ScreenShotTake::showFailure() {
+    setActive(NamePanel, false);
+    setActive(flash, false);
+    setActive(cam, false);
+    setActive(panel, true);
+    setActive(saved, false);
+    setActive(notSaved, true);
+}
+
+void ScreenShotTake::DisableNotSaved() { setActive(notSaved, false); }
 
 void ScreenShotTake::DisableFlash() {
     setActive(flash, false);
@@ -238,13 +362,18 @@ void ScreenShotTake::SaveData() {
         n = number;
         EditPic = false;
         sameName = false;
+    } else if (const engine::Result<int> counter = CharacterRecord::counter(*store, kind.word)) {
+        n = *counter;
     } else {
-        n = store->getInt(kind.counterKey);
+        engine().log().write("SaveData: " + counter.error());
     }
+    platform::PrefsBatch changes;
+    if (!CharacterRecord::validNumber(n) || !recordChanges(changes, kind, n)) return;
+    engine::Ref<ScreenShotTake> self(this);
+    store->commit(std::move(changes), {}, [self](const platform::PrefsCommit& done) {
+        if (!done.succeeded() && self) self->reportFailure(done.error());
+    });
     ::GameManager* gm = outfit();
-    if (!gm) return;
-    CharacterRecord::write(*store, kind.word, n, *gm);
-    if (kind.character != 1 && boyLook_) boyLook_->save(*store, n);
     gm->gallerReLoad = true;
     gm->mainReLoad = true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Result.h"
 #include "platform/engine/TypeBuilder.h"
 
 class BoyLook;
@@ -12,6 +13,8 @@ class GameManager;
 class SoundController;
 namespace platform {
 class Prefs;
+class PrefsBatch;
+class PrefsCommit;
 class Storage;
 }  // namespace platform
 namespace input {
@@ -24,9 +27,18 @@ class Text;
 }  // namespace render
 
 // The save button's component. It asks for a name, refuses an empty, used or unsafe one,
-// allocates the picture's number (or keeps the number of the picture being edited), captures
-// the screen to a PNG file in the private storage folder and, one second later, writes the
-// picture's path key and record, flashes and says "saved".
+// chooses the picture's number (or keeps the number of the picture being edited) and captures
+// the screen to a staged PNG file in the private storage folder. One second later, once the
+// file is complete, the counter, the path key, the record (and the boy's look) go to the store
+// in one commit; the picture takes its name right after it. Only when that commit is on disk
+// does the screen flash and say "saved". A kill at any moment leaves the old character or the
+// new one, whole: an over-saved character keeps its path key and record until the commit
+// replaces them.
+//
+// A save that cannot be made (the capture or the commit failed, the store cannot be written,
+// no number is left) shows `notSaved` instead of "saved", writes one log line that says why
+// ("save failed: " + the cause: disk full, permission denied, store locked, ...) and changes
+// nothing in the store.
 //
 // It holds the unsaved-changes flag (`checker`: every outfit or skin change sets it; while it
 // is false there is nothing to save) and the edit context that reopening a saved picture sets,
@@ -56,6 +68,8 @@ public:
     // The kind word ("Girl" or "Boy") of the picture being edited, set with the rest of the edit
     // context: a picture of one kind is never saved over by a character of the other kind.
     std::string EditKind;
+    // The message shown instead of `saved` when a save or a deletion could not be made.
+    engine::ObjectRef notSaved;
     // The name box, which the save button fills: empty for a new character, the picture's own
     // name while a reopened picture is being edited (so that Ok saves it over).
     engine::Ref<input::InputField> nameField;
@@ -67,7 +81,18 @@ public:
     void DisableFlash();
     void DisableSaved();
     void DisableUnSaved();
+    // Writes the record of the character on screen under the number SaveData chooses, in a
+    // commit of its own (the save routine writes it with the path key instead).
     void SaveData();
+    void DisableNotSaved();
+
+    // Shows the player that the save was not made, and logs why ("save failed: " + why).
+    void reportFailure(const std::string& why);
+    // Shows `notSaved` in place of the save's screens, for other work that could not be done
+    // (a deletion), which logs its own line.
+    void showFailure();
+    // True from the confirm until the save is done or has failed.
+    bool saving() const { return saving_; }
 
     // From the capture to the path key and record; how long the flash then shows.
     static constexpr double kRecordDelay = 1.0;
@@ -85,6 +110,8 @@ public:
     const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }
 
 protected:
+    // Finishes what an interrupted run left (settleLeftOverSaves) before anything is saved or
+    // listed.
     void start() override;
 
 private:
@@ -93,16 +120,30 @@ private:
         std::string counterKey;
         int character = 0;
     };
+    // One save between the confirm and its end.
+    struct Save {
+        Kind kind;
+        int number = 0;
+        bool overSave = false;
+        std::string typed;         // the name as typed
+        std::string file;          // the picture's file name, also its path key's value
+        std::string replacedFile;  // the over-saved picture's file when its name differs
+    };
     Kind currentKind() const;
     bool editsThisKind(const Kind& kind) const;
-    bool nameUsed(const Kind& kind, const std::string& typed, int counter) const;
+    bool nameUsed(const Kind& kind, const std::string& typed) const;
+    engine::Result<int> newNumber(const Kind& kind, const std::string& typed) const;
     void refuse(const std::string& reason);
     std::string nameToOffer() const;
-    void capture(const Kind& kind, int n, const std::string& typed, const std::string& replacedFile);
+    void capture();
     engine::Routine delayedShare();
     engine::Routine delayedShare2();
-    engine::Routine saveAfterCapture(std::string kindWord, std::string counterKey);
-    int savedNumber(const std::string& counterKey) const;
+    engine::Routine saveAfterCapture();
+    std::shared_ptr<const platform::PrefsCommit> commitSave();
+    void saveCommitted(const platform::PrefsCommit& commit);
+    void endSave();
+    bool recordChanges(platform::PrefsBatch& batch, const Kind& kind, int number);
+    void settleLeftOverSaves();
 
     CanvasController* canvasController() const;
     ::GameManager* outfit();
@@ -112,4 +153,6 @@ private:
 
     engine::Ref<BoyLook> boyLook_;
     std::shared_ptr<const render::CaptureRequest> lastCapture_;
+    bool saving_ = false;
+    Save save_;
 };

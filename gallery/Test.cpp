@@ -54,7 +54,8 @@ void Test::ShareScreenshotWithText(const std::string& text) {
     ++ss;
     const std::string path = sharePath(ScreenshotName);
     const platform::Storage* folder = engine().service<platform::Storage>();
-    if (folder && folder->exists(ScreenshotName)) folder->remove(ScreenshotName);
+    if (folder && folder->exists(ScreenshotName))
+        if (const engine::Status removed = folder->remove(ScreenshotName); !removed) engine().log().write(removed.error());
     engine().log().write("datetet" + format("%02d/%02d/%04d %02d:%02d:%02d", now(engine())));
     if (auto* screen = engine().service<render::ScreenCapture>())
         screen->captureToFile(ScreenshotName, characterText());
@@ -151,5 +152,6 @@ void Test::Clear_SavedScreenShots() {
     if (!folder) return;
     const std::string product = engine().settings().productName;
     for (const std::string& file : folder->list())
-        if (file.ends_with(kShareExtension) && !PictureNaming::isSavedPicture(product, file)) folder->remove(file);
+        if (file.ends_with(kShareExtension) && !PictureNaming::isSavedPicture(product, file))
+            if (const engine::Status removed = folder->remove(file); !removed) engine().log().write(removed.error());
 }

@@ -189,8 +189,10 @@ void CanvasController::SetPlayGround() {
         setActive(entry(CharItems, i), false);
         setActive(entry(Chr, i), false);
     }
-    setActive(entry(CharItems, character - 1), true);
-    setActive(entry(Chr, character - 1), true);
+    // Any stored or scripted kind: only kinds 1 and up have a figure, and no kind overflows.
+    const int figure = character >= 1 ? character - 1 : -1;
+    setActive(entry(CharItems, figure), true);
+    setActive(entry(Chr, figure), true);
 }
 
 void CanvasController::playGame() {

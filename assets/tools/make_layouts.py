@@ -877,6 +877,13 @@ class MainScreen:
         image(Node("Icon", W / 2, 960, 200, 200, saved_box), "ui/icon_yes.png", raycast=False)
         self.cam = Node("CameraMark", W - 80, 80, 100, 100, c, active=False)
         image(self.cam, "ui/icon_save.png", raycast=False)
+        # Shown in place of the saved message when a save (or a deletion) could not be made:
+        # like it, it covers the screen, and a tap anywhere dismisses it.
+        self.not_saved = Node("NotSaved", W / 2, H / 2, W, H, c, active=False)
+        image(self.not_saved, None, [0, 0, 0, 60])
+        not_saved_box = Node("Box", W / 2, 960, 500, 300, self.not_saved)
+        image(not_saved_box, "ui/panel.png", raycast=False)
+        image(Node("Icon", W / 2, 960, 220, 220, not_saved_box), "ui/icon_not_saved.png", raycast=False)
 
         # Bringing a picture in: where to drop one, and the refusal of one that cannot be opened.
         self.drop_hint, box = panel("DropHint", c)
@@ -1014,6 +1021,7 @@ class MainScreen:
         on_click(child(name_box, "Ok"), [bind(shot, "ScreenShotTake", "TakeScreenShotWithName")])
         on_click(child(self.no_save.children[0], "Close"), [bind(shot, "ScreenShotTake", "DisableUnSaved")])
         self.saved.comp("Button", onClick=[bind(shot, "ScreenShotTake", "DisableSaved")])
+        self.not_saved.comp("Button", onClick=[bind(shot, "ScreenShotTake", "DisableNotSaved")])
         # Saving and sharing start from the finished view: its buttons are the controls that the
         # picture must not show, and the ones to bring back afterwards (the editor's menu is
         # hidden there already and stays so).
@@ -1022,7 +1030,7 @@ class MainScreen:
         shot.comp("ScreenShotTake", ShowText=self.warning.path, flash=self.flash.path, panel=controls,
                   cam=self.cam.path, saved=self.saved.path, NoSavePanel=self.no_save.path,
                   name=child(self.name_input, "Label").path, NamePanel=self.name_panel.path,
-                  nameField=self.name_input.path)
+                  notSaved=self.not_saved.path, nameField=self.name_input.path)
         loader.components = []
         loader.comp("LoadGallery", bar=self.scrollbar.path, tileTemplate=self.tile_template.path,
                     parent=self.container.path, showLoad=self.show_load.path, Gallery=self.gallery_node.path,
@@ -1122,9 +1130,10 @@ def spin(node):
 
 
 def bunting(parent, y):
-    """Two bunting halves that scroll in step, so that the band runs across the whole width."""
-    for k in range(2):
-        half = Node("Bunting%d" % k, W / 4 + k * W / 2, y, W / 2, 120, parent)
+    """Bunting pieces half the design's width that scroll in step, so that the band runs across
+    the whole width of every screen shape up to the widest (a piece beyond each design edge)."""
+    for k in range(-1, 3):
+        half = Node("Bunting%d" % (k + 1), W / 4 + k * W / 2, y, W / 2, 120, parent)
         half.comp("SpriteRenderer", sprite="decor/bunting.png")
         half.comp("ScrolingTexture", scrollSpeed=0.1)
 

@@ -35,6 +35,12 @@ def cloud(x, y, scale=1.0, colour="#FFFFFF"):
     return solid(parts, colour, "#D6EAF8", 6)
 
 
+def clear_of_controls(x, y):
+    """Outside the top corners, where the editor's Home, Done, Plus and music controls stand on
+    every screen shape (the corners shift with the screen's edges)."""
+    return not ((x < 300 and y < 330) or (x > 760 and y < 560))
+
+
 def sun(x, y, r=110):
     rays = "".join(line(f"M {num(x + (r + 30) * math.cos(a))} {num(y + (r + 30) * math.sin(a))} "
                         f"L {num(x + (r + 80) * math.cos(a))} {num(y + (r + 80) * math.sin(a))}",
@@ -55,16 +61,16 @@ def flower(x, y, petal, size=1.0):
 def meadow():
     rng = random.Random(11)
     out = sky([("#8FD8FF", 700), ("#A8E3FF", 300), ("#C2ECFF", 300)])
-    out += sun(880, 250) + cloud(200, 260, 1.1) + cloud(620, 460, 0.8)
+    out += sun(700, 390, 80) + cloud(330, 450, 0.9) + cloud(560, 640, 0.7)
     out += paint(path("M -40 1240 Q 300 1060 640 1200 Q 900 1080 1120 1180 L 1120 1960 L -40 1960 Z"),
                  "#9BE07A")
     out += paint(path("M -40 1420 Q 400 1300 1120 1440 L 1120 1960 L -40 1960 Z"), "#6CC24A")
     out += "".join(paint(ellipse(x, 1500 + (x * 37) % 300, 60, 10), "#5DB33E") for x in range(80, 1080, 200))
     colours = ("#FF7EB6", "#FFFFFF", "#C38BFF", "#FF5E5B", "#FFB000")
     for i in range(16):
-        x = rng.choice((rng.uniform(40, 300), rng.uniform(780, 1040)))
+        x = rng.choice((rng.uniform(120, 310), rng.uniform(770, 960)))
         out += flower(x, rng.uniform(1480, 1840), colours[i % 5], rng.uniform(0.8, 1.2))
-    out += butterfly(170, 880, "#FF9F1C") + butterfly(930, 760, "#C38BFF")
+    out += butterfly(220, 880, "#FF9F1C") + butterfly(860, 760, "#C38BFF")
     return out
 
 
@@ -76,7 +82,7 @@ def butterfly(x, y, colour):
 
 def beach():
     out = sky([("#7FD1FF", 600), ("#9ADCFF", 300), ("#B6E7FF", 200)])
-    out += sun(180, 240, 100) + cloud(760, 300, 0.9)
+    out += sun(310, 420, 80) + cloud(720, 580, 0.8)
     out += paint(rect(0, 1080, WIDTH, 300), "#2FA6E8")
     out += paint(rect(0, 1080, WIDTH, 40), "#5FC1F5")
     out += "".join(line(f"M {x} {y} q 30 -18 60 0 q 30 18 60 0", "#FFFFFF", 8, 0.8)
@@ -86,14 +92,14 @@ def beach():
     out += paint(path("M -40 1330 Q 260 1290 540 1330 Q 820 1370 1120 1320 L 1120 1356 "
                       "Q 820 1406 540 1366 Q 260 1326 -40 1366 Z"), "#FFFFFF", opacity=0.7)
     # umbrella on the left, a bucket and shells on the sand
-    out += line("M 170 1200 L 210 1660", "#8D6E63", 14)
-    canopy = ("M 20 1210 Q 40 1040 180 1030 Q 330 1040 340 1190 Q 300 1166 260 1192 "
-              "Q 220 1166 180 1196 Q 140 1170 100 1200 Q 60 1176 20 1210 Z")
+    out += line("M 260 1200 L 300 1660", "#8D6E63", 14)
+    canopy = ("M 110 1210 Q 130 1040 270 1030 Q 420 1040 430 1190 Q 390 1166 350 1192 "
+              "Q 310 1166 270 1196 Q 230 1170 190 1200 Q 150 1176 110 1210 Z")
     out += solid([S(path(canopy))], "#FF5E5B", w=6)
-    out += paint(path("M 140 1036 Q 120 1110 140 1176 Q 160 1170 180 1196 Q 200 1176 220 1170 "
-                      "Q 240 1110 220 1034 Q 180 1026 140 1036 Z"), "#FFFFFF")
-    out += solid([S(path("M 860 1600 L 980 1600 L 960 1720 L 880 1720 Z"))], "#FFB000", w=6)
-    out += line("M 870 1600 Q 920 1520 970 1600", "#E65100", 8)
+    out += paint(path("M 230 1036 Q 210 1110 230 1176 Q 250 1170 270 1196 Q 290 1176 310 1170 "
+                      "Q 330 1110 310 1034 Q 270 1026 230 1036 Z"), "#FFFFFF")
+    out += solid([S(path("M 820 1600 L 940 1600 L 920 1720 L 840 1720 Z"))], "#FFB000", w=6)
+    out += line("M 830 1600 Q 880 1520 930 1600", "#E65100", 8)
     out += solid([S(star(300, 1760, 50, 22))], "#FF9F1C", w=5)
     out += solid([S(path("M 700 1800 Q 740 1730 780 1800 Z"))], "#FFB3D1", w=5)
     out += "".join(line(f"M 740 1796 L {x} 1748", "#E0609A", 4) for x in (722, 740, 758))
@@ -106,13 +112,13 @@ def bedroom():
     out += "".join(paint(heart(x + 105, y, 34), "#FFB3D1") for x in range(-30, WIDTH, 150)
                    for y in range(120, 1400, 220))
     # window with a sky, a shelf with a teddy, the floor and a rug
-    out += solid([S(rect(80, 240, 300, 360, 24))], "#FFFFFF", "#E08BB0", 8)
-    out += paint(rect(104, 264, 252, 312, 12), "#9ADCFF") + cloud(230, 420, 0.55)
-    out += line("M 230 264 L 230 576", "#FFFFFF", 12) + line("M 104 420 L 356 420", "#FFFFFF", 12)
-    out += solid([S(path("M 60 230 Q 120 420 90 620 L 60 620 Z")), S(path("M 400 230 Q 340 420 370 620 L 400 620 Z"))],
+    out += solid([S(rect(150, 240, 300, 360, 24))], "#FFFFFF", "#E08BB0", 8)
+    out += paint(rect(174, 264, 252, 312, 12), "#9ADCFF") + cloud(300, 420, 0.55)
+    out += line("M 300 264 L 300 576", "#FFFFFF", 12) + line("M 174 420 L 426 420", "#FFFFFF", 12)
+    out += solid([S(path("M 130 230 Q 190 420 160 620 L 130 620 Z")), S(path("M 470 230 Q 410 420 440 620 L 470 620 Z"))],
                  "#C38BFF", w=6)
-    out += solid([S(rect(720, 520, 300, 28, 10))], "#C89B6D", w=6)
-    out += teddy(800, 440) + solid([S(rect(900, 420, 46, 90, 8)), S(rect(950, 440, 40, 70, 8))], "#4EA8DE", w=5)
+    out += solid([S(rect(640, 520, 300, 28, 10))], "#C89B6D", w=6)
+    out += teddy(720, 440) + solid([S(rect(820, 420, 46, 90, 8)), S(rect(870, 440, 40, 70, 8))], "#4EA8DE", w=5)
     out += paint(rect(0, 1440, WIDTH, 480), "#E7B07A")
     out += "".join(line(f"M 0 {y} L {WIDTH} {y}", "#D39A63", 6) for y in range(1520, 1920, 90))
     out += solid([S(ellipse(540, 1720, 440, 130))], "#B5E8FF", "#7FC8F0", 8)
@@ -135,12 +141,14 @@ def night_sky():
     for _ in range(46):
         x, y = rng.uniform(30, 1050), rng.uniform(40, 1250)
         size = rng.choice((10, 14, 20, 28))
-        out += paint(star(x, y, size, size * 0.45, 5, rng.uniform(-90, -60)), "#FFF3A3")
-    out += solid([S(circle(870, 270, 120))], "#FFF3A3", "#E8C547", 7)
-    out += paint(circle(935, 225, 108), "#1B1F4B")
+        turn = rng.uniform(-90, -60)
+        if clear_of_controls(x, y):
+            out += paint(star(x, y, size, size * 0.45, 5, turn), "#FFF3A3")
+    out += solid([S(circle(700, 400, 96))], "#FFF3A3", "#E8C547", 7)
+    out += paint(circle(752, 364, 86), "#1B1F4B")
     out += paint(path("M -40 1500 Q 300 1360 620 1480 Q 860 1380 1120 1460 L 1120 1960 L -40 1960 Z"), "#23325E")
     out += paint(path("M -40 1650 Q 500 1540 1120 1660 L 1120 1960 L -40 1960 Z"), "#1A2447")
-    for x, w, h, colour in ((90, 150, 170, "#6C5B9E"), (830, 170, 200, "#5B6FB0")):
+    for x, w, h, colour in ((140, 150, 170, "#6C5B9E"), (780, 170, 200, "#5B6FB0")):
         base = 1640
         out += solid([S(rect(x, base - h, w, h, 6)),
                       S(polygon([(x - 20, base - h), (x + w / 2, base - h - 90), (x + w + 20, base - h)]))],
@@ -157,20 +165,21 @@ def lollipop(x, y, r, colour):
 def candy_land():
     rng = random.Random(5)
     out = sky([("#FFC1E3", 600), ("#FFD4EC", 400), ("#FFE4F3", 400)])
-    out += cloud(220, 250, 1.0, "#FFFFFF") + cloud(820, 380, 0.8, "#FFF0F8")
-    out += "".join(paint(circle(rng.uniform(0, 1080), rng.uniform(60, 900), rng.uniform(6, 12)), c)
-                   for c in ("#FFFFFF", "#FFF56D", "#B8F2E6") * 8)
+    out += cloud(340, 430, 0.9, "#FFFFFF") + cloud(720, 620, 0.7, "#FFF0F8")
+    sprinkles = [(rng.uniform(0, 1080), rng.uniform(60, 900), rng.uniform(6, 12), c)
+                 for c in ("#FFFFFF", "#FFF56D", "#B8F2E6") * 8]
+    out += "".join(paint(circle(x, y, r), c) for x, y, r, c in sprinkles if clear_of_controls(x, y))
     hill = "M -40 1320 " + " ".join(f"Q {x + 60} 1240 {x + 120} 1320" for x in range(-40, 1120, 120))
     out += paint(path(hill + " L 1120 1960 L -40 1960 Z"), "#B8F2E6")
     hill2 = "M -40 1520 " + " ".join(f"Q {x + 80} 1440 {x + 160} 1520" for x in range(-40, 1120, 160))
     out += paint(path(hill2 + " L 1120 1960 L -40 1960 Z"), "#FFF3B0")
     out += "".join(paint(circle(x, 1600 + (x * 13) % 260, 10), c) for x, c in zip(
         range(40, 1080, 70), ("#FF5E5B", "#4EA8DE", "#7BD389", "#FF9F1C", "#C38BFF") * 4))
-    out += lollipop(140, 1000, 90, "#FF5E9C") + lollipop(950, 1060, 76, "#9D7BFF")
-    cane = "M 880 1820 L 880 1480 Q 880 1400 950 1400 Q 1020 1400 1020 1470"
+    out += lollipop(200, 1000, 84, "#FF5E9C") + lollipop(890, 1060, 72, "#9D7BFF")
+    cane = "M 820 1820 L 820 1480 Q 820 1400 890 1400 Q 960 1400 960 1470"
     out += line(cane, shade("#FF5E5B"), 50) + line(cane, "#FFFFFF", 38)
     out += line(cane, "#FF5E5B", 38).replace('stroke-linecap="round"', 'stroke-dasharray="30 30"')
-    for x, colour in ((120, "#FF5E5B"), (260, "#7BD389"), (420, "#FFB000")):
+    for x, colour in ((160, "#FF5E5B"), (290, "#7BD389"), (430, "#FFB000")):
         out += solid([S(path(f"M {x - 50} 1820 Q {x - 52} 1730 {x} 1726 Q {x + 52} 1730 {x + 50} 1820 Z"))],
                      colour, w=6) + paint(ellipse(x - 16, 1760, 10, 16), "#FFFFFF", opacity=0.7)
     return out
@@ -193,13 +202,15 @@ def underwater():
     for _ in range(26):
         x = rng.choice((rng.uniform(30, 260), rng.uniform(820, 1050)))
         r = rng.uniform(8, 26)
-        out += paint(circle(x, rng.uniform(80, 1500), r), "#FFFFFF", "#FFFFFF", 4, 0.35)
+        y = rng.uniform(80, 1500)
+        if clear_of_controls(x, y):
+            out += paint(circle(x, y, r), "#FFFFFF", "#FFFFFF", 4, 0.35)
     out += paint(path("M -40 1640 Q 300 1580 560 1640 Q 820 1700 1120 1620 L 1120 1960 L -40 1960 Z"), "#F3D9A4")
-    for x, h, colour in ((70, 520, "#3DBE7A"), (150, 380, "#5AD68F"), (960, 480, "#3DBE7A"), (1030, 340, "#5AD68F")):
+    for x, h, colour in ((130, 520, "#3DBE7A"), (200, 380, "#5AD68F"), (880, 480, "#3DBE7A"), (950, 340, "#5AD68F")):
         d = f"M {x} 1700 " + " ".join(f"Q {x + (40 if k % 2 else -40)} {1700 - h * (k + 0.5) / 4} "
                                        f"{x} {1700 - h * (k + 1) / 4}" for k in range(4))
         out += line(d, shade(colour), 40) + line(d, colour, 28)
-    out += fish(200, 560, "#FF9F1C") + fish(880, 380, "#FF7EB6", -1) + fish(860, 1200, "#FFE066", -1)
+    out += fish(240, 600, "#FF9F1C") + fish(720, 540, "#FF7EB6", -1) + fish(840, 1200, "#FFE066", -1)
     coral = "M 700 1700 L 700 1560 M 700 1610 Q 650 1590 650 1520 M 700 1590 Q 760 1570 760 1500"
     out += line(coral, shade("#FF7A8A"), 40) + line(coral, "#FF7A8A", 28)
     out += solid([S(star(360, 1780, 52, 24))], "#FF5E5B", w=5)

@@ -425,6 +425,20 @@ ACTION_ICONS["music_off"] = icon_music_off
 ACTION_ICONS.update({"add_picture": icon_add_picture, "cant_open": icon_cant_open, "drop": icon_drop})
 
 
+def icon_not_saved():
+    """The save camera gone grey and sad, with a red cross: the picture was not kept."""
+    body = solid([S(rect(8, 30, 84, 58, 12)), S(rect(32, 18, 36, 18, 6))], "#DAD5E8", "#7D7399", W)
+    lens = solid([S(circle(50, 59, 22))], "#FFFFFF", "#7D7399", W)
+    face = (paint(circle(42, 54, 3.5), "#7D7399") + paint(circle(58, 54, 3.5), "#7D7399")
+            + line("M 39 70 Q 50 60 61 70", "#7D7399", 5))
+    badge = solid([S(circle(78, 24, 19))], "#FF4F4F", "#B0213F", W) + line("M 70 16 L 86 32 M 86 16 L 70 32",
+                                                                         "#FFFFFF", 6)
+    return icon(body + lens + face + badge)
+
+
+ACTION_ICONS["not_saved"] = icon_not_saved
+
+
 # ---- the boy's category icons ---------------------------------------------------------------------
 # His buttons show these instead of the girl's skirt, pigtails and lips.
 

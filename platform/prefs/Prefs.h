@@ -1,8 +1,30 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/Result.h"
+#include "platform/prefs/PrefsBatch.h"
 
 namespace platform {
+
+// The outcome of a commit of its own (Prefs::commit). It is filled in on the main thread, in
+// the Prefs::endFrame() after the commit finished, never while game code runs.
+class PrefsCommit {
+public:
+    bool done() const { return done_; }
+    bool succeeded() const { return done_ && outcome_.ok(); }
+    // Why it failed; empty while it runs and when it succeeded.
+    const std::string& error() const { return outcome_.error(); }
+
+private:
+    friend class SqlitePrefs;
+    bool done_ = false;
+    engine::Status outcome_;
+};
 
 // The game's persistent key-value store. Keys are arbitrary strings (they may come from names
 // a player typed); values are 32-bit integers or strings.
@@ -23,14 +45,35 @@ public:
     virtual void setString(const std::string& key, const std::string& value) = 0;
     virtual bool hasKey(const std::string& key) = 0;
     virtual void deleteKey(const std::string& key) = 0;
+    // Every key that starts with `prefix`, in no particular order. What a stored counter claims
+    // is never needed to find the keys there are.
+    virtual std::vector<std::string> keysStartingWith(std::string_view prefix) = 0;
+
+    // True when changes reach the disk this session; false when the store could only be read
+    // (or not even that) and changes live in memory only.
+    virtual bool writable() const = 0;
+    // Why the store cannot be written this session; empty when it can.
+    virtual const std::string& readOnlyReason() const = 0;
+
+    // Saves `changes` in one commit of their own, for work whose success the player is told
+    // about (a saved character): unlike the writes above, they reach memory only once they are
+    // on disk, and a commit that fails changes nothing, in memory or on disk. The changes of
+    // earlier frames go first. `afterCommit` runs on the store's I/O thread right after a
+    // successful commit, before the result is reported (a file to put in place that the
+    // committed values name); `onDone` runs on the main thread once the result is in.
+    using AfterCommit = std::function<void()>;
+    using OnDone = std::function<void(const PrefsCommit&)>;
+    virtual std::shared_ptr<const PrefsCommit> commit(PrefsBatch changes, AfterCommit afterCommit = {},
+                                                      OnDone onDone = {}) = 0;
 
     // Called by the game loop once at the end of every frame: hands the writes and deletes of
-    // this frame on to be saved together, so that they reach the disk all or none. A frame that
-    // wrote nothing costs nothing.
+    // this frame on to be saved together, so that they reach the disk all or none, and reports
+    // the commits that finished. A frame that wrote nothing costs nothing.
     virtual void endFrame() = 0;
 
     // Hands on the current frame's writes, then blocks until everything handed on has been
-    // saved (or has failed and been reported). Called at exit and by tests.
+    // saved (or has failed and been reported), and reports finished commits. Called at exit and
+    // by tests.
     virtual void flush() = 0;
 };
 

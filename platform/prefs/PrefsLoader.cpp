@@ -11,6 +11,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/prefs/SqliteFailure.h"
+
 namespace platform {
 
 namespace {
@@ -22,7 +24,27 @@ bool meansNotAStore(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string describe(sqlite3* db) { return sqlite3_errmsg(db); }
+std::string describe(sqlite3* db) { return describeSqliteFailure(db, sqlite3_extended_errcode(db)); }
+
+long long fileSize(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+}
+
+// An SQLite URI for the file: the characters a URI gives a meaning are escaped.
+std::string uriOf(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + query;
+}
 
 bool pathExists(const std::string& path) {
     struct stat info {};
@@ -84,53 +106,75 @@ bool takeRow(sqlite3_stmt* row, std::unordered_map<std::string, PrefsValue>& val
 
 PrefsLoader::PrefsLoader(std::string file, engine::Log& log) : file_(std::move(file)), log_(log) {}
 
-sqlite3* PrefsLoader::open(std::unordered_map<std::string, PrefsValue>& values) {
+engine::Result<sqlite3*> PrefsLoader::open(std::unordered_map<std::string, PrefsValue>& values) {
     sqlite3* db = nullptr;
-    const Attempt first = attempt(db, values);
+    const Attempt first = attempt(db, values, Access::ReadWrite);
     if (first.outcome == Outcome::Ready) return db;
     sqlite3_close(db);
 
     const std::string unsaved = "; values will not be saved this session";
-    if (first.outcome == Outcome::Unavailable) {
-        // Whatever was read is sound (a failed load clears itself), so a file that can be
-        // read but not written still shows the saved values.
-        log_.write("prefs: cannot open " + file_ + " (" + first.reason + ")" + unsaved);
-        return nullptr;
-    }
+    if (first.outcome == Outcome::Unavailable) return openReadOnly(first.reason, values);
     values.clear();
     const std::string notAStore = "prefs: " + file_ + " is not a usable store (" + first.reason + ")";
-    std::string movedTo;
-    std::string moveError;
-    if (!moveAside(movedTo, moveError)) {
-        log_.write(notAStore + " and cannot be moved aside (" + moveError + ")" + unsaved);
-        return nullptr;
+    engine::Result<std::string> movedTo = moveAside();
+    if (!movedTo) {
+        log_.write(notAStore + " and cannot be moved aside (" + movedTo.error() + ")" + unsaved);
+        return engine::fail(first.reason);
     }
     db = nullptr;
-    const Attempt fresh = attempt(db, values);
+    const Attempt fresh = attempt(db, values, Access::ReadWrite);
     if (fresh.outcome != Outcome::Ready) {
         sqlite3_close(db);
         values.clear();
-        log_.write(notAStore + "; moved it to " + movedTo + " but cannot create a new store (" +
-                   fresh.reason + ")" + unsaved);
-        return nullptr;
+        log_.write(notAStore + "; moved it to " + *movedTo + " but cannot create a new store (" + fresh.reason +
+                   ")" + unsaved);
+        return engine::fail(fresh.reason);
     }
-    log_.write(notAStore + "; moved it to " + movedTo + " and started with an empty store");
+    log_.write(notAStore + "; moved it to " + *movedTo + " and started with an empty store");
     return db;
 }
 
-PrefsLoader::Attempt PrefsLoader::attempt(sqlite3*& db,
-                                          std::unordered_map<std::string, PrefsValue>& values) {
-    const int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
-    if (rc != SQLITE_OK) return {Outcome::Unavailable, db ? describe(db) : sqlite3_errstr(rc)};
+// A store that cannot be written (a read-only folder, a lock another program holds) is read as
+// it is, so that the saved values show and new numbers never reuse saved ones. First as any
+// reader does, which sees the latest commits; then, when even that needs what cannot be had
+// (a -shm file that cannot be created or locked), straight from the file without locks, which
+// misses only commits still in its write-ahead log.
+engine::Result<sqlite3*> PrefsLoader::openReadOnly(const std::string& why,
+                                                   std::unordered_map<std::string, PrefsValue>& values) {
+    const std::string unsaved = "; changes will not be saved this session";
+    for (Access access : {Access::ReadOnly, Access::Immutable}) {
+        values.clear();
+        sqlite3* db = nullptr;
+        const Attempt read = attempt(db, values, access);
+        sqlite3_close(db);
+        if (read.outcome != Outcome::Ready) continue;
+        const bool missesLog = access == Access::Immutable && fileSize(file_ + "-wal") > 0;
+        log_.write("prefs: cannot write " + file_ + " (" + why + "); read it read-only" +
+                   (missesLog ? " without its latest changes" : "") + unsaved);
+        return engine::fail(why);
+    }
+    values.clear();
+    log_.write("prefs: cannot open " + file_ + " (" + why + ")" + unsaved);
+    return engine::fail(why);
+}
+
+PrefsLoader::Attempt PrefsLoader::attempt(sqlite3*& db, std::unordered_map<std::string, PrefsValue>& values,
+                                          Access access) {
+    int rc = SQLITE_OK;
+    if (access == Access::ReadWrite)
+        rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    else
+        rc = sqlite3_open_v2(uriOf(file_, access == Access::Immutable ? "immutable=1" : "mode=ro").c_str(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) return {Outcome::Unavailable, db ? describeSqliteFailure(db, rc) : sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 5000);
+    sqlite3_busy_timeout(db, static_cast<int>(kLockWaitAtOpen.count()));
     // Closing a connection on a file that fails the checks must not fold its write-ahead log
     // into it: the file is moved aside as it was found.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Attempt result = check(db);
     if (result.outcome == Outcome::Ready) result = load(db, values);
-    if (result.outcome == Outcome::Ready) result = prepareForWrites(db);
+    if (result.outcome == Outcome::Ready && access == Access::ReadWrite) result = prepareForWrites(db);
     if (result.outcome != Outcome::Ready) return result;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return {};
@@ -193,20 +237,18 @@ PrefsLoader::Attempt PrefsLoader::prepareForWrites(sqlite3* db) {
     return {};
 }
 
-bool PrefsLoader::moveAside(std::string& movedTo, std::string& error) {
-    movedTo = freeAsideName(file_);
+engine::Result<std::string> PrefsLoader::moveAside() {
+    const std::string movedTo = freeAsideName(file_);
     // The companions keep their suffixes, so that the moved file still opens with its own
     // log. They must move before a new store is created: SQLite would replay a left-over log
     // into it.
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const std::string from = file_ + suffix;
         if (*suffix && !pathExists(from)) continue;
-        if (std::rename(from.c_str(), (movedTo + suffix).c_str()) != 0) {
-            error = "rename " + from + ": " + std::strerror(errno);
-            return false;
-        }
+        if (std::rename(from.c_str(), (movedTo + suffix).c_str()) != 0)
+            return engine::fail("rename " + from + ": " + std::strerror(errno));
     }
-    return true;
+    return movedTo;
 }
 
 }  // namespace platform

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/prefs/SqliteFailure.h"
 
 namespace platform {
 
@@ -40,22 +43,21 @@ private:
 namespace {
 
 // Runs a statement that returns no rows and makes it ready to run again.
-bool runOnce(sqlite3_stmt* statement) {
+int runOnce(sqlite3_stmt* statement) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // Lengths are passed explicitly so that keys and values may hold any bytes, NUL included.
     return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC,
-                               SQLITE_UTF8) == SQLITE_OK;
+                               SQLITE_UTF8);
 }
 
-bool bindValue(sqlite3_stmt* statement, int index, const PrefsValue& value) {
-    if (const int* number = std::get_if<int>(&value))
-        return sqlite3_bind_int(statement, index, *number) == SQLITE_OK;
+int bindValue(sqlite3_stmt* statement, int index, const PrefsValue& value) {
+    if (const int* number = std::get_if<int>(&value)) return sqlite3_bind_int(statement, index, *number);
     return bindText(statement, index, std::get<std::string>(value));
 }
 
@@ -63,19 +65,24 @@ bool bindValue(sqlite3_stmt* statement, int index, const PrefsValue& value) {
 
 PrefsWriter::PrefsWriter(sqlite3* db, std::string file, engine::Log& log)
     : db_(db), file_(std::move(file)), log_(log), statements_(std::make_unique<Statements>()) {
+    sqlite3_busy_timeout(db_, static_cast<int>(kLockWait.count()));
     if (!statements_->prepare(db_)) {
         // Nothing can be committed without the statements; the commits then fail and say so.
-        log_.write("prefs: cannot prepare the statements for " + file_ + ": " +
-                   sqlite3_errmsg(db_));
+        log_.write("prefs: cannot prepare the statements for " + file_ + ": " + sqlite3_errmsg(db_));
         statements_->finalize();
         statements_.reset();
     }
 }
 
 PrefsWriter::~PrefsWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        retryWoken_ = true;
+    }
+    retryWake_.notify_all();
     worker_.post([this] {
-        // Changes still held after a failed commit get one last chance before the game exits.
-        if (!unsaved_.empty()) commitUnsaved();
+        lastTry();
         closeConnection();
         return engine::SerialWorker::Delivery();
     });
@@ -83,93 +90,191 @@ PrefsWriter::~PrefsWriter() {
 }
 
 void PrefsWriter::submit(PrefsBatch& batch) {
-    bool postCommit = false;
+    Item item;
+    item.batch = std::move(batch);
+    batch = PrefsBatch();
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(batch));
-        batch = PrefsBatch();
         if (!spare_.empty()) {
             batch = std::move(spare_.back());
             spare_.pop_back();
         }
+    }
+    post(std::move(item));
+}
+
+void PrefsWriter::commitOwn(OwnCommit commit) {
+    Item item;
+    item.own = std::make_unique<OwnCommit>(std::move(commit));
+    post(std::move(item));
+}
+
+void PrefsWriter::post(Item item) {
+    bool postCommit = false;
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(item));
         postCommit = !commitPosted_;
         commitPosted_ = true;
+        retryWoken_ = true;
     }
+    retryWake_.notify_all();
     if (postCommit) worker_.post([this] {
-        commitWaiting();
+        processWaiting();
         return engine::SerialWorker::Delivery();
     });
 }
 
-void PrefsWriter::waitUntilProcessed() { worker_.waitIdle(); }
+void PrefsWriter::waitUntilProcessed() {
+    wakeRetry();
+    worker_.waitIdle();
+}
 
-void PrefsWriter::commitWaiting() {
-    std::vector<PrefsBatch> batches;
+void PrefsWriter::wakeRetry() {
     {
         std::lock_guard lock(mutex_);
-        batches.swap(queue_);
+        retryWoken_ = true;
+    }
+    retryWake_.notify_all();
+}
+
+void PrefsWriter::processWaiting() {
+    std::vector<Item> items;
+    {
+        std::lock_guard lock(mutex_);
+        items.swap(queue_);
         commitPosted_ = false;
     }
-    absorb(batches);
-    commitUnsaved();
-    recycle(batches);
+    for (Item& item : items) {
+        if (item.own)
+            runOwn(*item.own);
+        else
+            absorb(item.batch);
+    }
+    if (!kept_.empty()) commitKept();
+    recycle(items);
 }
 
-void PrefsWriter::absorb(const std::vector<PrefsBatch>& batches) {
-    for (const PrefsBatch& batch : batches)
-        batch.forEach([this](std::string_view key, std::optional<PrefsValue> value) {
-            unsaved_.insert_or_assign(std::string(key), std::move(value));
-        });
+void PrefsWriter::absorb(const PrefsBatch& batch) {
+    batch.forEach([this](std::string_view key, std::optional<PrefsValue> value) {
+        kept_.insert_or_assign(std::string(key), std::move(value));
+    });
 }
 
-void PrefsWriter::recycle(std::vector<PrefsBatch>& batches) {
+void PrefsWriter::recycle(std::vector<Item>& items) {
     // A few buffers cover the batches in flight; the rest, and any grown large by a big
     // value, are freed.
     constexpr std::size_t kKeptSpares = 4;
     constexpr std::size_t kKeptBytes = 64 * 1024;
     std::lock_guard lock(mutex_);
-    for (PrefsBatch& batch : batches) {
+    for (Item& item : items) {
         if (spare_.size() >= kKeptSpares) break;
-        if (batch.capacity() > kKeptBytes) continue;
-        batch.clear();
-        spare_.push_back(std::move(batch));
+        if (item.own || item.batch.capacity() > kKeptBytes) continue;
+        item.batch.clear();
+        spare_.push_back(std::move(item.batch));
     }
-    batches.clear();
+    items.clear();
 }
 
-void PrefsWriter::commitUnsaved() {
-    std::string error;
-    if (tryCommit(error)) {
-        unsaved_.clear();
+void PrefsWriter::runOwn(OwnCommit& own) {
+    engine::Status outcome = tryCommit(&own.changes);
+    if (outcome) {
+        kept_.clear();
+        if (failing_) log_.write("prefs: saving to " + file_ + " works again");
+        failing_ = false;
+        if (own.afterCommit) own.afterCommit();
+    }
+    if (own.report) own.report(std::move(outcome));
+}
+
+void PrefsWriter::commitKept() {
+    const engine::Status outcome = tryCommit(nullptr);
+    if (outcome) {
+        kept_.clear();
         if (failing_) log_.write("prefs: saving to " + file_ + " works again");
         failing_ = false;
         return;
     }
-    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     // One line per run of failures: a full disk would otherwise report every frame.
     if (!failing_)
-        log_.write("prefs: cannot save to " + file_ + " (" + error +
-                   "); the values stay in memory and are saved with the next commit");
+        log_.write("prefs: cannot save to " + file_ + " (" + outcome.error() +
+                   "); the values stay in memory and are tried again");
     failing_ = true;
+    scheduleRetry();
 }
 
-bool PrefsWriter::tryCommit(std::string& error) {
-    if (!statements_) {
-        error = "no prepared statements";
-        return false;
+void PrefsWriter::scheduleRetry() {
+    if (retryPosted_) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return;  // the last try is posted already
     }
-    bool ok = runOnce(statements_->begin);
-    for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it)
-        ok = applyChange(it->first, it->second);
-    ok = ok && runOnce(statements_->commit);
-    if (!ok) error = sqlite3_errmsg(db_);
-    return ok;
+    retryDelay_ = retryDelay_.count() == 0 ? kFirstRetry : std::min(retryDelay_ * 2, kLongestRetry);
+    retryPosted_ = true;
+    worker_.post([this] {
+        retryWhenDue();
+        return engine::SerialWorker::Delivery();
+    });
 }
 
-bool PrefsWriter::applyChange(const std::string& key, const std::optional<PrefsValue>& value) {
-    if (!value) return bindText(statements_->erase, 1, key) && runOnce(statements_->erase);
-    return bindText(statements_->upsert, 1, key) && bindValue(statements_->upsert, 2, *value) &&
-           runOnce(statements_->upsert);
+// Waits on the I/O thread, so work handed over meanwhile wakes it and goes first.
+void PrefsWriter::retryWhenDue() {
+    bool stopping = false;
+    {
+        std::unique_lock lock(mutex_);
+        retryWake_.wait_for(lock, retryDelay_, [this] { return retryWoken_; });
+        retryWoken_ = false;
+        stopping = stopping_;
+    }
+    retryPosted_ = false;
+    if (stopping) return;  // the last try comes next
+    if (!kept_.empty()) commitKept();
+    if (kept_.empty()) retryDelay_ = std::chrono::milliseconds(0);
+}
+
+engine::Status PrefsWriter::tryCommit(const PrefsBatch* extra) {
+    if (!statements_) return engine::fail("no prepared statements");
+    int rc = runOnce(statements_->begin);
+    if (rc != SQLITE_OK) return engine::fail(failure("begin"));
+    bool ok = true;
+    for (auto it = kept_.begin(); ok && it != kept_.end(); ++it) ok = applyChange(it->first, it->second);
+    if (ok && extra)
+        extra->forEach([&](std::string_view key, std::optional<PrefsValue> value) {
+            if (ok) ok = applyChange(key, value);
+        });
+    std::string error;
+    if (ok) {
+        rc = runOnce(statements_->commit);
+        ok = rc == SQLITE_OK;
+    }
+    if (ok) return {};
+    error = describeSqliteFailure(db_, sqlite3_extended_errcode(db_));
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return engine::fail(error);
+}
+
+std::string PrefsWriter::failure(const char* what) {
+    return describeSqliteFailure(db_, sqlite3_extended_errcode(db_)) + " (" + what + ")";
+}
+
+bool PrefsWriter::applyChange(std::string_view key, const std::optional<PrefsValue>& value) {
+    if (!value) return bindText(statements_->erase, 1, key) == SQLITE_OK && runOnce(statements_->erase) == SQLITE_OK;
+    return bindText(statements_->upsert, 1, key) == SQLITE_OK && bindValue(statements_->upsert, 2, *value) == SQLITE_OK &&
+           runOnce(statements_->upsert) == SQLITE_OK;
+}
+
+// Changes still kept after failed commits get one more chance before the game exits; a lock
+// held by another program delays the exit by kLockWait at most.
+void PrefsWriter::lastTry() {
+    if (kept_.empty()) return;
+    const engine::Status outcome = tryCommit(nullptr);
+    if (outcome) {
+        log_.write("prefs: saving to " + file_ + " works again");
+        kept_.clear();
+        return;
+    }
+    log_.write("prefs: " + std::to_string(kept_.size()) + " changes are not saved to " + file_ + " (" +
+               outcome.error() + ")");
 }
 
 void PrefsWriter::closeConnection() {

@@ -7,8 +7,11 @@
 namespace platform {
 
 SqlitePrefs::SqlitePrefs(std::string file, engine::Log& log) : file_(std::move(file)), log_(log) {
-    if (sqlite3* db = PrefsLoader(file_, log_).open(values_))
-        writer_ = std::make_unique<PrefsWriter>(db, file_, log_);
+    engine::Result<sqlite3*> db = PrefsLoader(file_, log_).open(values_);
+    if (db)
+        writer_ = std::make_unique<PrefsWriter>(*db, file_, log_);
+    else
+        readOnlyReason_ = db.error();
 }
 
 SqlitePrefs::~SqlitePrefs() {
@@ -33,6 +36,7 @@ std::string SqlitePrefs::getString(const std::string& key, const std::string& de
 void SqlitePrefs::setInt(const std::string& key, int value) {
     values_.insert_or_assign(key, value);
     frame_.setInt(key, value);
+    noteWrite(key);
 }
 
 void SqlitePrefs::setString(const std::string& key, const std::string& value) {
@@ -41,25 +45,99 @@ void SqlitePrefs::setString(const std::string& key, const std::string& value) {
     if (it == values_.end()) values_.emplace(key, value);
     else it->second = value;
     frame_.setString(key, value);
+    noteWrite(key);
 }
 
 bool SqlitePrefs::hasKey(const std::string& key) { return values_.contains(key); }
 
 void SqlitePrefs::deleteKey(const std::string& key) {
     // Memory mirrors the disk plus what is queued, so a key missing here is missing there too.
-    if (values_.erase(key) == 0) return;
+    // A commit still running may add it back, so the deletion is queued in that case too.
+    if (values_.erase(key) == 0 && running_.empty()) return;
     frame_.erase(key);
+    noteWrite(key);
+}
+
+std::vector<std::string> SqlitePrefs::keysStartingWith(std::string_view prefix) {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : values_)
+        if (std::string_view(key).starts_with(prefix)) keys.push_back(key);
+    return keys;
+}
+
+// A frame write after a commit's hand-over lands on disk after it, so it must win in memory too.
+void SqlitePrefs::noteWrite(const std::string& key) {
+    for (Running& running : running_) running.overwritten.insert(key);
+}
+
+std::shared_ptr<const PrefsCommit> SqlitePrefs::commit(PrefsBatch changes, AfterCommit afterCommit, OnDone onDone) {
+    auto request = std::make_shared<PrefsCommit>();
+    if (!writer_) {
+        request->done_ = true;
+        request->outcome_ = engine::fail("the store cannot be written: " + readOnlyReason_);
+        if (onDone) onDone(*request);
+        return request;
+    }
+    // The frame's writes so far were made first, so they go first.
+    endFrame();
+    Running running;
+    running.request = request;
+    running.onDone = std::move(onDone);
+    running.finished = std::make_shared<std::atomic<bool>>(false);
+    running.outcome = std::make_shared<engine::Status>();
+    running.changes = changes;
+    PrefsWriter::OwnCommit own;
+    own.changes = std::move(changes);
+    own.afterCommit = std::move(afterCommit);
+    own.report = [finished = running.finished, outcome = running.outcome](engine::Status status) {
+        *outcome = std::move(status);
+        finished->store(true, std::memory_order_release);
+    };
+    running_.push_back(std::move(running));
+    writer_->commitOwn(std::move(own));
+    return request;
 }
 
 void SqlitePrefs::endFrame() {
-    if (frame_.empty()) return;
-    if (writer_) writer_->submit(frame_);
-    else frame_.clear();
+    if (!frame_.empty()) {
+        if (writer_) writer_->submit(frame_);
+        else frame_.clear();
+    }
+    reportFinished();
+}
+
+// In hand-over order, so that a later commit's values win over an earlier one's.
+void SqlitePrefs::reportFinished() {
+    std::size_t finished = 0;
+    while (finished < running_.size() && running_[finished].finished->load(std::memory_order_acquire)) ++finished;
+    if (finished == 0) return;
+    std::vector<Running> done(std::make_move_iterator(running_.begin()),
+                              std::make_move_iterator(running_.begin() + static_cast<std::ptrdiff_t>(finished)));
+    running_.erase(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(finished));
+    for (Running& running : done) {
+        if (running.outcome->ok()) apply(running);
+        running.request->outcome_ = *running.outcome;
+        running.request->done_ = true;
+    }
+    for (Running& running : done)
+        if (running.onDone) running.onDone(*running.request);
+}
+
+void SqlitePrefs::apply(const Running& running) {
+    running.changes.forEach([&](std::string_view key, std::optional<PrefsValue> value) {
+        std::string name(key);
+        if (running.overwritten.contains(name)) return;
+        if (value)
+            values_.insert_or_assign(std::move(name), std::move(*value));
+        else
+            values_.erase(name);
+    });
 }
 
 void SqlitePrefs::flush() {
     endFrame();
     if (writer_) writer_->waitUntilProcessed();
+    reportFinished();
 }
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
@@ -21,12 +25,13 @@ namespace platform {
 // A file that is not a usable store (not a database, damaged, or a database whose `prefs`
 // table has other columns) is moved aside to `<file>.corrupt-<UTC time>` with its -wal and
 // -shm companions and reported in one log line; the game then starts with an empty store.
-// A file that cannot be opened for another reason (no permission, locked) is left alone; the
-// store then keeps its values in memory only, and says so in one log line.
+// A file that cannot be opened for writing (no permission, locked by another program) is left
+// alone and read read-only when it can be, so saved values still show; the store then keeps
+// changes in memory only (writable() is false), and says so in one log line.
 class SqlitePrefs final : public Prefs {
 public:
     SqlitePrefs(std::string file, engine::Log& log);
-    // Hands on the last changes and waits until they are saved.
+    // Hands on the last changes and waits until they are saved (see PrefsWriter for how long).
     ~SqlitePrefs() override;
 
     SqlitePrefs(const SqlitePrefs&) = delete;
@@ -38,17 +43,39 @@ public:
     void setString(const std::string& key, const std::string& value) override;
     bool hasKey(const std::string& key) override;
     void deleteKey(const std::string& key) override;
+    std::vector<std::string> keysStartingWith(std::string_view prefix) override;
+    bool writable() const override { return writer_ != nullptr; }
+    const std::string& readOnlyReason() const override { return readOnlyReason_; }
+    std::shared_ptr<const PrefsCommit> commit(PrefsBatch changes, AfterCommit afterCommit = {},
+                                              OnDone onDone = {}) override;
     void endFrame() override;
     void flush() override;
 
-    // False when the file could not be opened and nothing will be saved this session.
-    bool persistent() const { return writer_ != nullptr; }
+    // False when the file could not be opened for writing and nothing will be saved this session.
+    bool persistent() const { return writable(); }
 
 private:
+    // A commit of its own between its hand-over and the frame its outcome is reported in.
+    struct Running {
+        std::shared_ptr<PrefsCommit> request;
+        PrefsBatch changes;
+        OnDone onDone;
+        // Keys written in memory after the hand-over: their later values stay.
+        std::unordered_set<std::string> overwritten;
+        // Set on the I/O thread.
+        std::shared_ptr<std::atomic<bool>> finished;
+        std::shared_ptr<engine::Status> outcome;
+    };
+    void noteWrite(const std::string& key);
+    void reportFinished();
+    void apply(const Running& running);
+
     std::string file_;
     engine::Log& log_;
     std::unordered_map<std::string, PrefsValue> values_;
     PrefsBatch frame_;
+    std::string readOnlyReason_;
+    std::vector<Running> running_;
     std::unique_ptr<PrefsWriter> writer_;
 };
 

@@ -39,7 +39,17 @@ CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
         return outcome;
     }
     job.rgba.reset();  // the frame is no longer needed while the file is written
-    if (!storage_.write(job.name, *png, &outcome.error)) return outcome;
+    if (job.staged) {
+        engine::Result<std::string> staged = storage_.stage(*png);
+        if (!staged) {
+            outcome.error = staged.error();
+            return outcome;
+        }
+        outcome.staged = std::move(*staged);
+    } else if (engine::Status written = storage_.write(job.name, *png); !written) {
+        outcome.error = written.error();
+        return outcome;
+    }
     outcome.ok = true;
     outcome.bytes = png->size();
     return outcome;

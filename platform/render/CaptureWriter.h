@@ -32,12 +32,15 @@ public:
         std::shared_ptr<const std::uint8_t[]> rgba;  // width * height * 4, shared by the
                                                      // captures of one frame
         std::vector<PngText> text;                   // written into the file with the pixels
+        // Written to a staged file (Storage::stage) that waits for its name, not to `name`.
+        bool staged = false;
     };
     struct Outcome {
         std::uint64_t id = 0;
         bool ok = false;
         std::string error;
         std::size_t bytes = 0;
+        std::string staged;  // the staged file of a staged job
     };
     using Done = std::function<void(Outcome)>;
 

@@ -21,9 +21,8 @@ PictureLoader::~PictureLoader() {
 
 std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int maxWidth, int maxHeight) {
     return run(name, [this, name, maxWidth, maxHeight]() -> engine::Result<engine::Texture> {
-        std::string error;
-        const std::optional<std::string> bytes = storage_.read(name, &error);
-        if (!bytes) return engine::fail(error);
+        const engine::Result<std::string> bytes = storage_.read(name);
+        if (!bytes) return engine::fail(bytes.error());
         engine::Texture decoded;
         if (const engine::Status read = decodePng(*bytes, decoded); !read) return engine::fail(read.error());
         return shrinkToFit(decoded, maxWidth, maxHeight);

@@ -39,7 +39,15 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string n
 std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name, std::vector<PngText> text,
                                                                    Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
-    toCapture_.push_back({id, std::move(name), std::move(text)});
+    toCapture_.push_back({id, std::move(name), std::move(text), false});
+    renderer_.completeNextFrame();
+    return request;
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::captureToStagedFile(std::string name, std::vector<PngText> text,
+                                                                         Callback onDone) {
+    auto [id, request] = wait(name, std::move(onDone));
+    toCapture_.push_back({id, std::move(name), std::move(text), true});
     renderer_.completeNextFrame();
     return request;
 }
@@ -57,7 +65,7 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string na
     auto done = [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); };
     const std::size_t need = pixels ? static_cast<std::size_t>(pixels->width) * pixels->height * 4 : 0;
     if (!pixels || pixels->empty() || pixels->rgba.size() < need) {
-        writer_.report({id, false, "no pixels to write", 0}, done);
+        writer_.report({id, false, "no pixels to write", 0, {}}, done);
         return request;
     }
     CaptureWriter::Job job;
@@ -91,7 +99,7 @@ void ScreenCapture::takeFrame() {
     const bool read = renderer_.readPixels(frame.get());
     for (ToCapture& capture : toCapture_) {
         if (!read) {
-            writer_.report({capture.id, false, "the frame's pixels could not be read", 0},
+            writer_.report({capture.id, false, "the frame's pixels could not be read", 0, {}},
                            [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
             continue;
         }
@@ -102,6 +110,7 @@ void ScreenCapture::takeFrame() {
         job.height = renderer_.height();
         job.rgba = frame;
         job.text = std::move(capture.text);
+        job.staged = capture.staged;
         writer_.submit(std::move(job),
                        [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
     }
@@ -118,6 +127,7 @@ void ScreenCapture::deliver(CaptureWriter::Outcome outcome) {
     request.ok_ = outcome.ok;
     request.error_ = std::move(outcome.error);
     request.bytes_ = outcome.bytes;
+    request.staged_ = std::move(outcome.staged);
     if (!request.ok_)
         engine_.log().write("capture: cannot write " + request.name_ + ": " + request.error_);
     if (waiting.onDone) waiting.onDone(request);

@@ -29,6 +29,9 @@ public:
     bool succeeded() const { return done_ && ok_; }
     const std::string& error() const { return error_; }
     std::size_t bytes() const { return bytes_; }
+    // For a staged capture: the staged file that holds the picture until it takes its name
+    // (Storage::place). The capture's owner places or discards it.
+    const std::string& staged() const { return staged_; }
 
 private:
     friend class ScreenCapture;
@@ -37,6 +40,7 @@ private:
     bool ok_ = false;
     std::string error_;
     std::size_t bytes_ = 0;
+    std::string staged_;
 };
 
 // Screen captures: the game's own frame, never the views over it (ads). captureToFile reads the frame as drawn at the end of the frame in which it
@@ -67,6 +71,10 @@ public:
     // The same, with text chunks written into the file.
     std::shared_ptr<const CaptureRequest> captureToFile(std::string name, std::vector<PngText> text,
                                                         Callback onDone = {});
+    // The same, but the file is staged (Storage::stage): it appears under `name` only once the
+    // owner places it, after whatever must come first (the record that names it).
+    std::shared_ptr<const CaptureRequest> captureToStagedFile(std::string name, std::vector<PngText> text,
+                                                              Callback onDone = {});
 
     // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
     // storage folder on the capture worker, reported like a capture.
@@ -110,6 +118,7 @@ private:
         std::uint64_t id = 0;
         std::string name;
         std::vector<PngText> text;
+        bool staged = false;
     };
     std::vector<ToCapture> toCapture_;
     std::vector<std::pair<std::shared_ptr<engine::Texture>, FrameContent>> toRead_;

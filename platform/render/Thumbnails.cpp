@@ -20,9 +20,8 @@ std::string inFolder(const std::string& dir, const char* sub) {
 }
 
 engine::Result<engine::Texture> decodeFile(const platform::Storage& folder, const std::string& name) {
-    std::string error;
-    const std::optional<std::string> bytes = folder.read(name, &error);
-    if (!bytes) return engine::fail(error);
+    const engine::Result<std::string> bytes = folder.read(name);
+    if (!bytes) return engine::fail(bytes.error());
     engine::Texture pixels;
     if (const engine::Status read = decodePng(*bytes, pixels); !read)
         return engine::fail("cannot decode " + name + ": " + read.error());
@@ -82,9 +81,7 @@ engine::Result<engine::Texture> Thumbnails::make(const std::string& picture, con
 
 engine::Status Thumbnails::remove(const std::string& picture) const {
     if (!thumbnails_.exists(picture)) return {};
-    std::string error;
-    if (!thumbnails_.remove(picture, &error)) return engine::fail(error);
-    return {};
+    return thumbnails_.remove(picture);
 }
 
 }  // namespace render

@@ -48,9 +48,13 @@ std::string copyAll(const std::string& dir, const std::vector<std::string>& path
         if (!target.setupError().empty()) break;
         std::string error;
         const std::optional<std::string> bytes = readWhole(path, error);
-        if (bytes && target.write(baseName(path), *bytes, &error)) {
-            copied += (copied.empty() ? "" : ", ") + baseName(path);
-            continue;
+        if (bytes) {
+            const engine::Status written = target.write(baseName(path), *bytes);
+            if (written) {
+                copied += (copied.empty() ? "" : ", ") + baseName(path);
+                continue;
+            }
+            error = written.error();
         }
         failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + error;
     }

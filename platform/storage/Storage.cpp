@@ -18,12 +18,23 @@ namespace platform {
 
 namespace {
 
-void setError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
+const char* causeOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return "disk full: ";
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return "permission denied: ";
+        default:
+            return "";
+    }
 }
 
-std::string systemError(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
+engine::Failure systemError(const std::string& what, const std::string& path, int error = errno) {
+    return engine::fail(causeOf(error) + what + " " + path + ": " + std::strerror(error));
 }
 
 // Shows a refused name in a message without letting a NUL cut the message short.
@@ -65,15 +76,19 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool readAll(int fd, std::string& out) {
+// Reads to the end, but never more than `limit` bytes: a file that grows while it is read is
+// cut off there.
+bool readAll(int fd, std::string& out, std::size_t limit) {
     char buffer[1 << 16];
-    for (;;) {
+    while (out.size() <= limit) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
         if (got == 0) return true;
         out.append(buffer, static_cast<std::size_t>(got));
     }
+    errno = EFBIG;
+    return false;
 }
 
 }  // namespace
@@ -97,11 +112,9 @@ std::string Storage::defaultDir() {
     return homeDir() + "/.local/share/dressup";
 }
 
-std::optional<std::string> Storage::join(std::string_view name, std::string* error) const {
-    if (const std::string_view why = refusal(name); !why.empty()) {
-        setError(error, "refused file name " + printable(name) + ": " + std::string(why));
-        return std::nullopt;
-    }
+engine::Result<std::string> Storage::join(std::string_view name) const {
+    if (const std::string_view why = refusal(name); !why.empty())
+        return engine::fail("refused file name " + printable(name) + ": " + std::string(why));
     return inFolder(name);
 }
 
@@ -116,42 +129,38 @@ bool Storage::exists(std::string_view name) const {
     return path && ::stat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> Storage::read(std::string_view name, std::string* error) const {
-    const auto path = join(name, error);
-    if (!path) return std::nullopt;
+engine::Result<std::string> Storage::read(std::string_view name, std::size_t maxBytes) const {
+    const auto path = join(name);
+    if (!path) return engine::fail(path.error());
     const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, systemError("cannot open", *path));
-        return std::nullopt;
-    }
+    if (fd < 0) return systemError("cannot open", *path);
     struct stat info {};
-    std::string bytes;
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    if (!ok) setError(error, "cannot read " + *path + ": not a regular file");
-    if (ok && !readAll(fd, bytes)) {
-        setError(error, systemError("cannot read", *path));
-        ok = false;
-    }
+    engine::Result<std::string> bytes = std::string();
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        bytes = engine::fail("cannot read " + *path + ": not a regular file");
+    else if (static_cast<unsigned long long>(info.st_size) > maxBytes)
+        bytes = engine::fail("refused " + *path + ": " + std::to_string(info.st_size) + " bytes, more than the " +
+                             std::to_string(maxBytes) + " a file may have");
+    else if (!readAll(fd, *bytes, maxBytes))
+        bytes = systemError("cannot read", *path);
     ::close(fd);
-    if (!ok) return std::nullopt;
     return bytes;
 }
 
 engine::Result<std::string> Storage::readStart(std::string_view name, std::size_t count) const {
-    std::string error;
-    const auto path = join(name, &error);
-    if (!path) return engine::fail(error);
+    const auto path = join(name);
+    if (!path) return engine::fail(path.error());
     const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return engine::fail(systemError("cannot open", *path));
+    if (fd < 0) return systemError("cannot open", *path);
     std::string bytes(count, '\0');
     std::size_t got = 0;
     while (got < count) {
         const ssize_t n = ::read(fd, bytes.data() + got, count - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = systemError("cannot read", *path);
+            const int error = errno;
             ::close(fd);
-            return engine::fail(error);
+            return systemError("cannot read", *path, error);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -162,71 +171,103 @@ engine::Result<std::string> Storage::readStart(std::string_view name, std::size_
 }
 
 engine::Result<std::int64_t> Storage::modifiedTime(std::string_view name) const {
-    std::string error;
-    const auto path = join(name, &error);
-    if (!path) return engine::fail(error);
+    const auto path = join(name);
+    if (!path) return engine::fail(path.error());
     struct stat info {};
-    if (::stat(path->c_str(), &info) != 0) return engine::fail(systemError("cannot look at", *path));
+    if (::stat(path->c_str(), &info) != 0) return systemError("cannot look at", *path);
     if (!S_ISREG(info.st_mode)) return engine::fail(*path + " is not a regular file");
     return std::int64_t{info.st_mtim.tv_sec} * 1'000'000'000 + info.st_mtim.tv_nsec;
 }
 
-bool Storage::write(std::string_view name, std::string_view bytes, std::string* error) const {
-    const auto path = join(name, error);
-    if (!path) return false;
-    // The bytes go to a fresh name in the same folder first, so that the rename below is
-    // atomic and the final name never shows a partial file.
+engine::Status Storage::write(std::string_view name, std::string_view bytes) const {
+    const auto path = join(name);
+    if (!path) return engine::fail(path.error());
+    engine::Result<std::string> staged = stage(bytes);
+    if (!staged) return engine::fail(staged.error());
+    return place(*staged, name);
+}
+
+engine::Result<std::string> Storage::stage(std::string_view bytes) const {
+    // The bytes go to a fresh name in the same folder first, so that the rename that gives
+    // them their name is atomic and the final name never shows a partial file.
     std::string temporary = inFolder(std::string(kTemporaryPrefix) + "XXXXXX");
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, systemError("cannot create a temporary file in", dir_));
-        return false;
-    }
-    if (!writeTemporary(temporary, fd, bytes, error)) {
+    if (fd < 0) return systemError("cannot create a temporary file in", dir_);
+    if (engine::Status written = writeTemporary(temporary, fd, bytes); !written) {
         ::unlink(temporary.c_str());
-        return false;
+        return engine::fail(written.error());
     }
-    if (std::rename(temporary.c_str(), path->c_str()) != 0) {
-        setError(error, systemError("cannot rename " + temporary + " to", *path));
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return syncFolder(error);
+    return temporary.substr(temporary.size() - std::string_view(kTemporaryPrefix).size() - 6);
 }
 
-bool Storage::writeTemporary(const std::string& temporary, int fd, std::string_view bytes,
-                             std::string* error) const {
-    bool ok = writeAll(fd, bytes);
-    if (!ok) setError(error, systemError("cannot write", temporary));
+engine::Result<std::string> Storage::stagedPath(std::string_view staged) const {
+    if (!isTemporary(staged) || staged.find('/') != std::string_view::npos ||
+        staged.find('\0') != std::string_view::npos)
+        return engine::fail("not a staged file: " + printable(staged));
+    return inFolder(staged);
+}
+
+engine::Status Storage::place(std::string_view staged, std::string_view name) const {
+    const auto from = stagedPath(staged);
+    if (!from) return engine::fail(from.error());
+    const auto path = join(name);
+    if (!path) return engine::fail(path.error());
+    if (std::rename(from->c_str(), path->c_str()) != 0) {
+        const int error = errno;
+        ::unlink(from->c_str());
+        return systemError("cannot rename " + *from + " to", *path, error);
+    }
+    return syncFolder();
+}
+
+bool Storage::isStaged(std::string_view staged) const {
+    const auto path = stagedPath(staged);
+    struct stat info {};
+    return path && ::stat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+engine::Status Storage::discard(std::string_view staged) const {
+    const auto path = stagedPath(staged);
+    if (!path) return engine::fail(path.error());
+    if (::unlink(path->c_str()) != 0) return systemError("cannot remove", *path);
+    return {};
+}
+
+engine::Status Storage::writeTemporary(const std::string& temporary, int fd, std::string_view bytes) const {
+    engine::Status outcome;
+    if (!writeAll(fd, bytes)) outcome = systemError("cannot write", temporary);
     // The data must be on the disk before the rename makes it the file's content.
-    if (ok && ::fsync(fd) != 0) {
-        setError(error, systemError("cannot sync", temporary));
-        ok = false;
-    }
-    if (::close(fd) != 0 && ok) {
-        setError(error, systemError("cannot close", temporary));
-        ok = false;
-    }
-    return ok;
+    if (outcome && ::fsync(fd) != 0) outcome = systemError("cannot sync", temporary);
+    if (::close(fd) != 0 && outcome) outcome = systemError("cannot close", temporary);
+    return outcome;
 }
 
-bool Storage::syncFolder(std::string* error) const {
+engine::Status Storage::syncFolder() const {
     // Makes the rename itself durable; the new content is already in place either way.
     const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    if (!ok) setError(error, systemError("written, but cannot sync the folder", dir_));
+    const int error = errno;
     if (fd >= 0) ::close(fd);
-    return ok;
+    if (!ok) return systemError("written, but cannot sync the folder", dir_, error);
+    return {};
 }
 
-bool Storage::remove(std::string_view name, std::string* error) const {
-    const auto path = join(name, error);
-    if (!path) return false;
-    if (::unlink(path->c_str()) != 0) {
-        setError(error, systemError("cannot remove", *path));
-        return false;
+engine::Status Storage::remove(std::string_view name) const {
+    const auto path = join(name);
+    if (!path) return engine::fail(path.error());
+    if (::unlink(path->c_str()) != 0) return systemError("cannot remove", *path);
+    return {};
+}
+
+std::size_t Storage::removeTemporaries() const {
+    std::size_t removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (isTemporary(name) && it->is_regular_file(typeError) && ::unlink(inFolder(name).c_str()) == 0) ++removed;
     }
-    return true;
+    return removed;
 }
 
 std::vector<std::string> Storage::list() const {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,10 +17,15 @@ namespace platform {
 // touches the disk. Names otherwise may hold anything, '?', spaces and any UTF-8 included,
 // except the prefix ".tmp-", which is kept for files being written.
 //
-// Operations that can fail return their error text through `error` when it is given.
-// All members may be called from any thread: they share no state but the folder path.
+// Operations that can fail give back an engine::Result; its message leads with what it means
+// for the player when it is one of the causes a player can meet ("disk full", "permission
+// denied"). All members may be called from any thread: they share no state but the folder path.
 class Storage {
 public:
+    // The largest file read() takes: far above any picture the game writes (a 4K screen
+    // capture is below 25 MiB even uncompressed), far below what would strain a phone.
+    static constexpr std::size_t kMaxReadBytes = 32u << 20;
+
     // Creates the folder and its parents when missing (the folder itself private to the user).
     explicit Storage(std::string dir);
 
@@ -31,10 +36,11 @@ public:
     // Empty when the folder exists; otherwise why it could not be created.
     const std::string& setupError() const { return setupError_; }
 
-    std::optional<std::string> join(std::string_view name, std::string* error = nullptr) const;
+    engine::Result<std::string> join(std::string_view name) const;
     // True when the name is a regular file in the folder.
     bool exists(std::string_view name) const;
-    std::optional<std::string> read(std::string_view name, std::string* error = nullptr) const;
+    // The whole file; a file larger than `maxBytes` is refused before anything is read.
+    engine::Result<std::string> read(std::string_view name, std::size_t maxBytes = kMaxReadBytes) const;
     // The first `count` bytes of the file (fewer when it is shorter): enough to read a header
     // without reading the whole file.
     engine::Result<std::string> readStart(std::string_view name, std::size_t count) const;
@@ -43,18 +49,32 @@ public:
     engine::Result<std::int64_t> modifiedTime(std::string_view name) const;
     // Replaces the file as a whole: readers see the old bytes or the new ones, never a part,
     // and after a crash the name holds one or the other. On failure the old file stays.
-    bool write(std::string_view name, std::string_view bytes, std::string* error = nullptr) const;
-    bool remove(std::string_view name, std::string* error = nullptr) const;
+    engine::Status write(std::string_view name, std::string_view bytes) const;
+    engine::Status remove(std::string_view name) const;
     // The regular files directly in the folder, sorted by name, without files being written.
     std::vector<std::string> list() const;
+
+    // Staged files: the first half of write(), for a file that must wait before it takes its
+    // name (until a record that names it is committed). stage() writes the bytes whole and
+    // synced under a fresh temporary name and gives that name back; place() then gives the
+    // file its name, replacing whatever held it, and makes that durable.
+    engine::Result<std::string> stage(std::string_view bytes) const;
+    engine::Status place(std::string_view staged, std::string_view name) const;
+    engine::Status discard(std::string_view staged) const;
+    // True while the staged file is there (not placed, discarded or removed).
+    bool isStaged(std::string_view staged) const;
+    static bool isTemporary(std::string_view name) { return name.starts_with(kTemporaryPrefix); }
+
+    // Removes the temporary files that writes killed half-way left behind; how many.
+    std::size_t removeTemporaries() const;
 
     static constexpr std::string_view kTemporaryPrefix = ".tmp-";
 
 private:
     std::string inFolder(std::string_view name) const;
-    bool writeTemporary(const std::string& temporary, int fd, std::string_view bytes,
-                        std::string* error) const;
-    bool syncFolder(std::string* error) const;
+    engine::Result<std::string> stagedPath(std::string_view staged) const;
+    engine::Status writeTemporary(const std::string& temporary, int fd, std::string_view bytes) const;
+    engine::Status syncFolder() const;
 
     std::string dir_;
     std::string setupError_;

@@ -257,13 +257,14 @@ TEST(EndToEnd, AFirstPlayOfBothKindsWithHomeBetween) {
     const engine::Texture girl = loadShot(dir + "/first-girl.png");
     ASSERT_FALSE(girl.empty());
     // Her cheek, beside the nose, has the chosen skin (224, 172, 105); the room behind her the green
-    // background colour (220, 255, 200) times the room's own colours, so less blue than green.
+    // background colour (220, 255, 200) at half strength over the room's own pink, so less blue
+    // than green.
     const engine::Color skin = pixel(girl, 500, 460);
     EXPECT_NEAR(skin.r, 224, 12);
     EXPECT_NEAR(skin.g, 172, 12);
     EXPECT_NEAR(skin.b, 105, 12);
     const engine::Color wall = pixel(girl, 60, 1000);
-    EXPECT_GT(wall.g, wall.b + 20);
+    EXPECT_GT(wall.g, wall.b + 8);
     const engine::Color secondGirl = pixel(loadShot(dir + "/second-girl.png"), 500, 460);
     EXPECT_NEAR(secondGirl.r, 253, 12);
     EXPECT_NEAR(secondGirl.g, 235, 12);

@@ -15,7 +15,7 @@ using Names = std::vector<std::string>;
 
 // A girl picture whose record was deleted: no path key, the number allocated.
 void deleted(SaveScene& s, const std::string& kind, int number) {
-    CharacterRecord::writeDeleted(s.prefs(), kind, number);
+    s.deleteRecord(kind, number);
     if (s.prefs().getInt(kind + "Num") < number) s.prefs().setInt(kind + "Num", number);
 }
 
@@ -37,7 +37,7 @@ TEST(Gallery, StepsFollowTheRecordNumbersSkippingMissingAndDeletedOnes) {
     deleted(s, "Girl", 3);
     s.storePicture("Girl", 4, "D");
     s.storePicture("Girl", 5, "E");
-    s.storage->remove(s.fileOf("Girl", 5, "E"));  // a path key whose file was removed
+    ASSERT_TRUE(s.storage->remove(s.fileOf("Girl", 5, "E")));  // a path key whose file was removed
     s.storePicture("Girl", 6, "F");
 
     struct Step {
@@ -197,7 +197,7 @@ TEST(Gallery, APictureWrittenWhileItsNumberWaitsIsShown) {
     s.storePicture("Girl", 1, "Late");
     const std::string file = s.fileOf("Girl", 1, "Late");
     const std::string bytes = *s.storage->read(file);
-    s.storage->remove(file);
+    ASSERT_TRUE(s.storage->remove(file));
     s.m.gallery->MainCalling();
     s.step(kWait / 2);
     ASSERT_TRUE(s.storage->write(file, bytes));

@@ -150,7 +150,7 @@ TEST(GalleryView, ADeletedPictureTakesItsPlaceholdersAndItsThumbnailWithIt) {
     ASSERT_TRUE(thumbnails.folder().exists(file));
 
     shown.DeletePicture();
-    g.s.finishWrites();
+    g.s.finishSave();  // the deleted form is committed, then the file and its thumbnail go
     for (ClickPicture* t : g.s.tiles())
         if (t->Number == 1) {
             EXPECT_FALSE(t->gameObject().activeSelf());

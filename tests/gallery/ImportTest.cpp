@@ -104,7 +104,7 @@ void dressGirl(SaveScene& s) {
 CarriedCharacter chunkOf(const platform::Storage& folder, const std::string& file) {
     const auto bytes = folder.read(file);
     EXPECT_TRUE(bytes) << file;
-    auto text = render::readPngText(bytes.value_or(""), CharacterChunk::kKeyword, CharacterChunk::kMaxBytes, 65536);
+    auto text = render::readPngText(bytes.valueOr(""), CharacterChunk::kKeyword, CharacterChunk::kMaxBytes, 65536);
     EXPECT_TRUE(text && *text) << file << ": " << text.error();
     auto character = CharacterChunk::decode(text && *text ? **text : "");
     EXPECT_TRUE(character) << character.error();
@@ -136,7 +136,7 @@ SavedElsewhere saveElsewhere(const std::function<void(SaveScene&)>& dress, const
     dress(saved);
     saved.save(name);
     SavedElsewhere out;
-    out.bytes = saved.storage->read(saved.fileOf(kind, 1, name)).value_or("");
+    out.bytes = saved.storage->read(saved.fileOf(kind, 1, name)).valueOr("");
     out.screen = screenOf(saved.m);
     out.look = kind == "Girl" ? std::string() : saved.look->look();
     out.character = CarriedCharacter::ofOutfit(kind, *saved.m.gm, out.look, name);
@@ -183,7 +183,7 @@ TEST(Import, AGirlSavedHereComesBackWholeInAnEmptyStorage) {
     EXPECT_FALSE(fresh.cantOpen->activeSelf());
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);
     EXPECT_EQ(s.prefs().getString("GirlPath1"), file);
-    EXPECT_EQ(s.storage->read(file), saved.bytes);  // the picture as it came, its chunk included
+    EXPECT_EQ(s.storage->read(file).valueOr(""), saved.bytes);  // the picture as it came, its chunk included
     EXPECT_EQ(recordOf(s.prefs(), "Girl", 1), saved.character.values);
     EXPECT_TRUE(s.m.log.contains("import: brought.png is saved as Girl1 \"Anna\""));
 
@@ -235,6 +235,7 @@ TEST(Import, ABroughtInPictureIsOverSavedAndDeletedLikeAnyOther) {
 
     s.tile("Girl4")->gameObject().setActive(true);
     s.tile("Girl4")->YesDelete();
+    s.finishWrites();  // the deleted form is committed, then the file goes
     EXPECT_FALSE(s.storage->exists("DressUpGirl4?Anna"));
     EXPECT_TRUE(gallerytest::deletedForm(s.prefs(), "Girl", 4, "224172105", "010200030"));
 }

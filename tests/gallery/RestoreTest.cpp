@@ -74,7 +74,7 @@ TEST(Restore, AReopenedGirlReplaysEveryStoredLayerThroughTheEditorsOwnSteps) {
     EXPECT_EQ(gm.BaseColor, "198134066");
     EXPECT_EQ(gm.BackGroundColor, "200230255");
     EXPECT_EQ(s.m.bodySpriteTint(), tintOf("198134066"));
-    EXPECT_EQ(s.m.imageTint(s.m.backgrounds[3]), tintOf("200230255"));
+    EXPECT_EQ(s.m.imageTint(s.m.backgrounds[3]), GameManager::backgroundTint(tintOf("200230255")));
 
     EXPECT_EQ(s.m.cc->character, 1);
     EXPECT_TRUE(s.m.figures[0]->activeSelf());
@@ -153,6 +153,7 @@ TEST(Restore, DeletingAPictureHidesItsTileAndLeavesTheRecordInItsDeletedForm) {
     s.deletePanel->setActive(false);
     girl2.ShowDeletePanel();
     buttonOf(*s.deletePanel, "Yes").press();
+    s.finishWrites();  // the deleted form is committed, then the file goes
 
     EXPECT_FALSE(s.deletePanel->activeSelf());
     EXPECT_FALSE(girl2.gameObject().activeSelf());
@@ -299,6 +300,7 @@ TEST(Restore, ABoyIsSavedListedReopenedWithHisLookAndDeleted) {
     s.m.galleryPanel->setActive(true);
     s.tile("Boy1")->gameObject().setActive(true);
     s.tile("Boy1")->YesDelete();
+    s.finishWrites();
     EXPECT_FALSE(s.tile("Boy1")->gameObject().activeSelf());
     EXPECT_FALSE(s.storage->exists("DressUpBoy1?Bob"));
     EXPECT_TRUE(gallerytest::deletedForm(s.prefs(), "Boy", 1, "224172105", "255255255"));

@@ -108,6 +108,7 @@ void SaveScene::buildSaving(gametest::MiniMain& mm) {
     saved = &uiObject(e, "Saved", &root, false);
     noSave = &uiObject(e, "NoSavePanel", &root, false);
     cam = &uiObject(e, "CameraMark", &root, false);
+    notSaved = &uiObject(e, "NotSaved", &root, false);
     controls = mm.saveButton->parent();
     engine::GameObject& paper = object(e, "Backdrop", &root);
     paper.setSiblingIndex(0);
@@ -130,6 +131,7 @@ void SaveScene::buildSaving(gametest::MiniMain& mm) {
     shot.NoSavePanel = noSave;
     shot.name = nameLabel;
     shot.NamePanel = namePanel;
+    shot.notSaved = notSaved;
 
     share = &object(e, "Share", nullptr).addComponent<Test>();
     share->panel = controls;
@@ -219,7 +221,13 @@ void SaveScene::finishWrites() {
     frame();  // a capture asked for between frames is taken at the end of this one
     if (capture) capture->waitForWrites();
     pictures->waitIdle();
+    prefs().flush();  // commits finished too: their outcomes reach the next frame
     frame();
+}
+
+void SaveScene::finishSave() {
+    finishWrites();  // the picture: the commit is handed over when its result arrives
+    finishWrites();
 }
 
 void SaveScene::confirm(const std::string& name) {
@@ -232,7 +240,7 @@ void SaveScene::save(const std::string& name) {
     m.shot->TakeScreenShot();
     confirm(name);
     step(ScreenShotTake::kRecordDelay + 1.0 / 60);
-    finishWrites();
+    finishSave();
 }
 
 void SaveScene::reopen(const std::string& tileName) {
@@ -249,6 +257,14 @@ void SaveScene::loadWholeGallery() {
 
 std::string SaveScene::fileOf(const std::string& kind, int number, const std::string& typed) const {
     return PictureNaming::fileName(m.engine->settings().productName, kind, number, typed);
+}
+
+void SaveScene::deleteRecord(const std::string& kind, int number) {
+    platform::PrefsBatch changes;
+    CharacterRecord::writeDeleted(changes, kind, number);
+    const auto done = prefs().commit(std::move(changes));
+    prefs().flush();
+    EXPECT_TRUE(done->succeeded()) << done->error();
 }
 
 void SaveScene::storePicture(const std::string& kind, int number, const std::string& typed) {

@@ -51,6 +51,9 @@ public:
     // Two frames: captures and picture loads asked for so far are finished and their results
     // delivered.
     void finishWrites();
+    // Until a save confirmed a second or more ago is done: its picture written, its commit
+    // handed over and finished, its outcome seen.
+    void finishSave();
 
     // The name panel's confirm with `name` typed.
     void confirm(const std::string& name);
@@ -64,6 +67,8 @@ public:
     // Loading steps until every saved number has been tried.
     void loadWholeGallery();
 
+    // Commits the deleted form of the record, as a deletion does, leaving its file alone.
+    void deleteRecord(const std::string& kind, int number);
     // A picture as an earlier save left it: its file (a small PNG) and path key, no record.
     void storePicture(const std::string& kind, int number, const std::string& typed);
     std::string fileOf(const std::string& kind, int number, const std::string& typed) const;
@@ -88,7 +93,7 @@ public:
     testsupport::RecordingShareSheet shareSheet;
     testsupport::FixedWallClock wallClock;
 
-    engine::ObjectRef namePanel, warning, flash, saved, noSave, cam, controls;
+    engine::ObjectRef namePanel, warning, flash, saved, noSave, cam, controls, notSaved;
     engine::Ref<render::Text> nameLabel;
     engine::ObjectRef container, tileTemplate, showLoad, deletePanel, sampleGirl, sampleBoy, deletePanelGirl,
         deletePanelBoy;

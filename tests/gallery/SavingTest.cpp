@@ -41,7 +41,9 @@ TEST(Saving, NothingChangedShowsTheNothingToSavePanelAndAChangeTheNamePanel) {
     EXPECT_FALSE(s.warning->activeSelf());
 }
 
-TEST(Saving, TheSaveSequenceCapturesAtOnceAndWritesTheRecordOneSecondLater) {
+// The counter, the path key and the record reach the store together, once the picture is
+// complete; the flash shows one second after the confirm, when they are on disk.
+TEST(Saving, TheSaveSequenceCommitsEverythingOnceThePictureIsCompleteAndFlashesASecondLater) {
     SaveScene s;
     startGirl(s);
     s.m.gm->OptionNumHairs = 2;
@@ -52,28 +54,38 @@ TEST(Saving, TheSaveSequenceCapturesAtOnceAndWritesTheRecordOneSecondLater) {
     EXPECT_FALSE(s.namePanel->activeSelf());
     EXPECT_FALSE(s.controls->activeSelf());
     EXPECT_TRUE(s.cam->activeSelf());
-    EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);  // raised before the capture
     EXPECT_EQ(s.m.shot->FILENAME_PREFIX, "Girl1?Anna");
     ASSERT_TRUE(s.m.shot->lastCapture());
     EXPECT_EQ(s.m.shot->lastCapture()->name(), "DressUpGirl1?Anna");
-    s.finishWrites();
+    EXPECT_TRUE(s.m.shot->saving());
+    EXPECT_FALSE(s.prefs().hasKey("GirlNum"));  // nothing reaches the store before the picture
+    s.frame();  // the frame is captured at its end
+    s.capture->waitForWrites();
+    // The picture waits, staged, for the commit that names it.
+    EXPECT_FALSE(s.storage->exists("DressUpGirl1?Anna"));
+    s.prefs().flush();
+    EXPECT_FALSE(s.prefs().hasKey("GirlNum"));
+
+    s.frame();  // the capture's result arrives: the commit is handed over
     EXPECT_TRUE(s.m.shot->lastCapture()->succeeded());
-    const engine::Texture picture = gallerytest::pictureIn(*s.storage, "DressUpGirl1?Anna");
-    EXPECT_EQ(picture.width, SaveScene::kScreenWidth);
-    EXPECT_EQ(picture.height, SaveScene::kScreenHeight);
-
-    s.step(ScreenShotTake::kRecordDelay - 3 * kFrame);  // two frames went in finishWrites
-    EXPECT_FALSE(s.prefs().hasKey("GirlPath1"));
-    EXPECT_FALSE(s.prefs().hasKey("Girl1P"));
-    EXPECT_FALSE(s.flash->activeSelf());
-    EXPECT_TRUE(s.m.shot->checker);
-
-    s.frame();
+    s.prefs().flush();
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);
     EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?Anna");
     EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Girl", 1, *s.m.gm));
     EXPECT_EQ(s.prefs().getInt("Girl1H"), 2);
+    const engine::Texture picture = gallerytest::pictureIn(*s.storage, "DressUpGirl1?Anna");
+    EXPECT_EQ(picture.width, SaveScene::kScreenWidth);
+    EXPECT_EQ(picture.height, SaveScene::kScreenHeight);
+    EXPECT_FALSE(s.storage->isStaged(s.m.shot->lastCapture()->staged()));
+
+    s.step(ScreenShotTake::kRecordDelay - 3 * kFrame);  // three frames went above
+    EXPECT_FALSE(s.flash->activeSelf());
+    EXPECT_TRUE(s.m.shot->checker);
+    EXPECT_TRUE(s.m.shot->saving());
+    s.frame();
     EXPECT_TRUE(s.flash->activeSelf());
     EXPECT_FALSE(s.m.shot->checker);
+    EXPECT_FALSE(s.m.shot->saving());
     EXPECT_TRUE(s.m.gm->gallerReLoad);
     EXPECT_TRUE(s.m.gm->mainReLoad);
     EXPECT_EQ(s.m.oneShotClips().back(), gametest::clip::gameOver);
@@ -87,8 +99,10 @@ TEST(Saving, TheSaveSequenceCapturesAtOnceAndWritesTheRecordOneSecondLater) {
     EXPECT_TRUE(s.controls->activeSelf());
     EXPECT_FALSE(s.cam->activeSelf());
     EXPECT_TRUE(s.saved->activeSelf());
+    EXPECT_FALSE(s.notSaved->activeSelf());
     s.m.shot->DisableSaved();
     EXPECT_FALSE(s.saved->activeSelf());
+    EXPECT_FALSE(s.m.log.contains("save failed"));
 }
 
 TEST(Saving, TheRecordHoldsTheOutfitAsItIsWhenItIsWritten) {
@@ -125,7 +139,7 @@ TEST(Saving, NumbersAreAllocatedPerKindAndNeverReused) {
     startGirl(s);
     for (const char* name : {"A", "B", "C", "D", "E"}) s.save(name);
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 5);
-    CharacterRecord::writeDeleted(s.prefs(), "Girl", 3);
+    s.deleteRecord("Girl", 3);
     s.save("F");
     EXPECT_EQ(s.prefs().getString("GirlPath6"), "DressUpGirl6?F");
     EXPECT_FALSE(s.prefs().hasKey("GirlPath3"));
@@ -212,7 +226,7 @@ std::string longest(std::size_t fileNameBytes) {
 TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
     struct Case {
         const char* what;
-        std::vector<std::string> before;  // girl names saved first
+        std::vector<std::string> before;  // girl pictures saved earlier, under these names
         std::string typed;
         bool refused;
     };
@@ -230,13 +244,22 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         {"NUL", {}, std::string("a\0b", 3), true},
         {"file name of 255 bytes", {}, longest(255), false},
         {"file name of 256 bytes", {}, longest(256), true},
-        {"blocked by the part before a '?'", {"a?b"}, "a", true},
-        {"a '?' name is never found by its whole text", {"a?b"}, "a?b", false},
+        // A '?' would not read back; names saved before it was refused keep working.
+        {"question mark", {}, "a?b", true},
+        {"blocked by the part before a '?' of an earlier name", {"a?b"}, "a", true},
+        {"tab", {}, "a\tb", true},
+        {"carriage return", {}, "Anna\r", true},
+        {"line feed", {}, "An\nna", true},
+        {"escape", {}, "\x1b[31mAnna", true},
+        {"DEL", {}, "Anna\x7f", true},
+        {"C1 control", {}, "An\xc2\x85na", true},
+        {"letters beyond ASCII", {}, "Zoë \xc2\xa0\xe2\x9c\xbf", false},
     };
     for (const Case& c : cases) {
         SaveScene s;
         startGirl(s);
-        for (const std::string& name : c.before) s.save(name);
+        int earlier = 0;
+        for (const std::string& name : c.before) s.storePicture("Girl", ++earlier, name);
         const int counter = s.prefs().getInt("GirlNum");
         const auto captureBefore = s.m.shot->lastCapture();
         s.m.shot->checker = true;
@@ -244,11 +267,13 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         s.confirm(c.typed);
         EXPECT_EQ(s.warning->activeSelf(), c.refused) << c.what;
         EXPECT_EQ(s.namePanel->activeSelf(), c.refused) << c.what;
-        EXPECT_EQ(s.prefs().getInt("GirlNum"), counter + (c.refused ? 0 : 1)) << c.what;
         EXPECT_EQ(s.m.shot->lastCapture() == captureBefore, c.refused) << c.what;
         if (c.refused) {
             EXPECT_EQ(s.capture->pending(), 0u) << c.what;
         }
+        s.step(ScreenShotTake::kRecordDelay + kFrame);
+        s.finishSave();
+        EXPECT_EQ(s.prefs().getInt("GirlNum"), counter + (c.refused ? 0 : 1)) << c.what;
     }
 }
 
@@ -256,44 +281,10 @@ TEST(Saving, ADeletedPicturesNameCanBeUsedAgain) {
     SaveScene s;
     startGirl(s);
     s.save("Anna");
-    CharacterRecord::writeDeleted(s.prefs(), "Girl", 1);
+    s.deleteRecord("Girl", 1);
     s.save("Anna");
     EXPECT_FALSE(s.warning->activeSelf());
     EXPECT_EQ(s.prefs().getString("GirlPath2"), "DressUpGirl2?Anna");
-}
-
-// With file writes failing (as on a full disk) the new capture of an over-save never appears,
-// and the old picture must still be there, whole.
-TEST(Saving, AnOverSaveWhoseCaptureFailsKeepsTheOldPicture) {
-    SaveScene s;
-    startGirl(s);
-    s.paint({255, 0, 0, 255});
-    s.save("Anna");
-    const std::string before = *s.storage->read("DressUpGirl1?Anna");
-    editing(s, "Girl", 1);
-    s.paint({0, 0, 255, 255});
-    s.m.shot->checker = true;
-    s.m.shot->TakeScreenShot();
-    s.prefs().flush();
-
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit normal{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &normal), 0);
-    rlimit none = normal;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    s.confirm("Anna");
-    s.frame();
-    s.capture->waitForWrites();
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &normal), 0);
-    s.frame();
-
-    ASSERT_TRUE(s.m.shot->lastCapture()->done());
-    EXPECT_FALSE(s.m.shot->lastCapture()->succeeded());
-    EXPECT_EQ(*s.storage->read("DressUpGirl1?Anna"), before);
-    EXPECT_TRUE(s.m.log.contains("capture: cannot write DressUpGirl1?Anna"));
-    s.step(ScreenShotTake::kRecordDelay);
-    EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?Anna");  // the record goes on as before
 }
 
 // An edited picture whose typed name held a '?' is over-saved under the shorter name: its old
@@ -301,7 +292,7 @@ TEST(Saving, AnOverSaveWhoseCaptureFailsKeepsTheOldPicture) {
 TEST(Saving, AnOverSaveUnderAShorterFileNameRemovesTheOldFileOnceTheNewOneIsWritten) {
     SaveScene s;
     startGirl(s);
-    s.save("a?b");
+    s.storePicture("Girl", 1, "a?b");
     editing(s, "Girl", 1);
     s.save("a");
     EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?a");

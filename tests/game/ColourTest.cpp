@@ -54,7 +54,8 @@ TEST(ColourCode, BackgroundColourTintsTheBackgroundsAndStoresOnlyWithCategory6) 
             m.gm->ColorChangeHairs(c.code);
             const bool applies = c.tint && category == 6;
             for (engine::GameObject* background : m.backgrounds)
-                EXPECT_EQ(m.imageTint(background), applies ? *c.tint : kDefaultTint) << background->name();
+                EXPECT_EQ(m.imageTint(background), applies ? GameManager::backgroundTint(*c.tint) : kDefaultTint)
+                    << background->name();
             EXPECT_EQ(m.bodySpriteTint(), kMarkTint);
             EXPECT_EQ(m.bodyImageTint(), kDefaultTint);
             EXPECT_EQ(m.gm->BackGroundColor, applies ? c.code : "255255255");
@@ -88,7 +89,7 @@ TEST(ColourCode, SkinAndBackgroundColoursAreDrawnEachOnItsOwnLayer) {
     m.cc->SelectButon = 6;
     m.gm->ColorChangeHairs("133164253");
     EXPECT_EQ(m.bodySpriteTint(), (Color{198, 134, 66, 255}));
-    EXPECT_EQ(m.imageTint(m.backgrounds[0]), (Color{133, 164, 253, 255}));
+    EXPECT_EQ(m.imageTint(m.backgrounds[0]), (Color{194, 209, 254, 255}));  // at half strength
     EXPECT_EQ(m.gm->BaseColor, "198134066");
     EXPECT_EQ(m.gm->BackGroundColor, "133164253");
 

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqlitePrefs.h"
+#include "tests/support/KillHarness.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -53,10 +52,8 @@ int storedFrame(platform::Prefs& prefs) {
 
 // The child plays a game loop that saves one record per frame until it is killed. After every
 // few frames (so that some commits fold several frames) it waits for the store to commit and
-// reports the last committed frame through `report`.
-[[noreturn]] void runWriter(const std::string& file, int report, unsigned seed) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    alarm(600);  // in case the parent stops killing: far beyond any run's length
+// reports the last committed frame.
+void runWriter(const std::string& file, int report, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> framesPerCommit(1, 3);
     engine::Log log(false);
@@ -68,76 +65,22 @@ int storedFrame(platform::Prefs& prefs) {
             prefs.endFrame();
         }
         prefs.flush();
-        if (write(report, &frame, sizeof frame) != sizeof frame) _exit(3);
+        testsupport::KillHarness::report(report, frame);
     }
 }
 
-// The commits a writer reported, read as they come.
-class CommitReports {
-public:
-    explicit CommitReports(int fd) : fd_(fd) {}
-    // Waits for the next report; false when the writer ended or sent nothing for a minute,
-    // which no disk needs for one commit.
-    bool next(int& frame) {
-        pollfd watch{fd_, POLLIN, 0};
-        if (poll(&watch, 1, 60000) != 1) return false;
-        return read(fd_, &frame, sizeof frame) == sizeof frame;
-    }
-    // Waits up to `timeout`, less if a report comes first: the kill then lands right after
-    // a commit, which is a crash point worth having too.
-    void waitAtMost(std::chrono::microseconds timeout) {
-        pollfd watch{fd_, POLLIN, 0};
-        const timespec limit{static_cast<time_t>(timeout.count() / 1000000),
-                             static_cast<long>(timeout.count() % 1000000) * 1000};
-        ppoll(&watch, 1, &limit, nullptr);
-    }
-
-private:
-    int fd_;
-};
-
-// Kill points follow the writer's own progress: after a random number of reported commits,
-// plus a random part of the time the last commit took, so the kill lands inside the next commit
-// whatever the disk's speed.
 TEST(SqlitePrefsCrash, KilledWriterLeavesWholeFramesThatNeverGoBack) {
     TempDir dir;
     const std::string file = dir / "prefs.sqlite3";
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> commitsBeforeKill(1, 4);
-    std::uniform_real_distribution<double> partOfACommit(0.0, 1.0);
-
+    testsupport::KillHarness harness("SqlitePrefsCrash", 4);
+    SCOPED_TRACE("DRESSUP_KILL_SEED=" + std::to_string(harness.seed()));
     int lastFrame = 0;
-    for (int kill = 0; kill < 200; ++kill) {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        const unsigned childSeed = rng();
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[0]);
-            runWriter(file, pipeEnds[1], childSeed);
-        }
-        close(pipeEnds[1]);
-        CommitReports reports(pipeEnds[0]);
-        int committed = 0;
-        auto lastReport = std::chrono::steady_clock::now();
-        std::chrono::microseconds commitTime{0};
-        for (int n = commitsBeforeKill(rng); n > 0; --n) {
-            ASSERT_TRUE(reports.next(committed)) << "the writer stopped reporting, kill " << kill;
-            const auto now = std::chrono::steady_clock::now();
-            commitTime = std::chrono::duration_cast<std::chrono::microseconds>(now - lastReport);
-            lastReport = now;
-        }
-        reports.waitAtMost(std::chrono::microseconds(
-            static_cast<std::int64_t>(partOfACommit(rng) * static_cast<double>(commitTime.count()))));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        close(pipeEnds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "the writer ended by itself, status " << status;
+    const int kills = testsupport::KillHarness::kills(200);
+    for (int kill = 0; kill < kills; ++kill) {
+        std::int32_t committed = 0;
+        const std::string problem =
+            harness.killOnce([&](int report, unsigned seed) { runWriter(file, report, seed); }, &committed);
+        ASSERT_EQ(problem, "") << "kill " << kill;
 
         engine::Log log(false);
         SqlitePrefs prefs(file, log);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -63,9 +64,9 @@ TEST_F(StorageTest, FolderThatCannotBeCreatedIsReported) {
     writeFile(root / "plain", "x");
     const Storage blocked(root / "plain/dressup");
     EXPECT_NE(blocked.setupError(), "");
-    std::string error;
-    EXPECT_FALSE(blocked.write("a", "1", &error));
-    EXPECT_NE(error, "");
+    const engine::Status written = blocked.write("a", "1");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.error(), "");
 }
 
 TEST_F(StorageTest, WritesReadsListsAndRemoves) {
@@ -75,24 +76,24 @@ TEST_F(StorageTest, WritesReadsListsAndRemoves) {
     ASSERT_TRUE(storage.write("DressUpGirl3?Anna", picture));
     ASSERT_TRUE(storage.write("empty", ""));
     EXPECT_EQ(storage.list(), (std::vector<std::string>{"DressUpGirl3?Anna", "a", "b", "empty"}));
-    EXPECT_EQ(storage.read("DressUpGirl3?Anna"), picture);
-    EXPECT_EQ(storage.read("empty"), "");
+    EXPECT_EQ(storage.read("DressUpGirl3?Anna").valueOr(""), picture);
+    EXPECT_EQ(storage.read("empty").valueOr("missing"), "");
     EXPECT_TRUE(storage.exists("a"));
-    EXPECT_EQ(storage.join("a"), folder + "/a");
+    EXPECT_EQ(storage.join("a").valueOr(""), folder + "/a");
 
     ASSERT_TRUE(storage.write("a", "longer than before"));
-    EXPECT_EQ(storage.read("a"), "longer than before");
+    EXPECT_EQ(storage.read("a").valueOr(""), "longer than before");
     ASSERT_TRUE(storage.write("a", "s"));
-    EXPECT_EQ(storage.read("a"), "s");
+    EXPECT_EQ(storage.read("a").valueOr(""), "s");
 
     EXPECT_TRUE(storage.remove("a"));
     EXPECT_FALSE(storage.exists("a"));
-    std::string error;
-    EXPECT_EQ(storage.read("a", &error), std::nullopt);
-    EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-    error.clear();
-    EXPECT_FALSE(storage.remove("a", &error));
-    EXPECT_NE(error, "");
+    const engine::Result<std::string> gone = storage.read("a");
+    EXPECT_FALSE(gone);
+    EXPECT_NE(gone.error().find("No such file"), std::string::npos) << gone.error();
+    const engine::Status removedAgain = storage.remove("a");
+    EXPECT_FALSE(removedAgain);
+    EXPECT_NE(removedAgain.error(), "");
     EXPECT_EQ(storage.list(), (std::vector<std::string>{"DressUpGirl3?Anna", "b", "empty"}));
 }
 
@@ -102,19 +103,19 @@ TEST_F(StorageTest, ListShowsOnlyFinishedPlainFiles) {
     writeFile(folder + "/.tmp-left-by-a-crash", "partial");
     EXPECT_EQ(storage.list(), std::vector<std::string>{"picture"});
     EXPECT_FALSE(storage.exists("folder"));
-    std::string error;
-    EXPECT_EQ(storage.read("folder", &error), std::nullopt);
-    EXPECT_NE(error, "");
+    const engine::Result<std::string> read = storage.read("folder");
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error(), "");
 }
 
 TEST_F(StorageTest, UnusualPlainNamesWork) {
     for (const std::string name : {"DressUpGirl3?Anna", "with space", "Ünïcødé 👗", "...", ".hidden",
                                    "back\\slash", "*", "-", "prefs.sqlite3-wal"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(storage.join(name), folder + "/" + name);
+        EXPECT_EQ(storage.join(name).valueOr(""), folder + "/" + name);
         ASSERT_TRUE(storage.write(name, "bytes of " + name));
         EXPECT_TRUE(storage.exists(name));
-        EXPECT_EQ(storage.read(name), "bytes of " + name);
+        EXPECT_EQ(storage.read(name).valueOr(""), "bytes of " + name);
         EXPECT_EQ(storage.list(), std::vector<std::string>{name});
         EXPECT_TRUE(storage.remove(name));
         EXPECT_TRUE(storage.list().empty());
@@ -131,19 +132,12 @@ TEST_F(StorageTest, UnsafeNamesAreRefusedByEveryOperation) {
           std::string("../x"), std::string("/etc/passwd"), std::string("x/"),
           std::string("a\0b", 3), std::string("..\0", 3), std::string(".tmp-123456")}) {
         SCOPED_TRACE("name \"" + name + "\"");
-        std::string error;
-        EXPECT_EQ(storage.join(name, &error), std::nullopt);
-        EXPECT_NE(error, "");
+        EXPECT_NE(storage.join(name).error(), "");
         EXPECT_FALSE(storage.exists(name));
-        error.clear();
-        EXPECT_EQ(storage.read(name, &error), std::nullopt);
-        EXPECT_NE(error, "");
-        error.clear();
-        EXPECT_FALSE(storage.write(name, "bytes", &error));
-        EXPECT_NE(error, "");
-        error.clear();
-        EXPECT_FALSE(storage.remove(name, &error));
-        EXPECT_NE(error, "");
+        EXPECT_NE(storage.read(name).error(), "");
+        EXPECT_NE(storage.write(name, "bytes").error(), "");
+        EXPECT_NE(storage.remove(name).error(), "");
+        EXPECT_NE(storage.place(name, "x").error(), "");
     }
     EXPECT_EQ(snapshot(), before);
 }
@@ -187,18 +181,68 @@ TEST_F(StorageTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = 4096;
-        std::string error;
         const bool refusedLimit = setrlimit(RLIMIT_FSIZE, &limit) != 0;
-        const bool wrote = storage.write("picture", std::string(64 * 1024, 'n'), &error);
-        std::fprintf(stderr, "write error: %s\n", error.c_str());
-        _exit(refusedLimit ? 2 : wrote ? 3 : error.empty() ? 4 : 0);
+        const engine::Status wrote = storage.write("picture", std::string(64 * 1024, 'n'));
+        std::fprintf(stderr, "write error: %s\n", wrote.error().c_str());
+        _exit(refusedLimit ? 2 : wrote ? 3 : !wrote.error().starts_with("disk full: ") ? 4 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(storage.read("picture"), "old picture");
+    EXPECT_EQ(storage.read("picture").valueOr(""), "old picture");
     EXPECT_EQ(rawEntries(), std::vector<std::string>{"picture"});
+}
+
+TEST_F(StorageTest, AStagedFileTakesItsNameOnlyWhenPlaced) {
+    ASSERT_TRUE(storage.write("picture", "old"));
+    const engine::Result<std::string> staged = storage.stage("new");
+    ASSERT_TRUE(staged) << staged.error();
+    EXPECT_TRUE(Storage::isTemporary(*staged));
+    EXPECT_TRUE(storage.isStaged(*staged));
+    EXPECT_EQ(storage.list(), std::vector<std::string>{"picture"});
+    EXPECT_EQ(storage.read("picture").valueOr(""), "old");
+    ASSERT_TRUE(storage.place(*staged, "picture"));
+    EXPECT_FALSE(storage.isStaged(*staged));
+    EXPECT_EQ(storage.read("picture").valueOr(""), "new");
+    EXPECT_FALSE(storage.place(*staged, "picture"));  // placed once only
+
+    const engine::Result<std::string> dropped = storage.stage("dropped");
+    ASSERT_TRUE(dropped);
+    ASSERT_TRUE(storage.discard(*dropped));
+    EXPECT_EQ(rawEntries(), std::vector<std::string>{"picture"});
+    EXPECT_FALSE(storage.discard("picture"));  // only staged files are discarded
+    EXPECT_TRUE(storage.exists("picture"));
+}
+
+TEST_F(StorageTest, LeftOverTemporariesAreRemovedAndNothingElse) {
+    ASSERT_TRUE(storage.write("DressUpGirl1?Anna", "picture"));
+    writeFile(folder + "/.tmp-left-by-a-crash", "partial");
+    ASSERT_TRUE(storage.stage("staged, never placed"));
+    writeFile(folder + "/.tmpnot", "not ours");
+    fs::create_directory(folder + "/.tmp-folder");
+    EXPECT_EQ(storage.removeTemporaries(), 2u);
+    EXPECT_EQ(rawEntries(), (std::vector<std::string>{".tmp-folder", ".tmpnot", "DressUpGirl1?Anna"}));
+}
+
+// A file far larger than any picture is refused before a byte of it is read: a sparse file of
+// 2 GiB costs no disk and, read, would cost 2 GiB of memory.
+TEST_F(StorageTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
+    const std::string big = folder + "/DressUpGirl1?Big";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out.seekp((2ll << 30) - 1);
+        out.put('x');
+    }
+    ASSERT_EQ(fs::file_size(big), 2ull << 30);
+    const engine::Result<std::string> read = storage.read("DressUpGirl1?Big");
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error().find("more than the " + std::to_string(Storage::kMaxReadBytes)), std::string::npos)
+        << read.error();
+
+    ASSERT_TRUE(storage.write("limit", std::string(100, 'x')));
+    EXPECT_TRUE(storage.read("limit", 100));
+    EXPECT_FALSE(storage.read("limit", 99));
 }
 
 class EnvironmentVariable {

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+struct sqlite3;
+
+namespace platform {
+
+// SQLite's message for a failed call, led by what it means for the player when it is one of the
+// causes a player can meet: "store locked" (another program holds the file), "disk full",
+// "permission denied" (a read-only file or folder). For example
+// "disk full: database or disk is full".
+std::string describeSqliteFailure(sqlite3* db, int code);
+
+}  // namespace platform
