@@ -365,7 +365,7 @@ void BM_Capture(benchmark::State& state) {
     state.counters["main_thread_median_ms"] = median(mainThread);
     state.counters["until_file_median_ms"] = median(untilFile);
     state.counters["file_bytes"] =
-        static_cast<double>(stage.storage().read("DressUpGirl1?Bench").value_or("").size());
+        static_cast<double>(stage.storage().read("DressUpGirl1?Bench").valueOr("").size());
     stage.label(state);
 }
 BENCHMARK(BM_Capture)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3);
