@@ -431,7 +431,7 @@ def icon_not_saved():
     lens = solid([S(circle(50, 59, 22))], "#FFFFFF", "#7D7399", W)
     face = (paint(circle(42, 54, 3.5), "#7D7399") + paint(circle(58, 54, 3.5), "#7D7399")
             + line("M 39 70 Q 50 60 61 70", "#7D7399", 5))
-    badge = solid([S(circle(78, 24, 19))], "#FF4F4F", "#B0213F", W) + line("M 70 16 L 86 32 M 86 16 L 70 32",
+    badge = solid([S(circle(75, 25, 17))], "#FF4F4F", "#B0213F", W) + line("M 68 18 L 82 32 M 82 18 L 68 32",
                                                                          "#FFFFFF", 6)
     return icon(body + lens + face + badge)
 

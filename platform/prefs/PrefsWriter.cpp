@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "platform/prefs/SqliteFailure.h"
@@ -42,9 +43,12 @@ private:
 
 namespace {
 
-// Runs a statement that returns no rows and makes it ready to run again.
-int runOnce(sqlite3_stmt* statement) {
+// Runs a statement that returns no rows and makes it ready to run again. A failure leaves
+// the errno of the system call that failed in `systemError`.
+int runOnce(sqlite3_stmt* statement, int* systemError = nullptr) {
+    errno = 0;
     const int rc = sqlite3_step(statement);
+    if (systemError && rc != SQLITE_DONE) *systemError = errno;
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -234,33 +238,31 @@ void PrefsWriter::retryWhenDue() {
 
 engine::Status PrefsWriter::tryCommit(const PrefsBatch* extra) {
     if (!statements_) return engine::fail("no prepared statements");
+    // The failing call's own code: what SQLite reports after the statements are reset may no
+    // longer say which kind of failure it was.
     int rc = runOnce(statements_->begin);
-    if (rc != SQLITE_OK) return engine::fail(failure("begin"));
-    bool ok = true;
-    for (auto it = kept_.begin(); ok && it != kept_.end(); ++it) ok = applyChange(it->first, it->second);
-    if (ok && extra)
+    if (rc != SQLITE_OK) return engine::fail(describeSqliteFailure(db_, rc) + " (begin)");
+    for (auto it = kept_.begin(); rc == SQLITE_OK && it != kept_.end(); ++it) rc = applyChange(it->first, it->second);
+    if (rc == SQLITE_OK && extra)
         extra->forEach([&](std::string_view key, std::optional<PrefsValue> value) {
-            if (ok) ok = applyChange(key, value);
+            if (rc == SQLITE_OK) rc = applyChange(key, value);
         });
-    std::string error;
-    if (ok) {
-        rc = runOnce(statements_->commit);
-        ok = rc == SQLITE_OK;
-    }
-    if (ok) return {};
-    error = describeSqliteFailure(db_, sqlite3_extended_errcode(db_));
+    int systemError = 0;
+    if (rc == SQLITE_OK) rc = runOnce(statements_->commit, &systemError);
+    if (rc == SQLITE_OK) return {};
+    const std::string error = describeSqliteFailure(db_, rc, systemError);
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return engine::fail(error);
 }
 
-std::string PrefsWriter::failure(const char* what) {
-    return describeSqliteFailure(db_, sqlite3_extended_errcode(db_)) + " (" + what + ")";
-}
-
-bool PrefsWriter::applyChange(std::string_view key, const std::optional<PrefsValue>& value) {
-    if (!value) return bindText(statements_->erase, 1, key) == SQLITE_OK && runOnce(statements_->erase) == SQLITE_OK;
-    return bindText(statements_->upsert, 1, key) == SQLITE_OK && bindValue(statements_->upsert, 2, *value) == SQLITE_OK &&
-           runOnce(statements_->upsert) == SQLITE_OK;
+int PrefsWriter::applyChange(std::string_view key, const std::optional<PrefsValue>& value) {
+    if (!value) {
+        const int rc = bindText(statements_->erase, 1, key);
+        return rc == SQLITE_OK ? runOnce(statements_->erase) : rc;
+    }
+    int rc = bindText(statements_->upsert, 1, key);
+    if (rc == SQLITE_OK) rc = bindValue(statements_->upsert, 2, *value);
+    return rc == SQLITE_OK ? runOnce(statements_->upsert) : rc;
 }
 
 // Changes still kept after failed commits get one more chance before the game exits; a lock

@@ -80,8 +80,7 @@ private:
     void scheduleRetry();
     void retryWhenDue();
     engine::Status tryCommit(const PrefsBatch* extra);
-    bool applyChange(std::string_view key, const std::optional<PrefsValue>& value);
-    std::string failure(const char* what);
+    int applyChange(std::string_view key, const std::optional<PrefsValue>& value);
     void lastTry();
     void closeConnection();
     void wakeRetry();

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-const char* causeOf(sqlite3* db, int code) {
+const char* causeOf(sqlite3* db, int code, int systemError) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -25,7 +25,8 @@ const char* causeOf(sqlite3* db, int code) {
         default:
             return nullptr;
     }
-    switch (db ? sqlite3_system_errno(db) : 0) {
+    const int kept = db ? sqlite3_system_errno(db) : 0;
+    switch (kept != 0 ? kept : systemError) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
@@ -41,9 +42,9 @@ const char* causeOf(sqlite3* db, int code) {
 
 }  // namespace
 
-std::string describeSqliteFailure(sqlite3* db, int code) {
+std::string describeSqliteFailure(sqlite3* db, int code, int systemError) {
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    const char* cause = causeOf(db, code);
+    const char* cause = causeOf(db, code, systemError);
     return cause ? std::string(cause) + ": " + message : message;
 }
 

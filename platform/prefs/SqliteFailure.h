@@ -10,6 +10,8 @@ namespace platform {
 // causes a player can meet: "store locked" (another program holds the file), "disk full",
 // "permission denied" (a read-only file or folder). For example
 // "disk full: database or disk is full".
-std::string describeSqliteFailure(sqlite3* db, int code);
+// `systemError` is the errno the failed call left, for when SQLite kept none (a write that
+// failed in the write-ahead log reports only "disk I/O error").
+std::string describeSqliteFailure(sqlite3* db, int code, int systemError = 0);
 
 }  // namespace platform

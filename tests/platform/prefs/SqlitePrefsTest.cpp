@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -188,3 +189,104 @@ TEST_F(SqlitePrefsTest, UnopenableFileKeepsValuesInMemoryOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another connection that holds the store's write lock, as another program would.
+class WriteLock {
+public:
+    explicit WriteLock(const std::string& file) {
+        sqlite3_open(file.c_str(), &db_);
+        held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+    bool held() const { return held_; }
+    void release() {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        held_ = false;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// A commit of its own reaches memory only once it is on disk; one that fails changes nothing,
+// while the frames before it stay kept and are saved once the lock goes.
+TEST_F(SqlitePrefsTest, AFailedCommitChangesNothingAndKeptFramesAreTriedAgain) {
+    auto prefs = open();
+    prefs->setInt("record", 1);
+    prefs->flush();
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.held());
+    prefs->setInt("frame", 2);
+    prefs->endFrame();
+    platform::PrefsBatch changes;
+    changes.setInt("record", 3);
+    changes.setString("path", "p");
+    const auto commit = prefs->commit(std::move(changes));
+    EXPECT_EQ(prefs->getInt("record"), 1);  // not before it is on disk
+    prefs->flush();
+    ASSERT_TRUE(commit->done());
+    EXPECT_FALSE(commit->succeeded());
+    EXPECT_TRUE(commit->error().starts_with("store locked: ")) << commit->error();
+    EXPECT_EQ(prefs->getInt("record"), 1);
+    EXPECT_FALSE(prefs->hasKey("path"));
+    EXPECT_EQ(prefs->getInt("frame"), 2);
+    EXPECT_EQ(log.count("cannot save to " + file), 1u);
+
+    lock.release();
+    prefs->flush();  // the kept frame is tried again by itself: no new write
+    EXPECT_TRUE(log.contains("works again"));
+    prefs.reset();
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("frame"), 2);
+    EXPECT_EQ(reopened->getInt("record"), 1);
+    EXPECT_FALSE(reopened->hasKey("path"));
+}
+
+// A lock held past the exit delays it by one try's wait at most (PrefsWriter::kLockWait, 0.5 s);
+// the bound here leaves ten times the room.
+TEST_F(SqlitePrefsTest, TheExitWaitsAMomentAtMostForALockedStore) {
+    auto prefs = open();
+    prefs->setInt("before", 1);
+    prefs->flush();
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.held());
+    prefs->setInt("x", 1);
+    prefs->flush();
+    const auto start = std::chrono::steady_clock::now();
+    prefs.reset();
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, 10 * platform::PrefsWriter::kLockWait);
+    EXPECT_TRUE(log.contains("1 changes are not saved to " + file)) << log.lines().back();
+}
+
+// A store another program holds exclusively is read as it is: its values show, and nothing is
+// written, a commit failing at once with the reason.
+TEST_F(SqlitePrefsTest, AStoreLockedExclusivelyIsReadReadOnly) {
+    open()->setInt("GirlNum", 4);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        auto prefs = open();
+        EXPECT_FALSE(prefs->writable());
+        EXPECT_TRUE(prefs->readOnlyReason().starts_with("store locked")) << prefs->readOnlyReason();
+        EXPECT_EQ(prefs->getInt("GirlNum"), 4);
+        EXPECT_TRUE(log.contains("read it read-only"));
+        platform::PrefsBatch changes;
+        changes.setInt("GirlNum", 5);
+        const auto commit = prefs->commit(std::move(changes));
+        EXPECT_TRUE(commit->done());
+        EXPECT_NE(commit->error().find("cannot be written"), std::string::npos);
+        EXPECT_EQ(prefs->getInt("GirlNum"), 4);
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(open()->getInt("GirlNum"), 4);
+}
