@@ -22,7 +22,7 @@ void AdViewScene::describe(engine::TypeBuilder<AdViewScene>& t) {
 }
 
 void AdViewScene::awake() {
-    if (auto* sdk = engine().service<ads::AudienceNetworkSdk>()) sdk->initializeIfNeeded();
+    if (auto* sdk = service<ads::AudienceNetworkSdk>()) sdk->initializeIfNeeded();
     seenWidth_ = engine().settings().displayWidth;
     seenHeight_ = engine().settings().displayHeight;
 }
@@ -33,7 +33,7 @@ void AdViewScene::onDestroy() {
 
 void AdViewScene::LoadBanner() {
     if (isFbBannerAdLoaded || isAdRequested) return;
-    auto* sdk = engine().service<ads::AudienceNetworkSdk>();
+    auto* sdk = service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
     const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
     if (!sdk || !ids) return;

@@ -13,7 +13,7 @@ void Admob_Banner::describe(engine::TypeBuilder<Admob_Banner>& t) {
 }
 
 void Admob_Banner::start() {
-    auto* sdk = engine().service<ads::AdMobSdk>();
+    auto* sdk = service<ads::AdMobSdk>();
     const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob);
     if (sdk && ids) sdk->initialize(ids->appId);
 }
@@ -24,7 +24,7 @@ void Admob_Banner::RequestAdmobBanner() {
 }
 
 void Admob_Banner::RequestBanner() {
-    auto* sdk = engine().service<ads::AdMobSdk>();
+    auto* sdk = service<ads::AdMobSdk>();
     AdManager* manager = AdManager::Instance(engine());
     const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
     if (!sdk || !ids) return;

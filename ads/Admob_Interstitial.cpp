@@ -11,7 +11,7 @@ void Admob_Interstitial::describe(engine::TypeBuilder<Admob_Interstitial>& t) {
 }
 
 void Admob_Interstitial::start() {
-    auto* sdk = engine().service<ads::AdMobSdk>();
+    auto* sdk = service<ads::AdMobSdk>();
     const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob);
     if (sdk && ids) sdk->initialize(ids->appId);
 }
@@ -23,7 +23,7 @@ void Admob_Interstitial::RequestAdmobInterstital() {
 
 void Admob_Interstitial::RequestInterstitial() {
     if (isAdrequested || isAdmobInterstitialLoaded) return;
-    auto* sdk = engine().service<ads::AdMobSdk>();
+    auto* sdk = service<ads::AdMobSdk>();
     AdManager* manager = AdManager::Instance(engine());
     const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
     if (!sdk || !ids) return;

@@ -13,7 +13,7 @@ void Admob_RewardedVideo::describe(engine::TypeBuilder<Admob_RewardedVideo>& t) 
 }
 
 void Admob_RewardedVideo::start() {
-    auto* sdk = engine().service<ads::AdMobSdk>();
+    auto* sdk = service<ads::AdMobSdk>();
     if (!sdk) return;
     rewardBasedVideo = sdk->rewardBasedVideo();
     using R = Admob_RewardedVideo;

@@ -16,7 +16,7 @@ void InterstitialAdScene::describe(engine::TypeBuilder<InterstitialAdScene>& t) 
 }
 
 void InterstitialAdScene::awake() {
-    if (auto* sdk = engine().service<ads::AudienceNetworkSdk>()) sdk->initializeIfNeeded();
+    if (auto* sdk = service<ads::AudienceNetworkSdk>()) sdk->initializeIfNeeded();
 }
 
 void InterstitialAdScene::onDestroy() {
@@ -25,7 +25,7 @@ void InterstitialAdScene::onDestroy() {
 
 void InterstitialAdScene::LoadInterstitial() {
     if (isAdRequested || isFbInterstitialAdLoaded) return;
-    auto* sdk = engine().service<ads::AudienceNetworkSdk>();
+    auto* sdk = service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
     const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
     if (!sdk || !ids) return;

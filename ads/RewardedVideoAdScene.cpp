@@ -17,7 +17,7 @@ void RewardedVideoAdScene::describe(engine::TypeBuilder<RewardedVideoAdScene>& t
 }
 
 void RewardedVideoAdScene::awake() {
-    if (auto* sdk = engine().service<ads::AudienceNetworkSdk>()) sdk->initializeIfNeeded();
+    if (auto* sdk = service<ads::AudienceNetworkSdk>()) sdk->initializeIfNeeded();
 }
 
 void RewardedVideoAdScene::onDestroy() {
@@ -26,7 +26,7 @@ void RewardedVideoAdScene::onDestroy() {
 
 void RewardedVideoAdScene::LoadRewardedVideo() {
     if (isAdRequested || isFbRewardedAdLoaded) return;
-    auto* sdk = engine().service<ads::AudienceNetworkSdk>();
+    auto* sdk = service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
     const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
     if (!sdk || !ids) return;

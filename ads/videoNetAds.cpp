@@ -11,37 +11,37 @@ void videoNetAds::describe(engine::TypeBuilder<videoNetAds>& t) {
 }
 
 void videoNetAds::start() {
-    auto* service = engine().service<ads::VideoNetService>();
+    auto* videoNet = this->service<ads::VideoNetService>();
     AdManager* manager = AdManager::Instance(engine());
-    if (!service || !manager) return;
+    if (!videoNet || !manager) return;
     ads::VideoNetListener listener;
     listener.onReady = adapter::handler(*this, "OnVideoNetReady", &videoNetAds::OnVideoNetReady);
     listener.onError = adapter::handler(*this, "OnVideoNetError", &videoNetAds::OnVideoNetError);
     listener.onStart = adapter::handler(*this, "OnVideoNetStart", &videoNetAds::OnVideoNetStart);
     listener.onFinish = adapter::handler(*this, "OnVideoNetFinish", &videoNetAds::OnVideoNetFinish);
-    service->addListener(std::move(listener));
-    service->initialize(manager->videoNetId, manager->isTestMode);
+    videoNet->addListener(std::move(listener));
+    videoNet->initialize(manager->videoNetId, manager->isTestMode);
 }
 
 bool videoNetAds::isVideoNetRewardedVideoReady() const {
-    auto* service = engine().service<ads::VideoNetService>();
+    auto* videoNet = this->service<ads::VideoNetService>();
     AdManager* manager = AdManager::Instance(engine());
-    return service && manager && service->isReady(manager->videoNetRewardedPlacementName);
+    return videoNet && manager && videoNet->isReady(manager->videoNetRewardedPlacementName);
 }
 
 bool videoNetAds::isVideoNetinterstitialLoaded() const {
-    auto* service = engine().service<ads::VideoNetService>();
-    return service && service->isReady();
+    auto* videoNet = this->service<ads::VideoNetService>();
+    return videoNet && videoNet->isReady();
 }
 
 void videoNetAds::ShowRewardedVideo() {
     if (!isVideoNetRewardedVideoReady()) return;
-    engine().service<ads::VideoNetService>()->show(AdManager::Instance(engine())->videoNetRewardedPlacementName);
+    service<ads::VideoNetService>()->show(AdManager::Instance(engine())->videoNetRewardedPlacementName);
 }
 
 void videoNetAds::ShowVideoNetInterStitial() {
     if (!isVideoNetinterstitialLoaded()) return;
-    engine().service<ads::VideoNetService>()->show();
+    service<ads::VideoNetService>()->show();
 }
 
 void videoNetAds::OnVideoNetFinish(const std::string&, ads::ShowResult result) {

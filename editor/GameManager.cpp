@@ -4,6 +4,7 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -14,6 +15,9 @@
 int GameManager::trackAd = 0;
 
 namespace {
+
+using engine::setActive;
+using engine::entry;
 
 constexpr engine::Color kWhite{255, 255, 255, 255};
 constexpr engine::Color kPendingHomeYellow{241, 255, 0, 255};
@@ -30,15 +34,6 @@ enum Category {
     kGlasses = 10,
     kScarf = 11,
 };
-
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
-template <class T>
-T* entry(const std::vector<engine::Ref<T>>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
-}
 
 bool validIndex(std::size_t size, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < size;
@@ -507,7 +502,7 @@ void GameManager::NextStageOpen() { setCanvasMode(true); }
 // The hand points at the editor's first bar: it is shown only once the editor is on screen,
 // never over the menu that a new game is still fading out.
 void GameManager::checkerTotorial() {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     if (prefs && prefs->getInt("Tator") == 1) return;
     if (MainPanel && MainPanel->activeSelf()) {
         tutorialDue_ = true;
@@ -518,7 +513,7 @@ void GameManager::checkerTotorial() {
 
 void GameManager::showTutorial() {
     tutorialDue_ = false;
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     setActive(Tatorial, true);
     if (const CanvasController* controller = canvasController()) setActive(entry(controller->ShowBar, 0), true);
     if (prefs) prefs->setInt("Tator", 1);
@@ -548,7 +543,7 @@ CanvasController* GameManager::canvasController() const {
 }
 
 int GameManager::prefsInt(const std::string& key) const {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     return prefs ? prefs->getInt(key) : 0;
 }
 

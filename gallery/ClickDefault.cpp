@@ -6,20 +6,15 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
-template <class T>
-T* entry(const std::vector<engine::Ref<T>>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
-}
+using engine::setActive;
+using engine::entry;
 
 struct SampleStep {
     int category;
@@ -142,7 +137,7 @@ void ClickDefault::closeGallery() {
 }
 
 void ClickDefault::deleteDefault(int num) {
-    if (platform::Prefs* store = engine().service<platform::Prefs>()) {
+    if (platform::Prefs* store = service<platform::Prefs>()) {
         if (num == 1)
             store->setInt(kGirlFlag, 1);
         else

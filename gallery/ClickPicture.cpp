@@ -10,6 +10,7 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PictureLoader.h"
@@ -19,14 +20,8 @@
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
-
-template <class T>
-T* entry(const std::vector<engine::Ref<T>>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index].get() : nullptr;
-}
+using engine::setActive;
+using engine::entry;
 
 void forEachButton(engine::GameObject& root, const std::function<void(input::Button&)>& visit) {
     if (auto* button = root.getComponent<input::Button>()) visit(*button);
@@ -135,7 +130,7 @@ void ClickPicture::restoreRecord(const std::string& kind, CanvasController& cont
     setActive(entry(controller.Chr, figure), true);
     setActive(entry(controller.CharItems, figure), true);
 
-    platform::Prefs* store = engine().service<platform::Prefs>();
+    platform::Prefs* store = service<platform::Prefs>();
     if (!store) return;
     for (const CharacterRecord::RestoreStep& step : CharacterRecord::restoreOrder()) {
         const int option = store->getInt(CharacterRecord::key(kind, Number, step.option));
@@ -183,8 +178,8 @@ void ClickPicture::NoDelete() { setActive(DeletePanel, false); }
 // when the commit fails.
 void ClickPicture::DeletePicture() {
     const std::string kind = name.find(kGirl) != std::string::npos ? kGirl : kBoy;
-    platform::Prefs* store = engine().service<platform::Prefs>();
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    platform::Prefs* store = service<platform::Prefs>();
+    const platform::Storage* folder = service<platform::Storage>();
     if (!store || !CharacterRecord::validNumber(Number)) return;
     if (!store->writable()) return refuse("the store cannot be written (" + store->readOnlyReason() + ")");
     showTilesOfThisPicture(false);
@@ -217,7 +212,7 @@ void ClickPicture::DeletePicture() {
 // The gallery's placeholders and the thumbnail of the deleted picture go too.
 void ClickPicture::forgetInGallery(const std::string& kind, const std::string& file) {
     if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->forgetPicture(kind, Number);
-    if (auto* pictures = engine().service<render::PictureLoader>(); pictures && !file.empty())
+    if (auto* pictures = service<render::PictureLoader>(); pictures && !file.empty())
         pictures->removeThumbnail(file);
 }
 
@@ -235,7 +230,7 @@ void ClickPicture::showTilesOfThisPicture(bool shown) {
 
 // The picture's file name in the storage folder; empty when the tile has no path.
 std::string ClickPicture::fileInFolder() const {
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     if (!folder || path.empty()) return {};
     const std::string inFolder = folder->dir() + (folder->dir().ends_with('/') ? "" : "/");
     return path.starts_with(inFolder) ? path.substr(inFolder.size()) : path.substr(path.rfind('/') + 1);

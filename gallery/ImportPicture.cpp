@@ -5,15 +5,14 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/PictureImport.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/share/PictureInbox.h"
 #include "platform/storage/Storage.h"
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
+using engine::setActive;
 
 int count(std::size_t n) { return static_cast<int>(n); }
 
@@ -39,7 +38,7 @@ void ImportPicture::start() {
 }
 
 void ImportPicture::AddPicture() {
-    auto* inbox = engine().service<platform::PictureInbox>();
+    auto* inbox = service<platform::PictureInbox>();
     if (inbox && inbox->choose()) return;
     setActive(dropHint, true);
 }
@@ -50,7 +49,7 @@ void ImportPicture::CloseDropHint() { setActive(dropHint, false); }
 
 // Pictures that arrived before this screen was built wait in the inbox until now.
 void ImportPicture::update() {
-    auto* inbox = engine().service<platform::PictureInbox>();
+    auto* inbox = service<platform::PictureInbox>();
     if (!inbox) return;
     while (std::optional<platform::PictureInbox::Arrival> arrival = inbox->take()) {
         if (!arrival->bytes) {
@@ -62,8 +61,8 @@ void ImportPicture::update() {
 }
 
 void ImportPicture::bringIn(const std::string& origin, const std::string& bytes) {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    platform::Prefs* prefs = service<platform::Prefs>();
+    const platform::Storage* folder = service<platform::Storage>();
     if (!prefs || !folder) return refuse(origin, "there is no storage to keep it in");
     PictureImport import(*prefs, *folder, engine().settings().productName, limits());
     engine::Result<PictureImport::Imported> done = import.bringIn(bytes);

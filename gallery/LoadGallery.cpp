@@ -326,7 +326,7 @@ engine::Routine LoadGallery::Loader() {
 // thumbnail, made for that size.
 std::shared_ptr<const render::PictureLoad> LoadGallery::loadPicture(const std::string& file) const {
     const platform::Storage* folder = storage();
-    auto* loader = engine().service<render::PictureLoader>();
+    auto* loader = service<render::PictureLoader>();
     if (!folder || !loader || !folder->exists(file)) return nullptr;
     return loader->loadThumbnail(file, pictureBox());
 }
@@ -344,7 +344,7 @@ render::PictureBox LoadGallery::pictureBox() const {
 }
 
 void LoadGallery::finishLoad(const render::PictureLoad& picture) const {
-    if (auto* loader = engine().service<render::PictureLoader>()) loader->finish(picture);
+    if (auto* loader = service<render::PictureLoader>()) loader->finish(picture);
 }
 
 void LoadGallery::makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture) {
@@ -413,7 +413,7 @@ void LoadGallery::updateGaler() {
 void LoadGallery::OnValue() {}
 
 void LoadGallery::pictureSaved(const std::string& kind, int number, const std::string& file) {
-    if (auto* loader = engine().service<render::PictureLoader>()) loader->makeThumbnail(file, pictureBox());
+    if (auto* loader = service<render::PictureLoader>()) loader->makeThumbnail(file, pictureBox());
     const platform::Storage* folder = storage();
     for (Tile& t : tiles_) {
         engine::GameObject* tile = t.object.get();
@@ -442,9 +442,9 @@ void LoadGallery::forgetPicture(const std::string& kind, int number) {
     std::erase_if(tiles_, ofPicture);
 }
 
-platform::Prefs* LoadGallery::prefs() const { return engine().service<platform::Prefs>(); }
+platform::Prefs* LoadGallery::prefs() const { return service<platform::Prefs>(); }
 
-const platform::Storage* LoadGallery::storage() const { return engine().service<platform::Storage>(); }
+const platform::Storage* LoadGallery::storage() const { return service<platform::Storage>(); }
 
 void LoadGallery::setLoadingShown(bool shown) {
     if (showLoad) showLoad->setActive(shown);

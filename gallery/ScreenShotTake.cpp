@@ -11,6 +11,7 @@
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PictureLoader.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
+using engine::setActive;
 
 // A name of blanks shows nothing in the gallery: it is refused like an empty one.
 bool blank(const std::string& typed) { return typed.find_first_not_of(" \t\n\r\v\f") == std::string::npos; }
@@ -88,7 +87,7 @@ void ScreenShotTake::settleLeftOverSaves() {
     const platform::Storage* folder = storage();
     if (!store || !folder) return;
     // Saves of the screen this one replaces finish first, files and commits.
-    if (auto* screen = engine().service<render::ScreenCapture>()) screen->waitForWrites();
+    if (auto* screen = service<render::ScreenCapture>()) screen->waitForWrites();
     store->flush();
     PictureJournal::settleLeftOver(*store, *folder, engine().log());
     if (!store->writable()) return;
@@ -211,7 +210,7 @@ void ScreenShotTake::capture() {
     setActive(NamePanel, false);
     setActive(panel, false);
     setActive(cam, true);
-    auto* screen = engine().service<render::ScreenCapture>();
+    auto* screen = service<render::ScreenCapture>();
     lastCapture_ = screen ? screen->captureToStagedFile(save_.file, characterText(save_.typed)) : nullptr;
 }
 
@@ -306,7 +305,7 @@ void ScreenShotTake::saveCommitted(const platform::PrefsCommit& commit) {
         gm->gallerReLoad = true;
         gm->mainReLoad = true;
     }
-    if (auto* pictures = engine().service<render::PictureLoader>(); pictures && !save_.replacedFile.empty())
+    if (auto* pictures = service<render::PictureLoader>(); pictures && !save_.replacedFile.empty())
         pictures->removeThumbnail(save_.replacedFile);
     if (auto* gallery = engine().findObjectOfType<LoadGallery>()) gallery->pictureSaved(save_.kind.word, save_.number, save_.file);
     saving_ = false;
@@ -387,8 +386,8 @@ CanvasController* ScreenShotTake::canvasController() const {
     return GameManager ? GameManager->getComponent<::GameManager>() : nullptr;
 }
 
-platform::Prefs* ScreenShotTake::prefs() const { return engine().service<platform::Prefs>(); }
+platform::Prefs* ScreenShotTake::prefs() const { return service<platform::Prefs>(); }
 
-const platform::Storage* ScreenShotTake::storage() const { return engine().service<platform::Storage>(); }
+const platform::Storage* ScreenShotTake::storage() const { return service<platform::Storage>(); }
 
 std::string ScreenShotTake::productName() const { return engine().settings().productName; }

@@ -6,6 +6,7 @@
 #include "gallery/PictureNaming.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/engine/WallClock.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/share/ShareSheet.h"
@@ -14,6 +15,8 @@
 int Test::ss = 0;
 
 namespace {
+
+using engine::setActive;
 
 constexpr const char* kMimeType = "image/png";
 constexpr const char* kShareExtension = ".png";
@@ -29,10 +32,6 @@ std::string format(const char* pattern, const engine::LocalTime& t) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, t.day, t.month, t.year, t.hour, t.minute, t.second);
     return text;
-}
-
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
 }
 
 }  // namespace
@@ -53,11 +52,11 @@ void Test::ShareScreenshotWithText(const std::string& text) {
     ScreenshotName = nextShareName();
     ++ss;
     const std::string path = sharePath(ScreenshotName);
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     if (folder && folder->exists(ScreenshotName))
         if (const engine::Status removed = folder->remove(ScreenshotName); !removed) engine().log().write(removed.error());
     engine().log().write("datetet" + format("%02d/%02d/%04d %02d:%02d:%02d", now(engine())));
-    if (auto* screen = engine().service<render::ScreenCapture>())
+    if (auto* screen = service<render::ScreenCapture>())
         screen->captureToFile(ScreenshotName, characterText());
     else
         engine().log().write("share: no screen to capture " + ScreenshotName);
@@ -74,7 +73,7 @@ std::string Test::nextShareName() const {
 }
 
 std::string Test::sharePath(const std::string& name) const {
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     return (folder ? folder->dir() : std::string(".")) + "/" + name;
 }
 
@@ -82,7 +81,7 @@ std::string Test::sharePath(const std::string& name) const {
 // back.
 engine::Routine Test::delayedShare(std::string name, std::string path, std::string text) {
     const double since = engine().time();
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     while (!(folder && folder->exists(name))) {
         if (engine().time() - since >= kGiveUpAfter) {
             engine().log().write("share: " + name + " did not appear; nothing shared");
@@ -92,7 +91,7 @@ engine::Routine Test::delayedShare(std::string name, std::string path, std::stri
         co_await engine::seconds(kCheckInterval);
     }
     showControls();
-    NativeShare::Share(engine().service<platform::ShareSheet>(), text, path, "", "", kMimeType, true, "");
+    NativeShare::Share(service<platform::ShareSheet>(), text, path, "", "", kMimeType, true, "");
 }
 
 // A shared picture carries the character on screen too, under the name of its saved picture
@@ -112,7 +111,7 @@ void Test::Screenshot() { startRoutine(GetScreenshot()); }
 engine::Routine Test::GetScreenshot() {
     co_await engine::endOfFrame();
     auto texture = std::make_shared<engine::Texture>();
-    auto* screen = engine().service<render::ScreenCapture>();
+    auto* screen = service<render::ScreenCapture>();
     if (!screen || !screen->readPixels(*texture)) {
         engine().log().write("share: the screen could not be read");
         co_return;
@@ -122,14 +121,14 @@ engine::Routine Test::GetScreenshot() {
 
 void Test::Save_Screenshot(std::shared_ptr<engine::Texture> texture) {
     const std::string name = format("%02d-%02d-%04d_%02d:%02d:%02d", now(engine())) + "_" + ScreenshotName;
-    if (auto* screen = engine().service<render::ScreenCapture>())
+    if (auto* screen = service<render::ScreenCapture>())
         screen->writePicture(name, std::move(texture), characterText());
     startRoutine(DelayedShare_Image(name, sharePath(name)));
 }
 
 engine::Routine Test::DelayedShare_Image(std::string name, std::string path) {
     const double since = engine().time();
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     while (!(folder && folder->exists(name))) {
         if (engine().time() - since >= kGiveUpAfter) {
             engine().log().write("share: " + name + " did not appear; nothing shared");
@@ -141,14 +140,14 @@ engine::Routine Test::DelayedShare_Image(std::string name, std::string path) {
 }
 
 void Test::NativeShare_Image(const std::string& path) {
-    NativeShare::Share(engine().service<platform::ShareSheet>(), "Test text", path, "", "Test subject.", kMimeType,
+    NativeShare::Share(service<platform::ShareSheet>(), "Test text", path, "", "Test subject.", kMimeType,
                        true, "Select sharing app");
 }
 
 // The share files end in ".png"; saved pictures have no extension, and one whose typed name
 // ends in ".png" is still a saved picture, so it stays.
 void Test::Clear_SavedScreenShots() {
-    const platform::Storage* folder = engine().service<platform::Storage>();
+    const platform::Storage* folder = service<platform::Storage>();
     if (!folder) return;
     const std::string product = engine().settings().productName;
     for (const std::string& file : folder->list())

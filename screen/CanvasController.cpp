@@ -6,6 +6,7 @@
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/input/ButtonBinding.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
@@ -19,6 +20,9 @@ int CanvasController::trackAd = 1;
 
 namespace {
 
+using engine::setActive;
+using engine::entry;
+
 constexpr engine::Color kOtherCategory{255, 255, 255, 150};
 constexpr engine::Color kSelectedCategory{241, 255, 0, 255};
 constexpr int kGlovesButton = 14;
@@ -30,14 +34,6 @@ constexpr float kRewardRingScale = 0.4f;
 // Written to 0 while the "Items" gate is not 1, in this order.
 constexpr const char* kResetOrder[] = {"Hlock", "Elock", "Mlock", "Tlock", "Block",
                                        "Nlock", "EBlock", "Slock", "SDlock"};
-
-engine::GameObject* entry(const std::vector<engine::ObjectRef>& list, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < list.size() ? list[index] : nullptr;
-}
-
-void setActive(engine::GameObject* object, bool active) {
-    if (object) object->setActive(active);
-}
 
 }  // namespace
 
@@ -116,7 +112,7 @@ void CanvasController::start() {
 // Unlocks last until the editing screen is next built: unless "Items" is 1, every count starts
 // at 0.
 void CanvasController::resetLockCountsUnlessKept() {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     if (!prefs || prefs->getInt("Items") == 1) return;
     for (const char* key : kResetOrder) prefs->setInt(key, 0);
 }
@@ -384,7 +380,7 @@ void CanvasController::showLayoutDrawnOption(engine::GameObject& tile) {
 // The routine waits for the request as long as it takes; the web client's own time limit ends
 // a request that the network never answers.
 engine::Routine CanvasController::checkInternetConnection(std::function<void(bool)> action) {
-    web::WebClient* client = engine().service<web::WebClient>();
+    web::WebClient* client = service<web::WebClient>();
     web::WebRequest request = client ? client->get(probeUrl) : web::WebRequest::failed(probeUrl, "no web client");
     co_await request;
     const bool connected = !request.hasError();
@@ -407,7 +403,7 @@ void CanvasController::NetPanelActive() {
 
 // Never hides the panel: only a retry does.
 void CanvasController::VideoAdCheck() {
-    if (auto* renderer = engine().service<render::Renderer>()) renderer->releaseUnusedAssets();
+    if (auto* renderer = service<render::Renderer>()) renderer->releaseUnusedAssets();
     if (!IsNet) setActive(NetPanel, true);
     startProbe();
 }
@@ -415,7 +411,7 @@ void CanvasController::VideoAdCheck() {
 // ---------------------------------------------------------------- helpers
 
 int CanvasController::prefsInt(const std::string& key, int def) const {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     return prefs ? prefs->getInt(key, def) : def;
 }
 

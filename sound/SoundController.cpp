@@ -94,12 +94,12 @@ void SoundController::Playbtn() { playEffect(playButtonSound, 2.0f); }
 
 // Without a store there are no stored switches, and a missing switch means on.
 bool SoundController::musicOn() const {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     return !prefs || Constant::IsMusicOn(*prefs);
 }
 
 bool SoundController::soundOn() const {
-    platform::Prefs* prefs = engine().service<platform::Prefs>();
+    platform::Prefs* prefs = service<platform::Prefs>();
     return !prefs || Constant::IsSoundOn(*prefs);
 }
 

@@ -15,9 +15,9 @@ void Levitate::onDisable() { stopRoutine(routine_); }
 
 engine::Routine Levitate::floatBackAndForth() {
     for (;;) {
-        if (auto* tweens = engine().service<tween::Tweener>()) tweens->move(gameObject(), to, time);
+        if (auto* tweens = service<tween::Tweener>()) tweens->move(gameObject(), to, time);
         co_await engine::seconds(time);
-        if (auto* tweens = engine().service<tween::Tweener>()) tweens->move(gameObject(), from, time);
+        if (auto* tweens = service<tween::Tweener>()) tweens->move(gameObject(), from, time);
         co_await engine::seconds(time);
     }
 }

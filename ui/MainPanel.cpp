@@ -18,7 +18,7 @@ void MainPanel::describe(engine::TypeBuilder<MainPanel>& t) {
 void MainPanel::start() { startRoutine("CheckHand"); }
 
 void MainPanel::update() {
-    auto* pointer = engine().service<input::PointerInput>();
+    auto* pointer = service<input::PointerInput>();
     if (pointer && pointer->pressedThisFrame()) isHand = false;
 }
 

@@ -30,9 +30,9 @@ void ScaleUpDown::StopScaleAnimation() {
 
 engine::Routine ScaleUpDown::pulse() {
     for (;;) {
-        if (auto* tweens = engine().service<tween::Tweener>()) tweens->scale(gameObject(), to, time);
+        if (auto* tweens = service<tween::Tweener>()) tweens->scale(gameObject(), to, time);
         co_await engine::seconds(time);
-        if (auto* tweens = engine().service<tween::Tweener>()) tweens->scale(gameObject(), from, time);
+        if (auto* tweens = service<tween::Tweener>()) tweens->scale(gameObject(), from, time);
         co_await engine::seconds(time);
     }
 }

@@ -26,7 +26,7 @@ engine::Routine TransitionMove::slide() {
     if (InitialDelay > 0) co_await engine::seconds(InitialDelay);
     for (bool first = true;; first = false) {
         if (!first && loop) gameObject().localPosition = from;
-        if (auto* tweens = engine().service<tween::Tweener>())
+        if (auto* tweens = service<tween::Tweener>())
             tweens->move(gameObject(), to, time, tween::Ease::Linear);
         co_await engine::seconds(tranistionWait);
     }

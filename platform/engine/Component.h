@@ -26,6 +26,9 @@ public:
     Engine& engine() const;
     template <class T>
     T* getComponent() const;
+    // The engine's service T, or null; a miss is logged once (Engine::serviceFor).
+    template <class T>
+    T* service() const;
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);

@@ -1,6 +1,10 @@
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include <cxxabi.h>
 
 #include "platform/engine/LayoutLoader.h"
 
@@ -229,6 +233,22 @@ std::vector<GameObject*> Engine::roots() const {
     for (auto& r : roots_)
         if (!r->destroyed_) out.push_back(r.get());
     return out;
+}
+
+// ---------------------------------------------------------------- services
+
+namespace {
+// A type's name as written in the source ("platform::Prefs").
+std::string readableName(const std::type_index& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+}  // namespace
+
+void Engine::reportMissingService(const Component& user, const std::type_index& service) const {
+    if (!missingServices_.emplace(user.type().name, service).second) return;
+    log_.write(user.type().name + ": no " + readableName(service) + " service; it goes on without it");
 }
 
 // ---------------------------------------------------------------- scenes

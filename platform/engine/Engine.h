@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -75,6 +76,14 @@ public:
     T* service() const {
         auto it = services_.find(typeid(T));
         return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // The same on behalf of a component, which goes on without it: a missing service writes one
+    // log line naming the component's type and the service, the first time that pair misses.
+    template <class T>
+    T* serviceFor(const Component& user) const {
+        T* found = service<T>();
+        if (!found) reportMissingService(user, typeid(T));
+        return found;
     }
 
     // --- The screen tree
@@ -202,6 +211,8 @@ private:
     std::string assetsDir_;
     AppSettings settings_;
     std::unordered_map<std::type_index, void*> services_;
+    void reportMissingService(const Component& user, const std::type_index& service) const;
+    mutable std::set<std::pair<std::string, std::type_index>> missingServices_;
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
@@ -236,5 +247,10 @@ private:
     HookId nextHook_ = 1;
     int runningHooks_ = 0;
 };
+
+template <class T>
+T* Component::service() const {
+    return engine().serviceFor<T>(*this);
+}
 
 }  // namespace engine

@@ -70,7 +70,10 @@ TEST(UnlockPanels, TheVideoOperationOnlySchedulesItsDelayedCallHalfASecondLater)
         m.step(0.1);
         EXPECT_FALSE(m.cc->isInvoking(target));
     }
-    EXPECT_EQ(m.log.size(), 0u);  // every target was found and did nothing
+    // Every target was found and did nothing: no line but those of the services this world
+    // leaves out (web requests, a renderer).
+    for (const std::string& line : m.log.lines())
+        EXPECT_NE(line.find("service; it goes on without it"), std::string::npos) << line;
     EXPECT_EQ(m.admob->rewarded->shows, 0);
 }
 

@@ -75,6 +75,9 @@ MiniMain::~MiniMain() {
 
 void MiniMain::buildServices(bool withAdManager) {
     engine::Engine& e = *engine;
+    // The sound player's single-instance rule holds across the process: a world built while
+    // another one lives (a picture carried from one storage to another) keeps a player of its own.
+    if (SoundController::instance_ && &SoundController::instance_->engine() != &e) SoundController::instance_ = nullptr;
     engine::GameObject& soundObject = e.createObject("SoundController");
     music = &e.createObject("Music", &soundObject).addComponent<audio::AudioSource>();
     music->loop = true;
