@@ -3,7 +3,7 @@
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
 #include "gallery/LoadGallery.h"
-#include "gallery/PictureImport.h"
+#include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
@@ -35,6 +35,7 @@ void ImportPicture::start() {
     gameManager_ = e.findWithTag("GameManager");
     boyLook_ = e.findObjectOfType<BoyLook>();
     loader_ = e.findObjectOfType<LoadGallery>();
+    save_ = e.findObjectOfType<ScreenShotTake>();
 }
 
 void ImportPicture::AddPicture() {
@@ -49,9 +50,12 @@ void ImportPicture::CloseDropHint() { setActive(dropHint, false); }
 
 // Pictures that arrived before this screen was built wait in the inbox until now.
 void ImportPicture::update() {
+    if (pending_ && pending_->imported.commit->done()) finish();
     auto* inbox = service<platform::PictureInbox>();
     if (!inbox) return;
-    while (std::optional<platform::PictureInbox::Arrival> arrival = inbox->take()) {
+    while (!busy()) {
+        std::optional<platform::PictureInbox::Arrival> arrival = inbox->take();
+        if (!arrival) break;
         if (!arrival->bytes) {
             refuse(arrival->origin, arrival->bytes.error());
             continue;
@@ -60,16 +64,26 @@ void ImportPicture::update() {
     }
 }
 
+bool ImportPicture::busy() const { return pending_ || (save_ && save_->saving()); }
+
 void ImportPicture::bringIn(const std::string& origin, const std::string& bytes) {
     platform::Prefs* prefs = service<platform::Prefs>();
     const platform::Storage* folder = service<platform::Storage>();
     if (!prefs || !folder) return refuse(origin, "there is no storage to keep it in");
-    PictureImport import(*prefs, *folder, engine().settings().productName, limits());
-    engine::Result<PictureImport::Imported> done = import.bringIn(bytes);
-    if (!done) return refuse(origin, done.error());
+    PictureImport import(*prefs, *folder, engine().settings().productName, limits(), engine().log());
+    engine::Result<PictureImport::Imported> started = import.bringIn(bytes);
+    if (!started) return refuse(origin, started.error());
+    pending_ = Pending{origin, std::move(*started)};
+}
+
+void ImportPicture::finish() {
+    const Pending done = std::move(*pending_);
+    pending_.reset();
+    const PictureImport::Imported& i = done.imported;
+    if (!i.commit->succeeded()) return refuse(done.origin, "it could not be saved: " + i.commit->error());
     ++imported;
-    engine().log().write("import: " + origin + " is saved as " + done->kind + std::to_string(done->number) + " \"" +
-                         done->name + "\"");
+    engine().log().write("import: " + done.origin + " is saved as " + i.kind + std::to_string(i.number) + " \"" +
+                         i.name + "\"");
     setActive(dropHint, false);
     setActive(cantOpen, false);
     listNewPicture();

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gallery/CharacterChunk.h"
+#include "gallery/PictureImport.h"
 #include "platform/engine/TypeBuilder.h"
 
 class BoyLook;
 class LoadGallery;
+class ScreenShotTake;
 
 // Brings pictures from outside into the gallery. The gallery's "add a picture" control asks the
 // platform for a chooser; where there is none (the desktop) it shows how to bring one in: drop
 // it onto the window. Every picture that arrives (platform::PictureInbox) is handed to
 // PictureImport: one that carries a character becomes a saved character and its tile is added
-// to the gallery; any other is refused with a picture that says "can't open this", and the log
-// says why.
+// to the gallery once the store has committed it; any other is refused with a picture that says
+// "can't open this", and the log says why. Pictures are brought in one at a time, and not while
+// a save is under way: each takes the next number of its kind.
 class ImportPicture : public engine::ComponentOf<ImportPicture> {
 public:
     static constexpr const char* kTypeName = "ImportPicture";
@@ -39,7 +43,9 @@ protected:
     void update() override;
 
 private:
+    bool busy() const;
     void bringIn(const std::string& origin, const std::string& bytes);
+    void finish();
     void refuse(const std::string& origin, const std::string& why);
     void listNewPicture();
     bool galleryShown() const;
@@ -47,4 +53,10 @@ private:
     engine::ObjectRef gameManager_;
     engine::Ref<BoyLook> boyLook_;
     engine::Ref<LoadGallery> loader_;
+    engine::Ref<ScreenShotTake> save_;
+    struct Pending {
+        std::string origin;
+        PictureImport::Imported imported;
+    };
+    std::optional<Pending> pending_;
 };

@@ -1,10 +1,11 @@
 #include "gallery/PictureImport.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "gallery/BoyLook.h"
+#include "gallery/PictureJournal.h"
 #include "gallery/PictureNaming.h"
-#include "platform/input/Utf8.h"
+#include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PngText.h"
 #include "platform/storage/Storage.h"
@@ -14,6 +15,8 @@ namespace {
 // More suffixes than that would mean a name used hundreds of times; the kind word then serves.
 constexpr int kMostSuffixes = 1000;
 
+bool blank(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
+
 std::string visibleName(const std::string& typed) {
     // The name read back from a file name: the text before a "?" of the typed name.
     return PictureNaming::nameIn("?" + typed).value_or(typed);
@@ -22,8 +25,8 @@ std::string visibleName(const std::string& typed) {
 }  // namespace
 
 PictureImport::PictureImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
-                             CharacterLimits limits)
-    : prefs_(prefs), folder_(folder), product_(std::move(productName)), limits_(std::move(limits)) {}
+                             CharacterLimits limits, engine::Log& log)
+    : prefs_(prefs), folder_(folder), product_(std::move(productName)), limits_(std::move(limits)), log_(log) {}
 
 engine::Result<CarriedCharacter> PictureImport::read(std::string_view bytes, const CharacterLimits& limits) {
     if (bytes.size() > kMaxFileBytes)
@@ -44,40 +47,68 @@ engine::Result<PictureImport::Imported> PictureImport::bringIn(std::string_view 
     engine::Result<CarriedCharacter> character = read(bytes, limits_);
     if (!character) return engine::fail(character.error());
     const std::string& kind = character->kind;
-    const engine::Result<int> counter = CharacterRecord::counter(prefs_, kind);
-    if (!counter) return engine::fail(counter.error());
-    if (*counter >= CharacterRecord::kMaxNumber) return engine::fail("no number is left for another " + kind);
-    const int number = *counter + 1;
     // Only the text before a "?" reads back, and a new name holds none: that text is the name.
+    // The rules of a typed name hold for it; none at all is a shared picture of a character
+    // never saved.
     const std::string carried = visibleName(character->name);
-    if (engine::Status usable = checkName(kind, number, carried); !usable) return engine::fail(usable.error());
+    if (!carried.empty() && (blank(carried) || !PictureNaming::safe(carried, product_ + kind + "1?" + carried)))
+        return engine::fail("its name \"" + carried + "\" cannot be part of a file name");
+    if (!prefs_.writable()) return engine::fail("the store cannot be written (" + prefs_.readOnlyReason() + ")");
+    const engine::Result<int> number = newNumber(kind);
+    if (!number) return engine::fail(number.error());
     const std::string name = freeName(kind, carried);
-    const std::string file = PictureNaming::fileName(product_, kind, number, name);
+    const std::string file = PictureNaming::fileName(product_, kind, *number, name);
     if (!PictureNaming::safe(name, file)) return engine::fail("the name " + name + " makes too long a file name");
 
-    if (folder_.exists(file)) return engine::fail("a picture " + file + " is there already");
-    if (engine::Status written = folder_.write(file, bytes); !written)
-        return engine::fail("cannot write " + file + ": " + written.error());
-    writeRecord(*character, number, file);
-    return Imported{kind, number, visibleName(name), file};
+    engine::Result<std::string> staged = folder_.stage(bytes);
+    if (!staged) return engine::fail("cannot write the picture: " + staged.error());
+    platform::PrefsBatch changes;
+    writeRecord(changes, *character, *number, file);
+    PictureJournal moves;
+    moves.place(*staged, file);
+    moves.writeTo(changes);
+    // A save confirmed before this commit is on disk takes the number after this one.
+    prefs_.setInt(CharacterRecord::counterKey(kind), *number);
+    const platform::Storage* folder = &folder_;
+    engine::Log* log = &log_;
+    auto settled = std::make_shared<engine::Status>();
+    std::vector<std::string> named = PictureJournal::namedFiles(prefs_);
+    auto commit = prefs_.commit(
+        std::move(changes), [folder, moves, named = std::move(named), settled] { *settled = moves.settle(*folder, named); },
+        [folder, staged = *staged, settled, log](const platform::PrefsCommit& done) {
+            if (!done.succeeded()) static_cast<void>(folder->discard(staged));
+            if (!settled->ok()) log->write("saved pictures: " + settled->error());
+        });
+    return Imported{kind, *number, name, file, std::move(commit)};
 }
 
-// The rules of a name typed at a save, and no control characters: a name from outside was
-// never typed into the one-line field, which holds none.
-engine::Status PictureImport::checkName(const std::string& kind, int number, const std::string& name) const {
-    if (name.empty()) return {};
-    if (input::utf8::withoutControls(name) != name) return engine::fail("its name holds control characters");
-    if (!PictureNaming::safe(name, PictureNaming::fileName(product_, kind, number, name)))
-        return engine::fail("its name \"" + name + "\" cannot be part of a file name");
-    return {};
+// As a save numbers a new picture: above the counter and every number with a path key, and
+// past a number that a file in the folder carries (one left by a run that never committed it).
+engine::Result<int> PictureImport::newNumber(const std::string& kind) const {
+    const engine::Result<int> counter = CharacterRecord::counter(prefs_, kind);
+    if (!counter) return engine::fail("no number for a new picture: " + counter.error());
+    int n = *counter;
+    const std::vector<int> saved = CharacterRecord::numbersWithPath(prefs_, kind);
+    if (!saved.empty()) n = std::max(n, saved.back());
+    for (;;) {
+        if (n >= CharacterRecord::kMaxNumber) return engine::fail("no number is left for another " + kind);
+        ++n;
+        if (!folderHoldsNumber(kind, n)) return n;
+    }
+}
+
+bool PictureImport::folderHoldsNumber(const std::string& kind, int number) const {
+    const std::string prefix = PictureNaming::fileName(product_, kind, number, "");
+    for (const std::string& file : folder_.list())
+        if (file.starts_with(prefix)) return true;
+    return false;
 }
 
 std::string PictureImport::freeName(const std::string& kind, const std::string& carried) {
     const std::string own = carried.empty() ? kind : carried;
-    if (!nameShown(kind, visibleName(own))) return own;
-    const std::string stem = visibleName(own);
+    if (!nameShown(kind, own)) return own;
     for (int suffix = 2; suffix < kMostSuffixes; ++suffix) {
-        std::string candidate = stem + " (" + std::to_string(suffix) + ")";
+        std::string candidate = own + " (" + std::to_string(suffix) + ")";
         if (!nameShown(kind, candidate)) return candidate;
     }
     return kind + " (" + std::to_string(prefs_.getInt(CharacterRecord::counterKey(kind)) + 1) + ")";
@@ -86,25 +117,24 @@ std::string PictureImport::freeName(const std::string& kind, const std::string& 
 // As the save's name check: the live pictures of the kind, by the name read back from their
 // path keys.
 bool PictureImport::nameShown(const std::string& kind, const std::string& name) {
-    for (const int i : CharacterRecord::numbersWithPath(prefs_, kind)) {
-        const std::string path = prefs_.getString(CharacterRecord::pathKey(kind, i));
-        if (path.find(product_) == std::string::npos) continue;
-        if (PictureNaming::nameIn(path) == name) return true;
+    for (int number : CharacterRecord::numbersWithPath(prefs_, kind)) {
+        const std::string path = prefs_.getString(CharacterRecord::pathKey(kind, number));
+        if (path.find(product_) != std::string::npos && PictureNaming::nameIn(path) == name) return true;
     }
     return false;
 }
 
-// All in one frame: the store commits the counter, the path key and the record together.
-void PictureImport::writeRecord(const CarriedCharacter& character, int number, const std::string& file) {
+void PictureImport::writeRecord(platform::PrefsBatch& changes, const CarriedCharacter& character, int number,
+                                const std::string& file) const {
     const std::string& kind = character.kind;
-    prefs_.setInt(CharacterRecord::counterKey(kind), number);
-    prefs_.setString(CharacterRecord::pathKey(kind, number), file);
+    changes.setInt(CharacterRecord::counterKey(kind), number);
+    changes.setString(CharacterRecord::pathKey(kind, number), file);
     for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
         const std::string key = CharacterRecord::key(kind, number, CharacterRecord::fields()[i].code);
         if (const int* option = std::get_if<int>(&character.values[i]))
-            prefs_.setInt(key, *option);
+            changes.setInt(key, *option);
         else
-            prefs_.setString(key, std::get<std::string>(character.values[i]));
+            changes.setString(key, std::get<std::string>(character.values[i]));
     }
-    if (kind != "Girl") prefs_.setString(CharacterRecord::key(kind, number, BoyLook::kCode), character.look);
+    if (kind != "Girl") changes.setString(CharacterRecord::key(kind, number, BoyLook::kCode), character.look);
 }

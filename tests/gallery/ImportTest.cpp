@@ -38,8 +38,15 @@ struct ImportScene {
     }
     ~ImportScene() { s.m.engine->provide<platform::PictureInbox>(nullptr); }
 
+    // Hands the file in and runs frames until it is saved or refused: its commit is on disk
+    // and reported at the end of a frame, and the next frame takes the outcome.
     void bringIn(const std::string& bytes, const std::string& origin = "brought.png") {
         inbox.deliver(origin, bytes);
+        const int before = importer->imported + importer->refused;
+        for (int i = 0; i < 10 && importer->imported + importer->refused == before; ++i) {
+            s.frame();
+            s.prefs().flush();
+        }
         s.frame();
     }
 
@@ -306,7 +313,7 @@ TEST(Import, RefusedFilesChangeNothing) {
         {"a background out of range", withValue("BC", 6), "\"BC\""},
         {"a colour that is no colour", withValue("HC", std::string("red")), "\"HC\""},
         {"a name with a slash", named("a/b"), "cannot be part of a file name"},
-        {"a name with a line break", named("An\nna"), "control characters"},
+        {"a name with a line break", named("An\nna"), "cannot be part of a file name"},
         {"a name too long for a file", named(std::string(250, 'n')), "cannot be part of a file name"},
         {"a picture too large", chunkfiles::setSize(good, 5000, 5000), "beyond the limit"},
         {"a picture too wide", chunkfiles::setSize(good, 20000, 10), "beyond the limit"},
