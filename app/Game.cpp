@@ -41,9 +41,9 @@ Game::Game(const Options& options) : options_(options) {
     engine_->provide<platform::PictureInbox>(&inbox_);
     for (const std::string& file : options_.imports) inbox_.deliverFile(file);
     pictures_ = std::make_unique<render::PictureLoader>(*engine_, *storage_);
-    shareSheet_ = std::make_unique<platform::DesktopShareSheet>(*engine_, platform::DesktopShareSheet::defaultDir());
+    shareSheet_ = platform::openShareBackend(*engine_);
     engine_->provide<platform::ShareSheet>(shareSheet_.get());
-    web_ = std::make_unique<web::CurlWebClient>(*engine_);
+    web_ = platform::openWebBackend(*engine_);
     tweens_ = std::make_unique<tween::Tweener>(*engine_);
     if (!options_.probeUrl.empty()) {
         const std::string error = engine_->overrideField("CanvasController", "probeUrl", options_.probeUrl);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "PlatformBackends.h"  // the build's own backends (platform/backends/)
 #include "platform/ads/SimulatedAdNetworks.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -19,11 +20,9 @@
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
-#include "platform/share/DesktopShareSheet.h"
 #include "platform/share/PictureInbox.h"
 #include "platform/storage/Storage.h"
 #include "platform/tween/Tweener.h"
-#include "platform/web/CurlWebClient.h"
 
 namespace app {
 
@@ -50,7 +49,7 @@ public:
     render::Renderer* renderer() { return renderer_.get(); }
     render::ScreenCapture* capture() { return capture_.get(); }
     render::PictureLoader* pictures() { return pictures_.get(); }
-    platform::DesktopShareSheet* shareSheet() { return shareSheet_.get(); }
+    platform::ShareBackend* shareSheet() { return shareSheet_.get(); }
     input::ScriptedInput* scripted() { return scripted_.get(); }
     // Pictures brought in from outside (dropped onto the window, named with --import).
     platform::PictureInbox& inbox() { return inbox_; }
@@ -58,7 +57,7 @@ public:
     // Blocks until the captures, picture loads, share copies and store commits asked for so far
     // are done; their results reach the game in the next frame.
     void finishBackgroundWork();
-    web::CurlWebClient* web() { return web_.get(); }
+    platform::WebBackend* web() { return web_.get(); }
     // Finishes captures, ends the scene and hands the store's last batch to disk.
     void shutdown();
 
@@ -79,8 +78,8 @@ private:
     engine::SystemWallClock wallClock_;
     platform::PictureInbox inbox_;
     std::unique_ptr<render::PictureLoader> pictures_;
-    std::unique_ptr<platform::DesktopShareSheet> shareSheet_;
-    std::unique_ptr<web::CurlWebClient> web_;
+    std::unique_ptr<platform::ShareBackend> shareSheet_;
+    std::unique_ptr<platform::WebBackend> web_;
     std::unique_ptr<tween::Tweener> tweens_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::ScreenCapture> capture_;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/engine/Numbers.h"
+
 namespace app {
 
 const char* usage() {
@@ -34,9 +36,11 @@ bool parseSize(const std::string& s, int& w, int& h) {
            r2.ptr == s.data() + s.size() && w >= kMinSide && h >= kMinSide && w <= kMaxSide && h <= kMaxSide;
 }
 bool parseSeconds(const std::string& s, double& out) {
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     // A finite, non-negative time: "inf" and "nan" would never end the run.
-    return r.ec == std::errc{} && r.ptr == s.data() + s.size() && std::isfinite(out) && out >= 0;
+    double v = 0;
+    if (!engine::parseFiniteDouble(s, v) || v < 0) return false;
+    out = v;
+    return true;
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/engine/FieldTraits.h"
+#include "platform/engine/Numbers.h"
 #include "platform/input/ButtonBinding.h"
 #include "platform/input/ScriptedInput.h"
 
@@ -29,11 +30,7 @@ std::vector<std::string> words(const std::string& s) {
 
 // A finite number; "inf", "nan" and values beyond double's range are not one.
 bool number(const std::string& s, double& out) {
-    double v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    return engine::parseFiniteDouble(s, out);
 }
 
 bool wholeNumber(const std::string& s, long long& out) {

@@ -66,8 +66,9 @@ render::RendererOptions optionsOf(const std::string& variant) {
     render::RendererOptions o;
     // "whole": every changed frame drawn whole, as before frames kept their pixels.
     if (variant == "whole") o.keepWindowFrame = false;
-    // "threadsN": the defaults with N rasteriser threads.
-    if (variant.rfind("threads", 0) == 0) o.rasteriserThreads = std::stoi(variant.substr(7));
+    // "threadsN": the defaults with N rasteriser threads (0: llvmpipe rasterises on the thread
+    // that draws).
+    if (variant.rfind("threads", 0) == 0) setenv("LP_NUM_THREADS", variant.substr(7).c_str(), 1);
     // "budgetN": the defaults with a texture budget of N MB.
     if (variant.rfind("budget", 0) == 0) o.textureBudgetBytes = std::stoul(variant.substr(6)) << 20;
     if (variant == "today") {
@@ -228,6 +229,7 @@ int idle(const std::string& variant, bool editor) {
     if (!s.ok() || !(editor ? s.toEditor() : s.toMenu())) return 1;
     s.driver().frames(120);
     const std::uint64_t presented = s.renderer().presentedFrames();
+    const long long redrawn = s.renderer().redrawnPixels();
     const double cpu = cpuSeconds();
     const auto start = Clock::now();
     s.driver().frames(20 * 60);
@@ -236,11 +238,14 @@ int idle(const std::string& variant, bool editor) {
     const auto shown = s.renderer().presentedFrames() - presented;
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(s.renderer().sdl(), &outW, &outH);
+    const double frameArea = static_cast<double>(s.renderer().width()) * s.renderer().height();
+    const double redrawnShare =
+        shown ? static_cast<double>(s.renderer().redrawnPixels() - redrawn) / frameArea / static_cast<double>(shown) : 0.0;
     std::printf("cpu_percent=%.1f presented=%llu seconds=%.1f cpu_ms_per_frame=%.2f fps=%.1f window=%dx%d "
-                "presenter=\"%s\" lp_threads=%s\n",
+                "redrawn_share=%.3f presenter=\"%s\" lp_threads=%s\n",
                 100 * used / seconds, static_cast<unsigned long long>(shown), seconds,
                 shown ? 1000 * used / static_cast<double>(shown) : 0.0, static_cast<double>(shown) / seconds, outW,
-                outH, s.renderer().presenter().name(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-");
+                outH, redrawnShare, s.renderer().presenter().name(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-");
     return 0;
 }
 

@@ -20,7 +20,7 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 export SDL_AUDIODRIVER=dummy
-"$build/bench_window" dump-menu "$scene" | grep -q '^frames=' || { echo "peer: the menu could not be written" >&2; exit 1; }
+"$build/bench_window" dump-menu "$scene" 2>/dev/null | grep -q '^frames=' || { echo "peer: the menu could not be written" >&2; exit 1; }
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 # Fails when a figure is missing: a run that printed nothing is no measurement.

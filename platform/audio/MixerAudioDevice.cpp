@@ -2,33 +2,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <cmath>
 #include <utility>
 
+#include "platform/audio/SoundSystemNoise.h"
+
 namespace audio {
 
 namespace {
-
-// ALSA reports every failed step of opening a device on standard error itself (sixteen lines
-// on a machine without a sound card) before SDL gives up on it; the one line the game writes
-// then says all there is to say. SDL loads ALSA at run time, so its error handler is set the
-// same way, on the library SDL will use; without ALSA there is nothing to quieten.
-void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-void silenceAlsa() {
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    static const bool done = [] {
-        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
-        if (!alsa) return false;
-        auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
-        if (set) set(ignoreAlsaError);
-        return set != nullptr;  // the library stays loaded: the handler lives in it
-    }();
-    (void)done;
-}
 
 // Clip names come from layouts and scripts; they may only name files inside the sounds folder.
 bool insideSoundsFolder(const std::string& name) {
@@ -53,7 +35,7 @@ MixerAudioDevice::MixerAudioDevice(engine::Log& log, std::string soundsDir)
 MixerAudioDevice::~MixerAudioDevice() { closeOutput(); }
 
 bool MixerAudioDevice::openOutput() {
-    silenceAlsa();
+    quietenSoundSystem();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audioSubsystem_ = true;
     // Ogg support is optional: without it an .ogg clip is reported when it is first played.

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Numbers.h"
 
 namespace engine::detail {
 
@@ -31,12 +32,10 @@ bool parseInt(std::string_view s, int& out) {
 
 bool parseFloat(std::string_view s, float& out) {
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    float v = 0;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    // "inf" and "nan" parse, but no field or argument of the game means them.
-    if (r.ec != std::errc{} || r.ptr != s.data() + s.size() || s.empty() || !std::isfinite(v))
-        return false;
-    out = v;
+    double v = 0;
+    // "inf" and "nan" are refused: no field or argument of the game means them.
+    if (!engine::parseFiniteDouble(s, v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(v);
     return true;
 }
 

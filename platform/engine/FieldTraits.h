@@ -12,6 +12,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Numbers.h"
 #include "platform/engine/Ref.h"
 #include "platform/engine/Result.h"
 #include "platform/engine/TypeInfo.h"
@@ -63,11 +64,7 @@ struct FieldTraits<float> {
         return {};
     }
     static bool fromText(float& out, std::string_view s) { return detail::parseFloat(s, out); }
-    static std::string toText(const float& v) {
-        char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        return std::string(buf, r.ptr);
-    }
+    static std::string toText(const float& v) { return formatShortest(v); }
     static bool matches(const float& v, std::string_view s) {
         float x;
         return detail::parseFloat(s, x) && std::fabs(x - v) <= 1e-4f * std::max(1.0f, std::fabs(x));

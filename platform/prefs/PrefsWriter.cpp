@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #include "platform/prefs/SqliteFailure.h"
+#include "platform/storage/Durability.h"
 
 namespace platform {
 
@@ -180,10 +182,14 @@ void PrefsWriter::recycle(std::vector<Item>& items) {
     items.clear();
 }
 
+// Where the folder is a copy (the browser), the commit reaches it before anything reports it.
+void PrefsWriter::persistStoreFolder() { persistFolder(std::filesystem::path(file_).parent_path().string()); }
+
 void PrefsWriter::runOwn(OwnCommit& own) {
     engine::Status outcome = tryCommit(&own.changes);
     if (outcome) {
         kept_.clear();
+        persistStoreFolder();
         if (failing_) log_.write("prefs: saving to " + file_ + " works again");
         failing_ = false;
         if (own.afterCommit) own.afterCommit();
@@ -195,6 +201,7 @@ void PrefsWriter::commitKept() {
     const engine::Status outcome = tryCommit(nullptr);
     if (outcome) {
         kept_.clear();
+        persistStoreFolder();
         if (failing_) log_.write("prefs: saving to " + file_ + " works again");
         failing_ = false;
         return;

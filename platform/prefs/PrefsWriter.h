@@ -76,6 +76,7 @@ private:
     void absorb(const PrefsBatch& batch);
     void recycle(std::vector<Item>& items);
     void runOwn(OwnCommit& own);
+    void persistStoreFolder();
     void commitKept();
     void scheduleRetry();
     void retryWhenDue();

@@ -17,7 +17,9 @@ std::shared_ptr<std::uint8_t[]> FrameBufferPool::acquire() {
             state_->free.pop_back();
         }
     }
-    if (!buffer) buffer = std::make_unique_for_overwrite<std::uint8_t[]>(state_->bytes);
+    // Left uninitialised, as the frame overwrites every byte (make_unique_for_overwrite, which
+    // the browser build's library lacks).
+    if (!buffer) buffer.reset(new std::uint8_t[state_->bytes]);
     std::weak_ptr<State> home = state_;
     return {buffer.release(), [home](std::uint8_t* pixels) {
                 std::unique_ptr<std::uint8_t[]> owned(pixels);

@@ -163,9 +163,11 @@ engine::Status Renderer::init() {
 }
 
 int rasteriserThreadsFor(long long pixels, int cores) {
-    // About a million pixels a thread: below that, handing tiles to more threads costs more CPU
-    // than it saves (measured with the menu at 1080x1920, see the benchmark notes).
-    constexpr long long kPixelsPerThread = 1 << 20;
+    // About four million pixels a thread. Measured with the moving menu in a 1080x1920 window
+    // (bench_window idle-menu threadsN), frames redrawing what changed: 1 thread 13.5-14.9 ms of
+    // CPU a frame, 2 threads 16.0, 4 16.5, 8 15.7, 15 16.1 (and fewer frames a second): more
+    // threads only add handing over tiles.
+    constexpr long long kPixelsPerThread = 4LL << 20;
     const long long wanted = (pixels + kPixelsPerThread - 1) / kPixelsPerThread;
     return static_cast<int>(std::clamp<long long>(wanted, 1, std::max(1, std::min(cores, 4))));
 }

@@ -55,7 +55,8 @@ private:
 class ScreenCapture {
 public:
     using Callback = std::function<void(const CaptureRequest&)>;
-    static constexpr PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb,
+    // Not constexpr: a vector member is constant only in newer C++ libraries than the browser's.
+    static inline const PngEncodeOptions kCaptureEncoding{kFastPngLevel, PngChannels::Rgb,
                                                        PngRowFilter::None, {}};
 
     ScreenCapture(engine::Engine& engine, Renderer& renderer, const platform::Storage& storage,

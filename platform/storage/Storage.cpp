@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/storage/Durability.h"
+
 namespace platform {
 
 namespace {
@@ -244,18 +246,16 @@ engine::Status Storage::writeTemporary(const std::string& temporary, int fd, std
 
 engine::Status Storage::syncFolder() const {
     // Makes the rename itself durable; the new content is already in place either way.
-    const int fd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::fsync(fd) == 0;
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (!ok) return systemError("written, but cannot sync the folder", dir_, error);
-    return {};
+    return platform::syncFolder(dir_);
 }
 
 engine::Status Storage::remove(std::string_view name) const {
     const auto path = join(name);
     if (!path) return engine::fail(path.error());
     if (::unlink(path->c_str()) != 0) return systemError("cannot remove", *path);
+    // Where the folder is only a copy (the browser), the removal must reach the copy too; on a
+    // disk it needs nothing more.
+    persistFolder(dir_);
     return {};
 }
 

@@ -102,6 +102,29 @@ TEST(EndToEnd, AGirlGameOnTheEditingScreen) {
     std::filesystem::remove_all(dir);
 }
 
+// Ads are views over the game: the banner shows on screen (the script's shot) but is in
+// neither the saved picture nor anything made from it.
+TEST(EndToEnd, ASavedPictureHoldsNoAd) {
+    const std::string dir = scratch();
+    std::string out;
+    testsupport::LocalHttpServer probePage;
+    ASSERT_EQ(play(script("ad_free_picture.script"), dir, out, probePage.url(), testAds()), 0) << out;
+    // The simulated AdMob banner's own colour.
+    auto bannerPixels = [](const engine::Texture& t) {
+        int n = 0;
+        for (int y = 0; y < t.height; ++y)
+            for (int x = 0; x < t.width; ++x)
+                if (pixel(t, x, y) == engine::Color{52, 120, 230, 255}) ++n;
+        return n;
+    };
+    const engine::Texture screen = loadShot(dir + "/finished-with-banner.png");
+    EXPECT_GT(bannerPixels(screen), 320 * 50);  // the banner is up
+    const engine::Texture saved = loadShot(dir + "/storage/DressUpGirl1?Anna");
+    ASSERT_EQ(saved.width, screen.width);
+    EXPECT_EQ(bannerPixels(saved), 0);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     const std::string dir = scratch();
     std::string out;

@@ -148,6 +148,34 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdCoversTheScreenCountsDownAndOffersItsC
     EXPECT_FALSE(*closedAfterEnd);
 }
 
+// The overlay's close control and text keep their size against the game's canvas on every screen:
+// at the design width as designed, on a narrower screen smaller by the same ratio (no line
+// runs into the next), and both ads are views over the game, never in its captures.
+TEST_F(SimulatedNetworkTest, TheOverlayScalesWithTheCanvasAndIsAViewOverTheGame) {
+    struct Case {
+        int width, height;
+        float close;
+        int unitFont;
+    };
+    for (const Case& c : {Case{1080, 1920, 140, 32}, Case{720, 1280, 93.33f, 21}, Case{828, 1792, 107.33f, 25},
+                          Case{1920, 1080, 78.75f, 18}}) {
+        SCOPED_TRACE(c.width);
+        engine.settings().displayWidth = c.width;
+        engine.settings().displayHeight = c.height;
+        ads::AdDisplay display(engine, 3.0);
+        ASSERT_TRUE(display.showFullScreen({.network = "AdMob", .kind = "interstitial", .unitId = "u"}));
+        engine::GameObject* overlay = engine.findPath("AdOverlay");
+        ASSERT_TRUE(overlay);
+        EXPECT_TRUE(overlay->getComponent<render::Canvas>()->overGame);
+        EXPECT_NEAR(overlay->find("Close")->size.x, c.close, 0.01);
+        EXPECT_EQ(overlay->find("Card/Unit")->getComponent<render::Text>()->fontSize, c.unitFont);
+        const int banner = display.createBanner({.network = "AdMob", .unitId = "u"});
+        display.placeBanner(banner, {ads::BannerPlacement::Kind::Top});
+        EXPECT_TRUE(display.bannerObject(banner)->getComponent<render::Canvas>()->overGame);
+        display.closeFullScreen();
+    }
+}
+
 TEST_F(SimulatedNetworkTest, ABannerIsA320By50PointStripAtItsPlace) {
     ads::AdDisplay display(engine, 3.0);
     const int id = display.createBanner({.network = "AdMob", .unitId = "u"});

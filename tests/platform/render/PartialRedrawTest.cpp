@@ -134,3 +134,20 @@ TEST_F(PartialRedraw, NothingHiddenOrOffTheFrameIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RasteriserThreads, FollowTheFrameSizeNotTheCores) {
+    struct Case {
+        long long pixels;
+        int cores, threads;
+    };
+    for (const Case& c : {Case{1080LL * 1920, 15, 1}, Case{1440LL * 3120, 15, 2}, Case{3840LL * 2160, 15, 2},
+                          Case{7680LL * 4320, 15, 4}, Case{7680LL * 4320, 2, 2}, Case{1080LL * 1920, 1, 1},
+                          Case{0, 15, 1}}) {
+        SCOPED_TRACE(c.pixels);
+        EXPECT_EQ(render::rasteriserThreadsFor(c.pixels, c.cores), c.threads);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The browser's frame loop: the page's animation frames drive the game. Before the first
+// frame the storage folder is mounted on IndexedDB (IDBFS) and filled from it, so the game
+// starts with the store and the pictures of earlier visits.
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "app/Game.h"
+#include "app/Loops.h"
+#include "platform/engine/Clock.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/storage/Storage.h"
+
+namespace app {
+
+namespace {
+
+// Mounts IDBFS on `dir` and copies the database's files in; sets *ready to 1 when they are
+// there, 2 when the database cannot be read (the game then starts with an empty folder that
+// it cannot keep).
+EM_JS(void, dressup_mount_storage, (const char* dirPtr, int* ready), {
+    const dir = UTF8ToString(dirPtr);
+    try {
+        FS.mount(IDBFS, {}, dir);
+    } catch (e) {
+        console.error("storage: cannot mount IndexedDB on " + dir + ": " + e);
+        HEAP32[ready >> 2] = 2;
+        return;
+    }
+    FS.syncfs(true, (err) => {
+        if (err) console.error("storage: cannot read the saved files from IndexedDB: " + err);
+        HEAP32[ready >> 2] = err ? 2 : 1;
+    });
+});
+
+// Tells the page how far the game is (it hides its loading indicator at the first frame) and
+// what a frame cost, for the page's own measurements.
+EM_JS(void, dressup_report_frame, (int frame, double ms, int changed), {
+    if (Module.onGameFrame) Module.onGameFrame(frame, ms, changed !== 0);
+});
+
+// The canvas is sized by the page's style sheet; SDL reads that size back on a resize event,
+// which the first frame sends, since the window was created at the design size.
+EM_JS(void, dressup_fit_canvas, (), { window.dispatchEvent(new Event("resize")); });
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out += c;
+    }
+    return out + "\"";
+}
+
+struct Page {
+    explicit Page(const Options& o) : options(o) {}
+    Options options;
+    std::string storageDir;
+    alignas(4) int storageReady = 0;
+    std::unique_ptr<Game> game;
+    engine::RealClock clock;
+    int frames = 0;
+    bool failed = false;
+};
+
+// The folder and its parents exist before IDBFS is mounted on it.
+std::string prepareStorageDir(const Options& options) {
+    std::string dir = options.storage.empty() ? platform::Storage::defaultDir() : options.storage;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+bool startGame(Page& page) {
+    page.game = std::make_unique<Game>(page.options);
+    if (!page.game->start(true)) {
+        std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
+        return false;
+    }
+    dressup_fit_canvas();
+    return true;
+}
+
+void runFrame(Game& game, Page& page) {
+    for (SDL_Event ev; SDL_PollEvent(&ev);) {
+        game.renderer()->handle(ev);
+        game.sdlInput()->handle(ev);
+    }
+    const std::uint64_t changedBefore = game.renderer()->changedFrames();
+    const double start = emscripten_get_now();
+    game.engine().frame(page.clock.nextFrameDuration());
+    const double ms = emscripten_get_now() - start;
+    dressup_report_frame(++page.frames, ms, game.renderer()->changedFrames() != changedBefore);
+}
+
+void onAnimationFrame(void* arg) {
+    Page& page = *static_cast<Page*>(arg);
+    if (page.failed) return;
+    if (!page.game) {
+        if (page.storageReady == 0) return;  // IndexedDB still reading
+        if (!startGame(page)) {
+            page.failed = true;
+            emscripten_cancel_main_loop();
+            return;
+        }
+    }
+    runFrame(*page.game, page);
+}
+
+Page* thePage = nullptr;
+
+}  // namespace
+
+// Never returns to main(): the page's event loop runs the frames from here on, and the game
+// lives as long as the page.
+int run(const Options& options) {
+    auto* page = new Page(options);
+    thePage = page;
+    page->storageDir = prepareStorageDir(options);
+    if (page->options.storage.empty()) page->options.storage = page->storageDir;
+    dressup_mount_storage(page->storageDir.c_str(), &page->storageReady);
+    emscripten_set_main_loop_arg(onAnimationFrame, page, 0, 1);
+    return 0;
+}
+
+}  // namespace app
+
+// Where a screen object is on the page, for the page's own scripts (its tests among them): the
+// object at `path` (as a script names it) as JSON {"x","y","window","active","children"}: its
+// centre in CSS pixels of the canvas, the window's size as the game sees it, or null when there is no such object or no game yet.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_locate(const char* path) {
+    static std::string answer;
+    answer = "null";
+    app::Game* game = app::thePage ? app::thePage->game.get() : nullptr;
+    engine::GameObject* object = game ? game->engine().findPath(path) : nullptr;
+    if (!object || !game->display()) return answer.c_str();
+    const engine::Vec2 centre = input::centreOf(*object);
+    const engine::Vec2 at = game->display()->letterbox().toWindow(centre.x, centre.y);
+    std::string children;
+    for (const auto& child : object->children())
+        children += (children.empty() ? "" : ",") + app::jsonString(child->name());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(game->display()->window(), &w, &h);
+    answer = "{\"x\":" + std::to_string(at.x) + ",\"y\":" + std::to_string(at.y) +
+             ",\"window\":[" + std::to_string(w) + "," + std::to_string(h) + "]" +
+             ",\"active\":" + (object->activeInHierarchy() ? "true" : "false") + ",\"children\":[" + children + "]}";
+    return answer.c_str();
+}

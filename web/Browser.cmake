@@ -1,0 +1,51 @@
+# The browser build (emscripten), included by CMakeLists.txt. scripts/web configures it with
+# DRESSUP_WEB_DEPS, the folder of the libraries it built from Debian's sources.
+set(DRESSUP_WEB_DEPS "" CACHE PATH "the browser build's libraries (include/, lib/), made by scripts/web-deps")
+if(NOT EXISTS "${DRESSUP_WEB_DEPS}/lib/libSDL2.a")
+  message(FATAL_ERROR "DRESSUP_WEB_DEPS must name the folder scripts/web-deps built; scripts/web sets it")
+endif()
+
+# Threads: the store's writer, the picture encoder and decoders and the simulated ad networks
+# run on workers as on the desktop (a full-screen PNG encode alone takes longer than a frame),
+# so every object is built for shared memory and the page is served cross-origin isolated.
+set(BROWSER_FLAGS -pthread -fexceptions)
+add_compile_options(${BROWSER_FLAGS})
+add_link_options(${BROWSER_FLAGS})
+
+target_include_directories(dressup_deps SYSTEM INTERFACE
+  ${CMAKE_SOURCE_DIR}/web/include ${DRESSUP_WEB_DEPS}/include ${DRESSUP_WEB_DEPS}/include/SDL2
+  ${DRESSUP_WEB_DEPS}/include/freetype2)
+target_include_directories(dressup_deps INTERFACE ${CMAKE_SOURCE_DIR}/platform/backends/browser)
+foreach(lib SDL2_mixer SDL2_ttf freetype SDL2 sqlite3 spng z)
+  target_link_libraries(dressup_deps INTERFACE ${DRESSUP_WEB_DEPS}/lib/lib${lib}.a)
+endforeach()
+set(OWN_BACKENDS ${BROWSER_BACKENDS})
+set(OTHER_BACKENDS ${DESKTOP_BACKENDS})
+
+# The page around the game: the shell (canvas, title, loading indicator, the message for a
+# browser without WebGL), the web app manifest and its icon, made from the game's own pictures.
+function(dressup_browser_page target)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  set(out ${CMAKE_BINARY_DIR})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME dressup SUFFIX .js)
+  target_link_options(${target} PRIVATE
+    -sWASM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
+    -sPTHREAD_POOL_SIZE=12 -sPTHREAD_POOL_SIZE_STRICT=0
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFULL_ES2=0
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,ccall
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
+    # SDL's WebAudio output resumes its context at the first gesture with this library function.
+    # (From a file: a '$' does not pass through the build tool's quoting.)
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
+    -lidbfs.js
+    "--preload-file=${DRESSUP_ASSETS_SOURCE}/layouts@/assets/layouts"
+    "--preload-file=${DRESSUP_ASSETS_SOURCE}/pictures@/assets/pictures"
+    "--preload-file=${DRESSUP_ASSETS_SOURCE}/sounds@/assets/sounds"
+    "--preload-file=${DRESSUP_ASSETS_SOURCE}/ads@/assets/ads"
+    "--preload-file=${font}@${font}")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+            ${out}/
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/make_icons.py ${DRESSUP_ASSETS_SOURCE} ${out}
+    VERBATIM)
+endfunction()
