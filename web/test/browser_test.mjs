@@ -65,6 +65,9 @@ function browserArgs(userDataDir) {
   return args;
 }
 
+// How long one size may take in all: a few times what a loaded two-core machine needs.
+const sizeDeadlineMs = Number(process.env.DRESSUP_SIZE_SECONDS || 480) * 1000;
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function waitFor(page, what, test, timeoutMs = 60000, arg = undefined) {
@@ -265,29 +268,79 @@ async function openPage(page, url) {
   return {firstFrameMs, wallMs: Date.now() - started};
 }
 
-async function runSize(browser, url, size) {
-  const context = await browser.createIncognitoBrowserContext();
-  const page = await context.newPage();
-  try {
-    return await steps(page, url, size);
-  } catch (e) {
-    await shot(page, `${size.name}-failed.png`).catch(() => {});
-    const state = await page.evaluate(() => ({
-      log: window.dressup.log.slice(-12),
-      shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel"]
-          .filter((p) => { const o = window.dressup.locate(p); return o && o.active; }),
-    })).catch(() => ({}));
-    throw new Error(`${e.message || e} (shown: ${state.shown}; log: ${(state.log || []).join(" | ")})`);
-  } finally {
-    // A slow machine may take its time to drop the context; what it held is no longer needed.
-    await context.close().catch(() => {});
+// What the test was doing and what the page said last, for the message of a failure: a page
+// whose main thread is blocked answers nothing, so these are kept on this side as they come.
+class Trace {
+  constructor() { this.step = "starting"; this.since = Date.now(); this.lines = []; }
+  at(step) { this.step = step; this.since = Date.now(); }
+  said(line) {
+    this.lines.push(line);
+    if (this.lines.length > 25) this.lines.shift();
+  }
+  describe() {
+    return `at step "${this.step}" for ${Math.round((Date.now() - this.since) / 1000)} s; ` +
+           `last page lines: ${this.lines.join(" | ") || "none"}`;
   }
 }
 
+// Each size in its own browser, so that a page that stops answering is killed with its browser
+// and the next size still runs.
+// Each case in its own browser, so that a page that stops answering is killed with its browser
+// and the next case still runs. `body(page, trace)` runs the case on a new page.
+async function runCase(name, size, body) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
+  const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new",
+                                          protocolTimeout: sizeDeadlineMs, args: browserArgs(userDataDir),
+                                          defaultViewport: null});
+  const trace = new Trace();
+  let timer;
+  const deadline = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no end after ${sizeDeadlineMs / 1000} s ${trace.describe()}`)),
+                       sizeDeadlineMs);
+  });
+  let page = null;
+  try {
+    page = await browser.newPage();
+    page.on("console", (m) => trace.said(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => trace.said(`page error: ${e.message}`));
+    await addTestHelpers(page);
+    await page.setViewport(size);
+    return await Promise.race([body(page, trace), deadline]);
+  } catch (e) {
+    // A page that answers gets a screenshot and its own view of the game; one that does not is
+    // described from this side only.
+    const answers = page && await Promise.race([page.evaluate(() => 1).catch(() => 0), sleep(5000)]);
+    let state = {};
+    if (answers) {
+      await shot(page, `${name}-failed.png`).catch(() => {});
+      state = await page.evaluate(() => ({
+        log: window.dressup.log.slice(-12),
+        shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel",
+                "Canvas/Gallery", "Canvas/CantOpen"]
+            .filter((p) => { const o = window.dressup.locate(p); return o && o.active; }),
+      })).catch(() => ({}));
+    }
+    const seen = answers ? `shown: ${state.shown}; game log: ${(state.log || []).join(" | ")}; ${trace.describe()}`
+                         : `the page no longer answers; ${trace.describe()}`;
+    throw new Error(`${e.message || e} (${seen})`);
+  } finally {
+    clearTimeout(timer);
+    const proc = browser.process();
+    await Promise.race([browser.close().catch(() => {}), sleep(10000)]);
+    if (proc && proc.exitCode === null) proc.kill("SIGKILL");
+    fs.rmSync(userDataDir, {recursive: true, force: true});
+  }
+}
+
+// The page's errors. The site has no favicon, which the browser asks for on pages other than the
+// game's own (the test's visits to the manifest): that miss is not the game's.
 function watchErrors(page) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
-  page.on("console", (m) => { if (m.type() === "error") errors.push(`console error: ${m.text()}`); });
+  page.on("console", (m) => {
+    if (m.type() !== "error" || /\/favicon\.ico$/.test((m.location() || {}).url || "")) return;
+    errors.push(`console error: ${m.text()} ${(m.location() || {}).url || ""}`);
+  });
   return errors;
 }
 
@@ -296,18 +349,19 @@ async function checkNoErrors(page, errors) {
   if (pageErrors.length) throw new Error(pageErrors.join("; "));
 }
 
-async function steps(page, url, size) {
+async function steps(page, url, size, trace) {
+  const step = (what) => trace.at(what);
   const errors = watchErrors(page);
-  await addTestHelpers(page);
-  await page.setViewport(size);
   const name = size.name;
   const figures = {size: `${size.width}x${size.height}@${size.deviceScaleFactor}`};
 
+  step("load the page");
   const load = await openPage(page, url);
   figures.firstFrameMs = Math.round(load.firstFrameMs);
   await frames(page, 10);
   await shot(page, `${name}-1-menu.png`);
 
+  step("New Girl");
   await tap(page, size, "Canvas/MainPanel/NewGirl");
   // A first game (each size starts with empty storage) shows the tutorial hand over the
   // editor, which the first tap dismisses.
@@ -318,6 +372,7 @@ async function steps(page, url, size) {
   const half = Math.round(Math.min(size.width, size.height * 9 / 16) * 0.3);
   const head = {x: girl.x, y: girl.y - half};
   const before = await pixelsAround(page, head, half);
+  step("hair category and tile");
   await tap(page, size, "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2");
   await closeAd(page, size);
   await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
@@ -334,6 +389,7 @@ async function steps(page, url, size) {
   // Each category opened, with the longest frame it took.
   figures.longestFrameMsPerCategory = {};
   for (const cat of [1, 2, 3, 5, 6, 8, 10, 11, 0]) {
+    step(`open category ${cat}`);
     const from = await frameCount(page);
     await tap(page, size, `Canvas/ManuPanel/Cat${cat}`, `Canvas/ManuPanel/GirlBar${cat}`);
     await frames(page, 20);
@@ -342,6 +398,7 @@ async function steps(page, url, size) {
     await closeAd(page, size);
   }
 
+  step("Done, Save and a typed name");
   await tap(page, size, "Canvas/ManuPanel/Done");
   await closeAd(page, size);
   await sleep(600);
@@ -351,6 +408,7 @@ async function steps(page, url, size) {
   await shot(page, `${name}-3-name.png`);
   await endTyping(page);
   await tap(page, size, "Canvas/NamePanel/Box/Ok");
+  step("wait for \"saved\"");
   const savedUntil = Date.now() + 15000;
   for (;;) {
     const saved = await locate(page, "Canvas/Saved");
@@ -361,6 +419,7 @@ async function steps(page, url, size) {
   await shot(page, `${name}-4-saved.png`);
 
   // Still frames: nothing moves on the finished view once the flash is gone.
+  step("still frames");
   const stillFrom = await frameCount(page);
   await frames(page, 60);
   figures.frames = await page.evaluate((i) => {
@@ -379,11 +438,13 @@ async function steps(page, url, size) {
     return {changedFrames: changed.length, changedMedianMs: at(changed, 0.5), changedP95Ms: at(changed, 0.95),
             changedMaxMs: at(changed, 1), stillFrames: still.length, stillMedianMs: at(still, 0.5), stillP95Ms: at(still, 0.95)};
   });
+  step("reload");
   await page.reload({waitUntil: "domcontentloaded"});
   await waitFor(page, "the first frame after the reload", "window.dressup && window.dressup.firstFrameAt > 0");
   const again = await openPage(page, url);
   figures.reloadFirstFrameMs = Math.round(again.firstFrameMs);
   await frames(page, 5);
+  step("open the gallery");
   await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
   await closeAd(page, size);
   const tiles = await waitForTiles(page, `a gallery tile for ${typed}`, (t) => t.some((n) => /^Girl\d+$/.test(n)));
@@ -394,7 +455,11 @@ async function steps(page, url, size) {
   const picture = await page.evaluate(async () => {
     const dir = await window.dressupTest.storageDir();
     const name = Module.FS.readdir(dir).find((f) => /Girl\d/.test(f) && !/thumb/i.test(f));
-    return name ? btoa(String.fromCharCode(...Module.FS.readFile(dir + "/" + name))) : null;
+    if (!name) return null;
+    const bytes = Module.FS.readFile(dir + "/" + name);
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return btoa(text);
   });
   if (!picture) throw new Error("no saved picture in the storage folder");
   fs.writeFileSync(path.join(outDir, `${name}-saved-picture.png`), Buffer.from(picture, "base64"));
@@ -418,12 +483,14 @@ function savedPicture() {
 // A saved picture brought into an empty storage: through the gallery's "add a picture" (the
 // browser's file chooser) and dropped onto the page; a file that is no picture is refused with
 // the "can't open this" picture. The pictures brought in are still there after a reload.
-async function importScenario(page, url, size) {
+async function importScenario(page, url, size, trace) {
   const errors = watchErrors(page);
   const file = savedPicture();
+  trace.at("open the gallery");
   await openPage(page, url);
   await frames(page, 5);
   await openGallery(page, size);
+  trace.at("add a picture through the file chooser");
   const chooser = page.waitForFileChooser({timeout: 30000});
   await tap(page, size, "Canvas/Gallery/AddPicture");
   await (await chooser).accept([file]);
@@ -432,11 +499,13 @@ async function importScenario(page, url, size) {
   await frames(page, 10);
   await shot(page, "import-1-chosen.png");
 
+  trace.at("drop a picture");
   await page.evaluate((b) => window.dressupTest.drop("dropped.png", b), fs.readFileSync(file).toString("base64"));
   const saved = await waitForLog(page, "the dropped picture to be saved", /^import: dropped\.png is saved as Girl2 /);
   if (!/\(2\)"$/.test(saved)) throw new Error(`the second copy kept its name: ${saved}`);
   await waitForTiles(page, "the dropped picture's tile", (t) => t.includes("Girl2"));
 
+  trace.at("choose a file that is no picture");
   const notPicture = path.join(outDir, "not-a-picture.png");
   fs.writeFileSync(notPicture, "a letter, not a picture\n");
   const refusal = page.waitForFileChooser({timeout: 30000});
@@ -448,6 +517,7 @@ async function importScenario(page, url, size) {
   await shot(page, "import-2-refused.png");
   await tap(page, size, "Canvas/CantOpen/Box/Close");
 
+  trace.at("reload and open the gallery");
   await page.reload({waitUntil: "domcontentloaded"});
   await openPage(page, url);
   await openGallery(page, size);
@@ -460,7 +530,8 @@ async function importScenario(page, url, size) {
 
 // Storage with one saved character, brought in by a drop; then the page is left for another
 // page of the site, as a closed tab is, so that the test can damage what IndexedDB holds.
-async function storageWithOneCharacter(page, url, size) {
+async function storageWithOneCharacter(page, url, size, trace) {
+  trace.at("bring in one character by a drop");
   await openPage(page, url);
   await page.evaluate((b) => window.dressupTest.drop("saved.png", b), fs.readFileSync(savedPicture()).toString("base64"));
   await waitForLog(page, "the dropped picture to be saved", /^import: saved\.png is saved as Girl1 /);
@@ -473,9 +544,10 @@ async function storageWithOneCharacter(page, url, size) {
 
 // A saved picture whose file no longer decodes: its tile is blank, it can still be opened or
 // deleted, and the log says why.
-async function damagedPictureScenario(page, url, size) {
+async function damagedPictureScenario(page, url, size, trace) {
   const errors = watchErrors(page);
-  await storageWithOneCharacter(page, url, size);
+  await storageWithOneCharacter(page, url, size, trace);
+  trace.at("damage the picture, open the gallery");
   const damaged = await page.evaluate(() => window.dressupTest.damage("Girl1(?!.*thumb)", "no picture at all"));
   await openPage(page, url);
   await openGallery(page, size);
@@ -489,9 +561,10 @@ async function damagedPictureScenario(page, url, size) {
 
 // A store in IndexedDB that is no database: moved aside as on the desktop, the game starts with
 // an empty store and keeps it; the next visit finds that one.
-async function damagedStoreScenario(page, url, size) {
+async function damagedStoreScenario(page, url, size, trace) {
   const errors = watchErrors(page);
-  await storageWithOneCharacter(page, url, size);
+  await storageWithOneCharacter(page, url, size, trace);
+  trace.at("damage the store, open the game");
   await page.evaluate(() => window.dressupTest.damage("prefs\\.sqlite3$", "not a database ".repeat(512)));
   await openPage(page, url);
   const line = await waitForLog(page, "the store to be moved aside", /^prefs: .* is not a usable store .*; moved it to .* and started with an empty store$/);
@@ -501,6 +574,7 @@ async function damagedStoreScenario(page, url, size) {
   await waitForTiles(page, "the gallery without the lost record", (t) => t.length > 0 && !t.includes("Girl1"));
   await frames(page, 10);
   await shot(page, "damaged-store.png");
+  trace.at("reload");
   await page.reload({waitUntil: "domcontentloaded"});
   await openPage(page, url);
   await frames(page, 30);
@@ -516,31 +590,12 @@ const scenarios = [
   {name: "damaged-store", run: damagedStoreScenario},
 ];
 
-// Each scenario in a context of its own (empty storage), at the phone's size.
-async function runScenario(browser, url, scenario) {
-  const context = await browser.createIncognitoBrowserContext();
-  const page = await context.newPage();
-  try {
-    await addTestHelpers(page);
-    await page.setViewport(phone);
-    return await scenario.run(page, url, phone);
-  } catch (e) {
-    await shot(page, `${scenario.name}-failed.png`).catch(() => {});
-    const log = await page.evaluate(() => window.dressup.log.slice(-12)).catch(() => []);
-    throw new Error(`${e.message || e} (log: ${log.join(" | ")})`);
-  } finally {
-    await context.close().catch(() => {});
-  }
-}
-
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
 const {server, url} = await startServer();
-const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new", protocolTimeout: 300000,
-                                        args: browserArgs(userDataDir), defaultViewport: null});
 let passed = 0, failed = 0;
 const results = {};
-const cases = sizes.map((size) => ({name: size.name, run: () => runSize(browser, url, size)}))
-    .concat(scenarios.map((s) => ({name: s.name, run: () => runScenario(browser, url, s)})))
+// The sizes, then the scenarios (each with empty storage, at the phone's size).
+const cases = sizes.map((size) => ({name: size.name, run: () => runCase(size.name, size, (page, trace) => steps(page, url, size, trace))}))
+    .concat(scenarios.map((sc) => ({name: sc.name, run: () => runCase(sc.name, phone, (page, trace) => sc.run(page, url, phone, trace))})))
     .filter((c) => !only || only.test(c.name));
 try {
   for (const c of cases) {
@@ -555,9 +610,7 @@ try {
     }
   }
 } finally {
-  await browser.close();
   server.kill();
-  fs.rmSync(userDataDir, {recursive: true, force: true});
 }
 fs.writeFileSync(path.join(outDir, "results.json"), JSON.stringify(results, null, 2));
 console.log(`${passed} passed, ${failed} failed`);
