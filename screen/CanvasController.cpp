@@ -6,6 +6,7 @@
 #include "editor/ActiveSelectionImage.h"
 #include "editor/CategoryTable.h"
 #include "editor/GameManager.h"
+#include "editor/LayerSwitch.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/input/ButtonBinding.h"
@@ -353,13 +354,17 @@ void CanvasController::GiveReward() {
 }
 
 // The layers that the layout draws (the faces' brows and noses, the boy's) show an option through
-// the show/hide bindings of its tile: a reward shows it as a tap on the tile would.
+// the layer-switch (or show/hide) bindings of its tile: a reward shows it as a tap on the tile
+// would, without the tile's other calls.
 void CanvasController::showLayoutDrawnOption(engine::GameObject& tile) {
     const auto* button = tile.getComponent<input::Button>();
     if (!button) return;
-    std::vector<input::ButtonBinding> showHide;
-    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(showHide), input::isShowHide);
-    input::invokeBindings(engine(), showHide);
+    std::vector<input::ButtonBinding> pictures;
+    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(pictures),
+                 [](const input::ButtonBinding& b) {
+                     return input::isShowHide(b) || b.component == LayerSwitch::kTypeName;
+                 });
+    input::invokeBindings(engine(), pictures);
 }
 
 // ---------------------------------------------------------------- connectivity check
