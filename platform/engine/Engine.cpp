@@ -63,7 +63,8 @@ void Engine::goLive(GameObject& object, std::vector<Component*>& created) {
     object.live_ = true;
     if (!object.tag_.empty()) byTag_[object.tag_].push_back(&object);
     for (auto& c : object.components_) {
-        byType_[typeid(*c)].push_back(c.get());
+        const Component& component = *c;
+        byType_[typeid(component)].push_back(c.get());
         created.push_back(c.get());
     }
     for (auto& child : object.children_) goLive(*child, created);
