@@ -159,7 +159,7 @@ engine::Status checkBeforeStart(const Options& options, std::vector<std::string>
         script = std::move(*lines);
     }
     const platform::Storage storage(options.storage.empty() ? platform::Storage::defaultDir() : options.storage);
-    if (!storage.setupError().empty()) return engine::fail(storage.setupError());
+    if (!storage.setup()) return storage.setup();
     return {};
 }
 

@@ -78,11 +78,11 @@ void Engine::onComponentAdded(Component& c) {
     enable(c);
 }
 
-std::string Engine::overrideField(const std::string& typeName, const std::string& field, std::string text) {
+Status Engine::overrideField(const std::string& typeName, const std::string& field, std::string text) {
     const TypeInfo* type = registry_.find(typeName);
-    if (!type) return "no component type " + typeName;
+    if (!type) return fail("no component type " + typeName);
     const FieldInfo* f = type->field(field);
-    if (!f || !f->fromText || f->isStatic) return typeName + " has no field " + field + " that text can set";
+    if (!f || !f->fromText || f->isStatic) return fail(typeName + " has no field " + field + " that text can set");
     overrides_.push_back({type, f, std::move(text)});
     return {};
 }
