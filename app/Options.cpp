@@ -19,6 +19,7 @@ const char* usage() {
            "  --probe-url URL    web page the connectivity check retrieves\n"
            "  --ad-settings FILE settings of the simulated ad networks (fill, load time...)\n"
            "  --import FILE      bring a picture that carries its character into the gallery\n"
+           "  --check-display    say whether a window can be shown here (exit 0) or why not (exit 1)\n"
            "  --help             print this text\n"
            "  --version          print the version\n";
 }
@@ -84,6 +85,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--import") {
             if (!value(v)) return std::nullopt;
             o.imports.push_back(v);
+        } else if (a == "--check-display") {
+            o.checkDisplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

@@ -21,6 +21,7 @@ struct Options {
     std::vector<std::string> imports;  // pictures to bring into the saved characters
     bool help = false;
     bool version = false;
+    bool checkDisplay = false;  // only say whether a window can be shown here
 };
 
 // Parses the arguments (without the program name). On a bad flag returns nullopt and sets

@@ -43,23 +43,49 @@ void executable(const std::string& file, const std::string& text) {
 }
 
 // scripts/run builds the default build (build/) before it plays: it is run only from the tests
-// of that build, where the game is built already.
-TEST(RunScript, TheDemoPlaysFromAFreshStorageEveryTime) {
+// of that build, where the game is built already. With no display, or one named that cannot be
+// reached, it says why, plays the demo headless and ends.
+TEST(RunScript, WithoutADisplayTheDemoPlaysFromAFreshStorageEveryTime) {
     if (fs::path(DRESSUP_BINARY) != fs::path(kSource + "/build/dressup"))
         GTEST_SKIP() << "scripts/run builds build/, and these tests are of another build";
-    const std::string out = scratch();
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY DRESSUP_DEMO_OUT=" + out + " " + kSource + "/scripts/run";
-    // The demo taps the tutorial, which a storage that has seen it no longer shows.
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        const Ran r = shell(command);
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find(out + "/demo-finished.png\n"), std::string::npos) << r.output;
-        EXPECT_EQ(r.output.find("Was Clicked."), std::string::npos) << "the log goes to demo.log";
+    struct Case {
+        const char* environment;
+        const char* why;
+    };
+    for (const Case c : {Case{"-u DISPLAY -u WAYLAND_DISPLAY", "DISPLAY and WAYLAND_DISPLAY are not set"},
+                         Case{"-u WAYLAND_DISPLAY DISPLAY=:4041", "DISPLAY=:4041 cannot be reached"}}) {
+        SCOPED_TRACE(c.environment);
+        const std::string out = scratch();
+        const std::string command =
+            std::string("env ") + c.environment + " DRESSUP_DEMO_OUT=" + out + " " + kSource + "/scripts/run";
+        // The demo taps the tutorial, which a storage that has seen it no longer shows.
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const Ran r = shell(command);
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_NE(r.output.find(std::string("run: no window can be shown: ") + c.why), std::string::npos)
+                << r.output;
+            EXPECT_NE(r.output.find(out + "/demo-finished.png\n"), std::string::npos) << r.output;
+            EXPECT_EQ(r.output.find("Was Clicked."), std::string::npos) << "the log goes to demo.log";
+        }
+        EXPECT_FALSE(fs::exists(out + "/storage"));
+        fs::remove_all(out);
     }
-    EXPECT_FALSE(fs::exists(out + "/storage"));
-    fs::remove_all(out);
+}
+
+// The game answers whether a window can be shown, on standard output, and a run that falls back
+// to headless with nothing to drive it says so instead of looking hung.
+TEST(RunScript, TheGameSaysWhyNoWindowCanBeShown) {
+    const Ran check = shell("env -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) +
+                            " --check-display");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.output, "no window can be shown: DISPLAY=:4041 cannot be reached\n");
+    const std::string dir = scratch();
+    const Ran run = shell("env -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) + " --storage " +
+                          dir + " --scene Main --seconds 0.1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("no display: running headless"), std::string::npos) << run.output;
+    fs::remove_all(dir);
 }
 
 // The README's picture can be shot again as its script says.
