@@ -1,13 +1,17 @@
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/render/Png.h"
 
 // The scripts a newcomer runs from the README, run as they are.
 namespace {
@@ -88,15 +92,33 @@ TEST(RunScript, TheGameSaysWhyNoWindowCanBeShown) {
     fs::remove_all(dir);
 }
 
-// The README's picture can be shot again as its script says.
-TEST(PictureScript, ShootsTheReadmePicture) {
+std::string fileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The README's picture can be shot again as its script says, and the one in the tree is what
+// the game shows now (a rendering difference of a step or two in a channel aside).
+TEST(PictureScript, ShootsTheReadmePictureAsTheTreeHoldsIt) {
     const std::string dir = scratch();
     fs::create_directories(dir + "/docs");
     const Ran r = shell("cd " + dir + " && " + DRESSUP_BINARY + " --size 360x640 --storage " + dir +
                         "/storage --script " + kSource + "/docs/picture.script --probe-url http://127.0.0.1:9/" +
                         " --ad-settings " + kSource + "/tests/data/ads/quiet.json");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(fs::exists(dir + "/docs/dressup.png")) << r.output;
+    engine::Texture shot, kept;
+    ASSERT_TRUE(render::decodePng(fileBytes(dir + "/docs/dressup.png"), shot)) << r.output;
+    ASSERT_TRUE(render::decodePng(fileBytes(kSource + "/docs/dressup.png"), kept));
+    ASSERT_EQ(std::pair(shot.width, shot.height), std::pair(kept.width, kept.height));
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 4; ++c)
+            if (std::abs(int(shot.rgba[i + c]) - int(kept.rgba[i + c])) > 2) {
+                ++differing;
+                break;
+            }
+    EXPECT_LE(differing, shot.rgba.size() / 4 / 1000)
+        << "docs/dressup.png is out of date: shoot it again as docs/picture.script says";
     fs::remove_all(dir);
 }
 
