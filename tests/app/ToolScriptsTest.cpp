@@ -56,8 +56,8 @@ TEST(RunScript, WithoutADisplayTheDemoPlaysFromAFreshStorageEveryTime) {
         const char* environment;
         const char* why;
     };
-    for (const Case c : {Case{"-u DISPLAY -u WAYLAND_DISPLAY", "DISPLAY and WAYLAND_DISPLAY are not set"},
-                         Case{"-u WAYLAND_DISPLAY DISPLAY=:4041", "DISPLAY=:4041 cannot be reached"}}) {
+    for (const Case c : {Case{"-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "DISPLAY and WAYLAND_DISPLAY are not set"},
+                         Case{"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4041", "DISPLAY=:4041 cannot be reached"}}) {
         SCOPED_TRACE(c.environment);
         const std::string out = scratch();
         const std::string command =
@@ -80,12 +80,12 @@ TEST(RunScript, WithoutADisplayTheDemoPlaysFromAFreshStorageEveryTime) {
 // The game answers whether a window can be shown, on standard output, and a run that falls back
 // to headless with nothing to drive it says so instead of looking hung.
 TEST(RunScript, TheGameSaysWhyNoWindowCanBeShown) {
-    const Ran check = shell("env -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) +
+    const Ran check = shell("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) +
                             " --check-display");
     EXPECT_EQ(check.status, 1);
     EXPECT_EQ(check.output, "no window can be shown: DISPLAY=:4041 cannot be reached\n");
     const std::string dir = scratch();
-    const Ran run = shell("env -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) + " --storage " +
+    const Ran run = shell("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) + " --storage " +
                           dir + " --scene Main --seconds 0.1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("no display: running headless"), std::string::npos) << run.output;
