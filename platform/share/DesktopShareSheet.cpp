@@ -38,6 +38,33 @@ std::optional<std::string> readWhole(const std::string& path, std::string& error
     return bytes;
 }
 
+// The name in the folder that the copy takes: its own, unless another picture holds it there (the
+// share names start again at each run, and a picture shared yesterday is the user's to keep),
+// then "name (2).png", "name (3).png"... A picture that is there already under one of them keeps
+// it and is not copied twice. Empty when no name is free.
+std::string freeName(const Storage& target, const std::string& name, const std::string& bytes) {
+    constexpr int kMostCopies = 10000;
+    const auto dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = stem.size() == name.size() ? "" : name.substr(stem.size());
+    for (int n = 1; n <= kMostCopies; ++n) {
+        const std::string candidate = n == 1 ? name : stem + " (" + std::to_string(n) + ")" + extension;
+        if (!target.exists(candidate)) return candidate;
+        const engine::Result<std::string> there = target.read(candidate);
+        if (there && *there == bytes) return candidate;
+    }
+    return {};
+}
+
+// Writes the picture under a free name (or finds it there already); the name it has.
+engine::Result<std::string> copyInto(const Storage& target, const std::string& name, const std::string& bytes) {
+    const std::string free = freeName(target, name, bytes);
+    if (free.empty()) return engine::fail("no free name left for " + name);
+    if (target.exists(free)) return free;
+    if (const engine::Status written = target.write(free, bytes); !written) return engine::fail(written.error());
+    return free;
+}
+
 // Copies each file into the folder; returns the log line that reports the copies.
 std::string copyAll(const std::string& dir, const std::vector<std::string>& paths,
                     const std::vector<std::string>& others) {
@@ -49,12 +76,12 @@ std::string copyAll(const std::string& dir, const std::vector<std::string>& path
         std::string error;
         const std::optional<std::string> bytes = readWhole(path, error);
         if (bytes) {
-            const engine::Status written = target.write(baseName(path), *bytes);
-            if (written) {
-                copied += (copied.empty() ? "" : ", ") + baseName(path);
+            const engine::Result<std::string> name = copyInto(target, baseName(path), *bytes);
+            if (name) {
+                copied += (copied.empty() ? "" : ", ") + *name;
                 continue;
             }
-            error = written.error();
+            error = name.error();
         }
         failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + error;
     }

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,23 @@ TEST_F(DesktopShare, SharedFilesAreCopiedIntoThePicturesFolderAndNamedInOneLine)
     EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/1screenshot.png"), "second");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log.lines()[0], "shared to " + home / "Pictures/dressup" + ": 0screenshot.png, 1screenshot.png");
+}
+
+// Each run's shares start again at 0screenshot.png: a picture shared before keeps its file, the
+// new one takes the next free name, and the same picture shared again is not copied twice.
+TEST_F(DesktopShare, ASharedPictureNeverReplacesAnotherOne) {
+    home.write("Pictures/dressup/0screenshot.png", "yesterday");
+    home.write("Pictures/dressup/0screenshot (2).png", "the day before");
+    home.write("data/0screenshot.png", "today");
+    share({"file://" + home / "data/0screenshot.png"});
+    share({"file://" + home / "data/0screenshot.png"});
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot.png"), "yesterday");
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot (2).png"), "the day before");
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot (3).png"), "today");
+    EXPECT_FALSE(std::filesystem::exists(home / "Pictures/dressup/0screenshot (4).png"));
+    ASSERT_EQ(log.size(), 2u);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line, "shared to " + home / "Pictures/dressup" + ": 0screenshot (3).png");
 }
 
 TEST_F(DesktopShare, WhatCannotBeCopiedIsNamedInTheSameLine) {
