@@ -65,9 +65,13 @@ engine::Result<std::string> copyInto(const Storage& target, const std::string& n
     return free;
 }
 
-// Copies each file into the folder; returns the log line that reports the copies.
-std::string copyAll(const std::string& dir, const std::vector<std::string>& paths,
-                    const std::vector<std::string>& others) {
+struct Copies {
+    std::string line;  // the log line that reports them
+    bool any = false;  // at least one file was copied
+};
+
+// Copies each file into the folder.
+Copies copyAll(const std::string& dir, const std::vector<std::string>& paths, const std::vector<std::string>& others) {
     const Storage target(dir);
     std::string copied, failed;
     if (!target.setupError().empty()) failed = target.setupError();
@@ -87,16 +91,24 @@ std::string copyAll(const std::string& dir, const std::vector<std::string>& path
     }
     for (const std::string& uri : others)
         failed += (failed.empty() ? "" : "; ") + std::string("not a file: ") + uri;
-    if (paths.empty() && others.empty()) return "share: nothing to share";
+    if (paths.empty() && others.empty()) return {"share: nothing to share"};
     std::string line = copied.empty() ? std::string("share: nothing copied") : "shared to " + dir + ": " + copied;
     if (!failed.empty()) line += " (" + failed + ")";
-    return line;
+    return {line, !copied.empty()};
+}
+
+// The folder as the user knows it: under the home folder, written from "~".
+std::string shownFolder(const std::string& dir) {
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (!h.empty() && h != "/" && dir.starts_with(h + "/")) return "~" + dir.substr(h.size());
+    return dir;
 }
 
 }  // namespace
 
 DesktopShareSheet::DesktopShareSheet(engine::Engine& engine, std::string picturesDir)
-    : dir_(std::move(picturesDir)), engine_(engine), worker_("share-sheet", engine) {}
+    : dir_(std::move(picturesDir)), engine_(engine), notice_(engine), worker_("share-sheet", engine) {}
 
 std::string DesktopShareSheet::defaultDir() {
     if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && pictures[0] == '/')
@@ -114,8 +126,11 @@ void DesktopShareSheet::start(const ShareRequest& request) {
             others.push_back(uri);
     }
     worker_.post([this, dir = dir_, paths = std::move(paths), others = std::move(others)] {
-        std::string line = copyAll(dir, paths, others);
-        return [this, line = std::move(line)] { engine_.log().write(line); };
+        Copies copies = copyAll(dir, paths, others);
+        return [this, copies = std::move(copies)] {
+            engine_.log().write(copies.line);
+            notice_.show(copies.any ? "Picture copied to " + shownFolder(dir_) : "The picture could not be copied");
+        };
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Text.h"
 #include "platform/share/DesktopShareSheet.h"
 #include "tests/support/TempDir.h"
 
@@ -54,6 +56,23 @@ TEST_F(DesktopShare, ASharedPictureNeverReplacesAnotherOne) {
     ASSERT_EQ(log.size(), 2u);
     for (const std::string& line : log.lines())
         EXPECT_EQ(line, "shared to " + home / "Pictures/dressup" + ": 0screenshot (3).png");
+}
+
+// The player sees where the picture went, for a few seconds, over the game (never in a capture).
+TEST_F(DesktopShare, ANoticeOverTheGameSaysWhereThePictureWentOrThatItCouldNotBeCopied) {
+    home.write("data/0screenshot.png", "picture");
+    share({"file://" + home / "data/0screenshot.png"});
+    engine::GameObject* notice = engine.findPath("ShareNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_TRUE(notice->getComponent<render::Canvas>()->overGame);
+    EXPECT_EQ(notice->find("Text")->getComponent<render::Text>()->text, "Picture copied to " + home / "Pictures/dressup");
+    for (int i = 0; i < static_cast<int>(platform::ShareNotice::kSeconds * 60) + 2; ++i) engine.frame(1.0 / 60);
+    EXPECT_FALSE(notice->activeInHierarchy());
+
+    share({"file://" + home / "data/missing.png"});
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->find("Text")->getComponent<render::Text>()->text, "The picture could not be copied");
 }
 
 TEST_F(DesktopShare, WhatCannotBeCopiedIsNamedInTheSameLine) {
