@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,17 +23,11 @@ std::string baseName(const std::string& path) {
 }
 
 // Reads a file that the request names by its full path.
-std::optional<std::string> readWhole(const std::string& path, std::string& error) {
+engine::Result<std::string> readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (!in.is_open()) return engine::fail(std::string("cannot open: ") + std::strerror(errno));
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = "cannot read";
-        return std::nullopt;
-    }
+    if (in.bad()) return engine::fail("cannot read");
     return bytes;
 }
 
@@ -56,13 +49,16 @@ std::string freeName(const Storage& target, const std::string& name, const std::
     return {};
 }
 
-// Writes the picture under a free name (or finds it there already); the name it has.
-engine::Result<std::string> copyInto(const Storage& target, const std::string& name, const std::string& bytes) {
-    const std::string free = freeName(target, name, bytes);
-    if (free.empty()) return engine::fail("no free name left for " + name);
-    if (target.exists(free)) return free;
-    if (const engine::Status written = target.write(free, bytes); !written) return engine::fail(written.error());
-    return free;
+// Reads the file the request names and copies it into the folder under a free name (or finds it
+// there already); the name it has there.
+engine::Result<std::string> copyInto(const Storage& target, const std::string& path) {
+    const engine::Result<std::string> bytes = readWhole(path);
+    if (!bytes) return engine::fail(bytes.error());
+    const std::string name = freeName(target, baseName(path), *bytes);
+    if (name.empty()) return engine::fail("no free name left for " + baseName(path));
+    if (target.exists(name)) return name;
+    if (const engine::Status written = target.write(name, *bytes); !written) return engine::fail(written.error());
+    return name;
 }
 
 struct Copies {
@@ -74,20 +70,15 @@ struct Copies {
 Copies copyAll(const std::string& dir, const std::vector<std::string>& paths, const std::vector<std::string>& others) {
     const Storage target(dir);
     std::string copied, failed;
-    if (!target.setupError().empty()) failed = target.setupError();
+    if (!target.setup()) failed = target.setup().error();
     for (const std::string& path : paths) {
-        if (!target.setupError().empty()) break;
-        std::string error;
-        const std::optional<std::string> bytes = readWhole(path, error);
-        if (bytes) {
-            const engine::Result<std::string> name = copyInto(target, baseName(path), *bytes);
-            if (name) {
-                copied += (copied.empty() ? "" : ", ") + *name;
-                continue;
-            }
-            error = name.error();
+        if (!target.setup()) break;
+        const engine::Result<std::string> name = copyInto(target, path);
+        if (!name) {
+            failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + name.error();
+            continue;
         }
-        failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + error;
+        copied += (copied.empty() ? "" : ", ") + *name;
     }
     for (const std::string& uri : others)
         failed += (failed.empty() ? "" : "; ") + std::string("not a file: ") + uri;
