@@ -56,6 +56,9 @@ function browserArgs(userDataDir) {
   return args;
 }
 
+// How long one size may take in all: a few times what a loaded two-core machine needs.
+const sizeDeadlineMs = Number(process.env.DRESSUP_SIZE_SECONDS || 480) * 1000;
+
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 async function waitFor(page, what, test, timeoutMs = 60000) {
@@ -157,26 +160,67 @@ async function openPage(page, url) {
   return {firstFrameMs, wallMs: Date.now() - started};
 }
 
-async function runSize(browser, url, size) {
-  const context = await browser.createIncognitoBrowserContext();
-  const page = await context.newPage();
-  try {
-    return await steps(page, url, size);
-  } catch (e) {
-    await shot(page, `${size.name}-failed.png`).catch(() => {});
-    const state = await page.evaluate(() => ({
-      log: window.dressup.log.slice(-12),
-      shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel"]
-          .filter((p) => { const o = window.dressup.locate(p); return o && o.active; }),
-    })).catch(() => ({}));
-    throw new Error(`${e.message || e} (shown: ${state.shown}; log: ${(state.log || []).join(" | ")})`);
-  } finally {
-    // A slow machine may take its time to drop the context; what it held is no longer needed.
-    await context.close().catch(() => {});
+// What the test was doing and what the page said last, for the message of a failure: a page
+// whose main thread is blocked answers nothing, so these are kept on this side as they come.
+class Trace {
+  constructor() { this.step = "starting"; this.since = Date.now(); this.lines = []; }
+  at(step) { this.step = step; this.since = Date.now(); }
+  said(line) {
+    this.lines.push(line);
+    if (this.lines.length > 25) this.lines.shift();
+  }
+  describe() {
+    return `at step "${this.step}" for ${Math.round((Date.now() - this.since) / 1000)} s; ` +
+           `last page lines: ${this.lines.join(" | ") || "none"}`;
   }
 }
 
-async function steps(page, url, size) {
+// Each size in its own browser, so that a page that stops answering is killed with its browser
+// and the next size still runs.
+async function runSize(url, size) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
+  const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new",
+                                          protocolTimeout: sizeDeadlineMs, args: browserArgs(userDataDir),
+                                          defaultViewport: null});
+  const trace = new Trace();
+  let timer;
+  const deadline = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`no end after ${sizeDeadlineMs / 1000} s ${trace.describe()}`)),
+                       sizeDeadlineMs);
+  });
+  let page = null;
+  try {
+    page = await browser.newPage();
+    page.on("console", (m) => trace.said(`${m.type()}: ${m.text()}`));
+    page.on("pageerror", (e) => trace.said(`page error: ${e.message}`));
+    return await Promise.race([steps(page, url, size, trace), deadline]);
+  } catch (e) {
+    // A page that answers gets a screenshot and its own view of the game; one that does not is
+    // described from this side only.
+    const answers = page && await Promise.race([page.evaluate(() => 1).catch(() => 0), sleep(5000)]);
+    let state = {};
+    if (answers) {
+      await shot(page, `${size.name}-failed.png`).catch(() => {});
+      state = await page.evaluate(() => ({
+        log: window.dressup.log.slice(-12),
+        shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel"]
+            .filter((p) => { const o = window.dressup.locate(p); return o && o.active; }),
+      })).catch(() => ({}));
+    }
+    const seen = answers ? `shown: ${state.shown}; game log: ${(state.log || []).join(" | ")}; ${trace.describe()}`
+                         : `the page no longer answers; ${trace.describe()}`;
+    throw new Error(`${e.message || e} (${seen})`);
+  } finally {
+    clearTimeout(timer);
+    const proc = browser.process();
+    await Promise.race([browser.close().catch(() => {}), sleep(10000)]);
+    if (proc && proc.exitCode === null) proc.kill("SIGKILL");
+    fs.rmSync(userDataDir, {recursive: true, force: true});
+  }
+}
+
+async function steps(page, url, size, trace) {
+  const step = (what) => trace.at(what);
   const errors = [];
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
   page.on("console", (m) => { if (m.type() === "error") errors.push(`console error: ${m.text()}`); });
@@ -184,11 +228,13 @@ async function steps(page, url, size) {
   const name = size.name;
   const figures = {size: `${size.width}x${size.height}@${size.deviceScaleFactor}`};
 
+  step("load the page");
   const load = await openPage(page, url);
   figures.firstFrameMs = Math.round(load.firstFrameMs);
   await frames(page, 10);
   await shot(page, `${name}-1-menu.png`);
 
+  step("New Girl");
   await tap(page, size, "Canvas/MainPanel/NewGirl");
   // A first game (each size starts with empty storage) shows the tutorial hand over the
   // editor, which the first tap dismisses.
@@ -199,6 +245,7 @@ async function steps(page, url, size) {
   const half = Math.round(Math.min(size.width, size.height * 9 / 16) * 0.3);
   const head = {x: girl.x, y: girl.y - half};
   const before = await pixelsAround(page, head, half);
+  step("hair category and tile");
   await tap(page, size, "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2");
   await closeAd(page, size);
   await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
@@ -215,6 +262,7 @@ async function steps(page, url, size) {
   // Each category opened, with the longest frame it took.
   figures.longestFrameMsPerCategory = {};
   for (const cat of [1, 2, 3, 5, 6, 8, 10, 11, 0]) {
+    step(`open category ${cat}`);
     const from = await frameCount(page);
     await tap(page, size, `Canvas/ManuPanel/Cat${cat}`, `Canvas/ManuPanel/GirlBar${cat}`);
     await frames(page, 20);
@@ -223,6 +271,7 @@ async function steps(page, url, size) {
     await closeAd(page, size);
   }
 
+  step("Done, Save and a typed name");
   await tap(page, size, "Canvas/ManuPanel/Done");
   await closeAd(page, size);
   await sleep(600);
@@ -233,6 +282,7 @@ async function steps(page, url, size) {
   await frames(page, 3);
   await shot(page, `${name}-3-name.png`);
   await tap(page, size, "Canvas/NamePanel/Box/Ok");
+  step("wait for \"saved\"");
   const savedUntil = Date.now() + 15000;
   for (;;) {
     const saved = await locate(page, "Canvas/Saved");
@@ -243,6 +293,7 @@ async function steps(page, url, size) {
   await shot(page, `${name}-4-saved.png`);
 
   // Still frames: nothing moves on the finished view once the flash is gone.
+  step("still frames");
   const stillFrom = await frameCount(page);
   await frames(page, 60);
   figures.frames = await page.evaluate((i) => {
@@ -261,11 +312,13 @@ async function steps(page, url, size) {
     return {changedFrames: changed.length, changedMedianMs: at(changed, 0.5), changedP95Ms: at(changed, 0.95),
             changedMaxMs: at(changed, 1), stillFrames: still.length, stillMedianMs: at(still, 0.5), stillP95Ms: at(still, 0.95)};
   });
+  step("reload");
   await page.reload({waitUntil: "domcontentloaded"});
   await waitFor(page, "the first frame after the reload", "window.dressup && window.dressup.firstFrameAt > 0");
   const again = await openPage(page, url);
   figures.reloadFirstFrameMs = Math.round(again.firstFrameMs);
   await frames(page, 5);
+  step("open the gallery");
   await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
   await closeAd(page, size);
   const tileUntil = Date.now() + 20000;
@@ -287,16 +340,13 @@ async function steps(page, url, size) {
   return figures;
 }
 
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
 const {server, url} = await startServer();
-const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new", protocolTimeout: 300000,
-                                        args: browserArgs(userDataDir), defaultViewport: null});
 let passed = 0, failed = 0;
 const results = {};
 try {
   for (const size of sizes) {
     try {
-      results[size.name] = await runSize(browser, url, size);
+      results[size.name] = await runSize(url, size);
       passed++;
       console.log(`ok ${size.name}: ${JSON.stringify(results[size.name])}`);
     } catch (e) {
@@ -306,9 +356,7 @@ try {
     }
   }
 } finally {
-  await browser.close();
   server.kill();
-  fs.rmSync(userDataDir, {recursive: true, force: true});
 }
 fs.writeFileSync(path.join(outDir, "results.json"), JSON.stringify(results, null, 2));
 console.log(`${passed} passed, ${failed} failed`);
