@@ -476,18 +476,41 @@ bool Renderer::drawDesignFrame(FrameContent what) {
     return true;
 }
 
-// Damage in frame pixels as whole target pixels, inside the target.
+namespace {
+
+// A rectangle in frame pixels as the whole target pixels it reaches, inside the target.
+SDL_Rect toTarget(const SDL_Rect& r, const Letterbox& box, int targetW, int targetH) {
+    const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
+    const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
+    const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
+    const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The frame pixels whose draws may reach a rectangle of target pixels.
+SDL_Rect toFrame(const SDL_Rect& r, const Letterbox& box) {
+    const engine::Vec2 from = box.toDesign(static_cast<float>(r.x), static_cast<float>(r.y));
+    const engine::Vec2 to = box.toDesign(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
+    const int x0 = static_cast<int>(std::floor(from.x)), y0 = static_cast<int>(std::floor(from.y));
+    return {x0, y0, static_cast<int>(std::ceil(to.x)) - x0, static_cast<int>(std::ceil(to.y)) - y0};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+// Damage in frame pixels as whole target pixels, inside the target. Scaled, two rectangles
+// may share a target pixel: each is drawn whole, so that is drawn right twice.
 std::vector<SDL_Rect> Renderer::targetRects(const Damage& damage, const Letterbox& box, int targetW,
                                             int targetH) const {
     std::vector<SDL_Rect> out;
     for (const SDL_Rect& r : damage.rects()) {
-        const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
-        const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
-        const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
-        const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
-        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+        const SDL_Rect t = toTarget(r, box, targetW, targetH);
+        if (t.w > 0 && t.h > 0) out.push_back(t);
     }
     return out;
 }
@@ -516,7 +539,7 @@ void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box,
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderClear(renderer_);
         }
-        drawList(list, box, area, bars ? &area : nullptr, nullptr);
+        drawList(list, box, area, bars ? &area : nullptr, 0, 0);
         return;
     }
     const std::vector<SDL_Rect> regions = targetRects(*only, box, targetW, targetH);
@@ -531,15 +554,18 @@ void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box,
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        drawList(list, box, area, &region, &only->rects()[i]);
+        drawList(list, box, area, &region, targetW, targetH);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // Draws the list, each draw clipped to its mask's rectangle and to `limit` (target pixels) when
-// given; with `within` (frame pixels), only the draws that reach into it.
+// given. With a target size, `limit` is a part of the frame drawn again: only the draws that
+// reach into it are drawn, and those that lie wholly inside it need no clip of their own.
 void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
-                        const SDL_Rect* limit, const SDL_Rect* within) {
+                        const SDL_Rect* limit, int targetW, int targetH) {
+    const bool part = limit && targetW > 0;
+    const SDL_Rect within = part ? toFrame(*limit, box) : SDL_Rect{};
     const float s = box.scale;
     auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
     // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
@@ -559,12 +585,11 @@ void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& b
     bool clipping = false;
     SDL_Rect clip{};
     for (const DrawCommand& d : list) {
-        bool inside = false;  // wholly inside the damage: needs no clip of its own
-        if (within) {
+        bool inside = false;  // wholly inside the part drawn again: needs no clip of its own
+        if (part) {
             const SDL_Rect b = Damage::boundsOf(d, width_, height_);
-            if (!SDL_HasIntersection(&b, within)) continue;
-            inside = b.x >= within->x && b.y >= within->y && b.x + b.w <= within->x + within->w &&
-                     b.y + b.h <= within->y + within->h;
+            if (!SDL_HasIntersection(&b, &within)) continue;
+            inside = contains(*limit, toTarget(b, box, targetW, targetH));
         }
         const bool clips = d.clipped || (limit && !inside);
         const SDL_Rect want = clips ? clipOf(d) : SDL_Rect{};

@@ -162,7 +162,7 @@ private:
                int targetW, int targetH);
     void setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
     void drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
-                  const SDL_Rect* limit, const SDL_Rect* within);
+                  const SDL_Rect* limit, int targetW, int targetH);
 
     engine::Engine& engine_;
     Display& display_;

@@ -39,6 +39,9 @@ protected:
         label->text = "Hi";
         label->fontSize = 14;
         spinner = &image("Spinner", &ui, 30, 120, 14, 24, kBlue);
+        // Two see-through bars across each other: a pixel drawn twice would show.
+        across = &image("Across", &ui, 60, 40, 120, 8, {255, 255, 0, 150});
+        down = &image("Down", &ui, 100, 80, 8, 160, {0, 255, 255, 150});
         frame();
     }
 
@@ -71,6 +74,8 @@ public:
     render::Image* bottom = nullptr;
     render::Text* label = nullptr;
     render::Image* spinner = nullptr;
+    render::Image* across = nullptr;
+    render::Image* down = nullptr;
 };
 
 TEST_F(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
@@ -91,6 +96,11 @@ TEST_F(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
              t.top->gameObject().localPosition.y += 3.5f;
              t.bottom->gameObject().setActive(true);
              t.bottom->gameObject().localPosition.x -= 12;
+         }},
+        {"two crossing bars moved",
+         [](PartialRedraw& t) {
+             t.across->gameObject().localPosition.y += 1.5f;
+             t.down->gameObject().localPosition.x -= 2.5f;
          }},
     };
     for (const Case& c : cases) {
@@ -115,6 +125,60 @@ TEST_F(PartialRedraw, ChangesFarApartStayApart) {
     ASSERT_EQ(damage.rects().size(), 2u);
     EXPECT_LT(damage.area(), 200 * 400 / 20);
     EXPECT_TRUE(render::Damage::between(after, after, 200, 400).empty());
+}
+
+// The damage covers exactly the bounds of what changed, or a little more where changes lie close
+// together, and no pixel twice: each rectangle is cleared and drawn again once.
+TEST(DamageRects, CoverEveryChangedPixelOnceAndLittleElse) {
+    constexpr int kW = 400, kH = 600;
+    auto at = [](float x, float y, float w, float h) {
+        render::DrawCommand d{};
+        d.stamp = 1;
+        d.dst = {x, y, w, h};
+        d.color = {255, 255, 255, 255};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<render::DrawCommand> changed;
+        long long atMostExtra;  // pixels beyond the changed bounds that may be drawn again
+    };
+    const Case cases[] = {
+        {"one", {at(10, 10, 50, 50)}, 0},
+        {"crossing bars", {at(0, 100, 400, 20), at(150, 0, 20, 600)}, 0},
+        {"a title and a corner over it", {at(50, 200, 300, 100), at(20, 180, 60, 60)}, 0},
+        {"a row of small ones close together", {at(0, 500, 30, 30), at(32, 500, 30, 30), at(64, 502, 30, 30)}, 4096},
+        {"many far apart",
+         {at(0, 0, 10, 10), at(100, 0, 10, 10), at(200, 0, 10, 10), at(300, 0, 10, 10), at(0, 200, 10, 10),
+          at(100, 200, 10, 10), at(200, 200, 10, 10), at(300, 200, 10, 10), at(0, 400, 10, 10), at(100, 400, 10, 10)},
+         kW * kH / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<render::DrawCommand> before = c.changed, after;
+        for (render::DrawCommand& d : before) d.stamp = 2;  // every draw differs
+        const render::Damage damage = render::Damage::between(before, after, kW, kH);
+        std::vector<int> times(kW * kH, 0);
+        for (const SDL_Rect& r : damage.rects())
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) ++times[y * kW + x];
+        long long changedPixels = 0, twice = 0, missed = 0;
+        std::vector<bool> changed(kW * kH, false);
+        for (const render::DrawCommand& d : before) {
+            const SDL_Rect b = render::Damage::boundsOf(d, kW, kH);
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) changed[y * kW + x] = true;
+        }
+        for (int i = 0; i < kW * kH; ++i) {
+            changedPixels += changed[i];
+            twice += times[i] > 1;
+            missed += changed[i] && times[i] == 0;
+        }
+        EXPECT_EQ(missed, 0);
+        EXPECT_EQ(twice, 0);
+        EXPECT_LE(damage.area(), changedPixels + c.atMostExtra);
+        EXPECT_LE(damage.rects().size(), 3 * render::Damage::kMaxRects);
+    }
 }
 
 // What an opaque picture hides, or what lies off the frame, is not drawn at all: moving it
