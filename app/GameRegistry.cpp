@@ -11,6 +11,7 @@
 #include "editor/ActiveSelectionImage.h"
 #include "editor/ChoiceMark.h"
 #include "editor/GameManager.h"
+#include "editor/LayerSwitch.h"
 #include "editor/MoveSelection.h"
 #include "editor/SelectionImage.h"
 #include "gallery/BoyLook.h"
@@ -48,6 +49,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<GameManager>();
     registry.add<ActiveSelectionImage>();
     registry.add<ChoiceMark>();
+    registry.add<LayerSwitch>();
     registry.add<SelectionImage>();
     registry.add<MoveSelection>();
     registry.add<CanvasController>();

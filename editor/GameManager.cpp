@@ -22,19 +22,6 @@ using engine::entry;
 constexpr engine::Color kWhite{255, 255, 255, 255};
 constexpr engine::Color kPendingHomeYellow{241, 255, 0, 255};
 
-// Category numbers that have a layer here.
-enum Category {
-    kBottoms = 1,
-    kTops = 2,
-    kShoes = 3,
-    kHair = 4,
-    kEyes = 5,
-    kBackground = 6,
-    kMouth = 8,
-    kGlasses = 10,
-    kScarf = 11,
-};
-
 bool validIndex(std::size_t size, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < size;
 }
@@ -145,15 +132,11 @@ void GameManager::start() {
 }
 
 void GameManager::setStartValues() {
-    for (int* option : {&OptionNumPent, &OptionNumShirt, &OptionNumShoes, &OptionNumNose, &OptionNumEyes,
-                        &OptionNumMouth, &OptionNumHairs, &OptionNumBody, &OptionNumGlasses, &OptionNumBrows,
-                        &OptionNumBack, &OptionNumScarf, &OptionNumWings, &OptionNumAccess, &OptionNumGloves})
-        *option = -1;
-    for (std::string* code : {&OptionNumPentC, &OptionNumShirtC, &OptionNumShoesC, &OptionNumHairsC,
-                              &OptionNumEyesC, &OptionNumGlassesC, &OptionNumScarfC, &OptionNumWingsC,
-                              &OptionNumAccessC, &OptionNumGlovesC, &BackGroundColor})
-        *code = kUntinted;
-    BaseColor = kDefaultSkin;
+    for (const Category& category : categories_->categories()) {
+        category.optionIn(*this) = -1;
+        if (category.hasColour()) category.colourIn(*this) = kUntinted;
+    }
+    this->*categories_->skin() = kDefaultSkin;
 }
 
 // ---------------------------------------------------------------- outfit state and replacement
@@ -173,32 +156,19 @@ void GameManager::Replacement() {
 }
 
 // Applies the option to the category's layer and records it; an option outside the category's
-// list, or a layer the layout did not set, changes nothing.
+// list, or a layer the layout did not set, changes nothing. A category without a layer here (the
+// body, the faces the layout draws, wings, accessories, gloves) changes nothing either.
 void GameManager::applyToCategory(int category, int option) {
-    switch (category) {
-    case kBottoms:
-        return record(applyPicture(pentObject, pentSprite, option, LayerShow::HideThenShow), OptionNumPent, option);
-    case kTops:
-        return record(applyPicture(shirtObject, shirtSprite, option, LayerShow::HideThenShow), OptionNumShirt,
-                      option);
-    // Shoes, hair and mouth are shown again by a choice: once cleared (or hidden by a reset)
-    // nothing else would bring them back.
-    case kShoes:
-        return record(applyPicture(shoesObject, shoesSprite, option, LayerShow::Show), OptionNumShoes, option);
-    case kHair:
-        return record(applyPicture(hairObject, hairSprite, option, LayerShow::Show), OptionNumHairs, option);
-    case kEyes:
-        return record(applyPicture(eyeObject, eyeSprite, option, LayerShow::Keep), OptionNumEyes, option);
-    case kBackground:
-        return record(showBackground(option), OptionNumBack, option);
-    case kMouth:
-        return record(applyPicture(lipsObject, lipsSprite, option, LayerShow::Show), OptionNumMouth, option);
-    case kGlasses:
-        return record(applyPicture(glassesObject, glassesSprite, option, LayerShow::Show), OptionNumGlasses, option);
-    case kScarf:
-        return record(applyPicture(necklessObject, necklessSprite, option, LayerShow::Show), OptionNumScarf, option);
-    default:
-        return;  // body, eyebrows, nose, wings, accessories, gloves: no layer here
+    const Category* c = categories_->find(category);
+    if (!c) return;
+    switch (c->layer) {
+    case Category::Layer::Picture:
+        return record(applyPicture(this->*c->layerObject, this->*c->layerPictures, option, c->choose),
+                      c->optionIn(*this), option);
+    case Category::Layer::Backgrounds:
+        return record(showBackground(this->*c->backgrounds, option), c->optionIn(*this), option);
+    case Category::Layer::None:
+        return;
     }
 }
 
@@ -207,31 +177,31 @@ void GameManager::record(bool applied, int& optionField, int option) {
 }
 
 bool GameManager::applyPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures, int option,
-                               LayerShow show) {
+                               LayerChoice show) {
     if (!layer || !validIndex(pictures.size(), option)) return false;
     auto* sprite = layer->getComponent<render::SpriteRenderer>();
     if (!sprite) return false;
     switch (show) {
-    case LayerShow::HideThenShow:
+    case LayerChoice::HideThenShow:
         layer->setActive(false);
         sprite->sprite = pictures[option];
         layer->setActive(true);
         break;
-    case LayerShow::Show:
+    case LayerChoice::Show:
         layer->setActive(true);
         sprite->sprite = pictures[option];
         break;
-    case LayerShow::Keep:
+    case LayerChoice::Keep:
         sprite->sprite = pictures[option];
         break;
     }
     return true;
 }
 
-bool GameManager::showBackground(int option) {
-    if (!validIndex(BGs.size(), option) || !BGs[option]) return false;
-    for (engine::GameObject* background : BGs) setActive(background, false);
-    BGs[option]->setActive(true);
+bool GameManager::showBackground(const std::vector<engine::ObjectRef>& backgrounds, int option) {
+    if (!validIndex(backgrounds.size(), option) || !backgrounds[option]) return false;
+    for (engine::GameObject* background : backgrounds) setActive(background, false);
+    backgrounds[option]->setActive(true);
     return true;
 }
 
@@ -314,15 +284,20 @@ void GameManager::ResetValue() {
     // The drawn skin and background match the recorded codes, as on the first game.
     tintBodySprite(*decodeColour(kDefaultSkin));
     tintBackgrounds(kWhite);
-    showBackground(0);
-    setActive(shirtObject, false);
-    setActive(pentObject, false);
-    setPicture(hairObject, hairSprite);
-    setActive(shoesObject, false);
-    setPicture(eyeObject, eyeSprite);
-    setPicture(lipsObject, lipsSprite);
-    setActive(glassesObject, false);
-    setActive(necklessObject, false);
+    resetLayers();
+}
+
+// Each layer as a first game shows it: the first background, a hidden garment, or the first
+// picture of a layer that is always worn (hair, eyes, mouth).
+void GameManager::resetLayers() {
+    for (const Category& c : categories_->categories()) {
+        if (c.layer == Category::Layer::Backgrounds)
+            showBackground(this->*c.backgrounds, 0);
+        else if (c.layer == Category::Layer::Picture && c.reset == LayerReset::Hide)
+            setActive(this->*c.layerObject, false);
+        else if (c.layer == Category::Layer::Picture)
+            setPicture(this->*c.layerObject, this->*c.layerPictures);
+    }
 }
 
 // Puts the first picture of the list on the layer.
@@ -354,7 +329,8 @@ void GameManager::ColorChangeHairs(const std::string& color) {
     const std::optional<engine::Color> tint = decodeColour(color);
     if (!tint) return;
     const CanvasController* controller = canvasController();
-    if (!controller || controller->SelectButon != kBackground) return;
+    const Category* backgrounds = categories_->backgrounds();
+    if (!controller || !backgrounds || controller->SelectButon != backgrounds->number) return;
     tintBackgrounds(*tint);
     BackGroundColor = color;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/CategoryTable.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeBuilder.h"
@@ -12,6 +14,7 @@ namespace render {
 class Canvas;
 }
 class CanvasController;
+class CategoryTable;
 class LoadGallery;
 class ScreenShotTake;
 class SoundController;
@@ -104,6 +107,12 @@ public:
     std::string BackGroundColor = kUntinted;
     std::string BaseColor = kDefaultSkin;
 
+    // Option numbers and colour codes of the categories that the category table has and that no
+    // field above holds, under their record codes: a category added to the table is recorded,
+    // saved and reset with no field of its own.
+    std::map<std::string, int> moreOptions;
+    std::map<std::string, std::string> moreColours;
+
 private:
     // Taken when the component starts.
     engine::ObjectRef CanvasControler;
@@ -118,6 +127,10 @@ public:
 
     static constexpr const char* kUntinted = "255255255";
     static constexpr const char* kDefaultSkin = "253235229";
+
+    // The categories the editor works with: the game's own table, or another one (tests).
+    const CategoryTable& categories() const { return *categories_; }
+    void useCategories(const CategoryTable& table) { categories_ = &table; }
 
     // Outfit state and replacement.
     void Replacement();
@@ -166,7 +179,7 @@ protected:
     void start() override;
 
 private:
-    enum class LayerShow { HideThenShow, Keep, Show };
+    const CategoryTable* categories_ = &CategoryTable::game();
 
     void showTutorial();
     // The tutorial was asked for while the menu still covered the editor: it comes with the
@@ -180,8 +193,9 @@ private:
     void applyToCategory(int category, int option);
     static void record(bool applied, int& optionField, int option);
     bool applyPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures, int option,
-                      LayerShow show);
-    bool showBackground(int option);
+                      LayerChoice show);
+    static bool showBackground(const std::vector<engine::ObjectRef>& backgrounds, int option);
+    void resetLayers();
     void setPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures);
     void tintBodySprite(engine::Color colour);
     void tintBackgrounds(engine::Color colour);

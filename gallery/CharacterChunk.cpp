@@ -18,13 +18,6 @@ std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + 
 
 bool isKind(const std::string& kind) { return kind == "Girl" || kind == "Boy"; }
 
-// The category whose options the field holds, or -1 for a colour field.
-int categoryOf(std::string_view code) {
-    for (const CharacterRecord::RestoreStep& step : CharacterRecord::restoreOrder())
-        if (code == step.option) return step.category;
-    return -1;
-}
-
 bool isColourCode(const std::string& code) {
     if (code.size() != kColourLength) return false;
     for (std::size_t group = 0; group < kColourLength; group += 3) {
@@ -45,7 +38,7 @@ engine::Result<std::string> textMember(const json& object, const char* member) {
 engine::Result<CarriedCharacter::Value> fieldValue(const json& record, const CharacterRecord::Field& field) {
     const auto it = record.find(field.code);
     if (it == record.end()) return engine::fail("its record has no field " + inQuotes(field.code));
-    if (field.colour) {
+    if (field.holdsColour) {
         if (!it->is_string()) return engine::fail("its field " + inQuotes(field.code) + " is not a colour code");
         return CarriedCharacter::Value(it->get<std::string>());
     }
@@ -59,13 +52,15 @@ engine::Result<CarriedCharacter::Value> fieldValue(const json& record, const Cha
 engine::Status readRecord(const json& document, CarriedCharacter& into) {
     const auto record = document.find("record");
     if (record == document.end() || !record->is_object()) return engine::fail("it holds no record");
-    if (record->size() != CharacterRecord::kFieldCount)
+    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
+    if (record->size() != fields.size())
         return engine::fail("its record holds " + std::to_string(record->size()) + " fields, not " +
-                            std::to_string(CharacterRecord::kFieldCount));
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
-        engine::Result<CarriedCharacter::Value> value = fieldValue(*record, CharacterRecord::fields()[i]);
+                            std::to_string(fields.size()));
+    into.values.clear();
+    for (const CharacterRecord::Field& field : fields) {
+        engine::Result<CarriedCharacter::Value> value = fieldValue(*record, field);
         if (!value) return engine::fail(value.error());
-        into.values[i] = std::move(*value);
+        into.values.push_back(std::move(*value));
     }
     return {};
 }
@@ -98,12 +93,11 @@ CarriedCharacter CarriedCharacter::ofOutfit(const std::string& kind, const GameM
                                             std::string name) {
     CarriedCharacter c;
     c.kind = kind;
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
-        const CharacterRecord::Field& field = CharacterRecord::fields()[i];
-        if (field.option)
-            c.values[i] = outfit.*field.option;
+    for (const CharacterRecord::Field& field : CharacterRecord::fields()) {
+        if (field.holdsColour)
+            c.values.emplace_back(field.colourIn(outfit));
         else
-            c.values[i] = outfit.*field.colour;
+            c.values.emplace_back(field.optionIn(outfit));
     }
     c.look = std::move(look);
     c.name = std::move(name);
@@ -112,8 +106,9 @@ CarriedCharacter CarriedCharacter::ofOutfit(const std::string& kind, const GameM
 
 std::string CharacterChunk::encode(const CarriedCharacter& character) {
     json record = json::object();
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i)
-        std::visit([&](const auto& v) { record[CharacterRecord::fields()[i].code] = v; }, character.values[i]);
+    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
+    for (std::size_t i = 0; i < fields.size() && i < character.values.size(); ++i)
+        std::visit([&](const auto& v) { record[fields[i].code] = v; }, character.values[i]);
     json document = {{"format", kFormat}, {"version", kVersion}, {"kind", character.kind},
                      {"name", character.name}, {"record", record}, {"look", character.look}};
     // Invalid UTF-8 in a name is written as U+FFFD rather than refused: the picture still
@@ -158,11 +153,17 @@ engine::Result<CarriedCharacter> CharacterChunk::decode(std::string_view text) {
 }
 
 engine::Status CharacterChunk::check(const CarriedCharacter& character, const CharacterLimits& limits) {
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
-        const char* code = CharacterRecord::fields()[i].code;
+    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
+    if (character.values.size() != fields.size())
+        return engine::fail("it carries " + std::to_string(character.values.size()) + " record fields, not " +
+                            std::to_string(fields.size()));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const char* code = fields[i].code;
         if (const int* option = std::get_if<int>(&character.values[i])) {
-            const int category = categoryOf(code);
-            const int count = category >= 0 ? limits.optionCount[static_cast<std::size_t>(category)] : 0;
+            const int category = fields[i].category;
+            const int count = category >= 0 && static_cast<std::size_t>(category) < limits.optionCount.size()
+                                  ? limits.optionCount[static_cast<std::size_t>(category)]
+                                  : 0;
             if (*option < -1 || *option >= count)
                 return engine::fail("its field " + inQuotes(code) + " holds option " + std::to_string(*option) +
                                     ", outside -1 to " + std::to_string(count - 1));

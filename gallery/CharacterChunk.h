@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,7 +20,7 @@ struct CarriedCharacter {
     using Value = std::variant<int, std::string>;
 
     std::string kind;  // "Girl" or "Boy"
-    std::array<Value, CharacterRecord::kFieldCount> values;
+    std::vector<Value> values;  // one per field of CharacterRecord::fields()
     std::string look;  // the boy's look (BoyLook); empty for a girl
     std::string name;
 
@@ -31,11 +30,11 @@ struct CarriedCharacter {
 };
 
 // What an option, colour, look or name of a carried character may be in this game: the number
-// of options of each category (0 for a category without a layer that the editor changes: only
-// -1, nothing chosen, is in range there) and the number of pictures of each layer of the boy's
-// figure.
+// of options of each category, by category number (0 for a category without a layer that the
+// editor changes, or beyond the list: only -1, nothing chosen, is in range there) and the number
+// of pictures of each layer of the boy's figure.
 struct CharacterLimits {
-    std::array<int, 15> optionCount{};
+    std::vector<int> optionCount;
     std::vector<std::size_t> boyLayerPictures;
 };
 

@@ -1,64 +1,73 @@
 #include "gallery/CharacterRecord.h"
 
-#include "editor/GameManager.h"
 #include <algorithm>
 #include <charconv>
 
+#include "editor/CategoryTable.h"
+#include "editor/GameManager.h"
 #include "platform/prefs/Prefs.h"
 
-const std::array<CharacterRecord::Field, CharacterRecord::kFieldCount>& CharacterRecord::fields() {
-    using G = GameManager;
-    static const std::array<Field, kFieldCount> table{{
-        {"P", &G::OptionNumPent, nullptr},
-        {"PC", nullptr, &G::OptionNumPentC},
-        {"S", &G::OptionNumShirt, nullptr},
-        {"SC", nullptr, &G::OptionNumShirtC},
-        {"H", &G::OptionNumHairs, nullptr},
-        {"HC", nullptr, &G::OptionNumHairsC},
-        {"SH", &G::OptionNumShoes, nullptr},
-        {"SHC", nullptr, &G::OptionNumShoesC},
-        {"E", &G::OptionNumEyes, nullptr},
-        {"EC", nullptr, &G::OptionNumEyesC},
-        {"G", &G::OptionNumGlasses, nullptr},
-        {"GC", nullptr, &G::OptionNumGlassesC},
-        {"BR", &G::OptionNumBrows, nullptr},
-        {"N", &G::OptionNumNose, nullptr},
-        {"B", &G::OptionNumBody, nullptr},
-        {"M", &G::OptionNumMouth, nullptr},
-        {"BC", &G::OptionNumBack, nullptr},
-        {"SCAR", &G::OptionNumScarf, nullptr},
-        {"SCARC", nullptr, &G::OptionNumScarfC},
-        {"WINGS", &G::OptionNumWings, nullptr},
-        {"WINGSC", nullptr, &G::OptionNumWingsC},
-        {"ACCS", &G::OptionNumAccess, nullptr},
-        {"ACCSC", nullptr, &G::OptionNumAccessC},
-        {"GLO", &G::OptionNumGloves, nullptr},
-        {"GLOC", nullptr, &G::OptionNumGlovesC},
-        {kSkinCode, nullptr, &G::BaseColor},
-        {kBackgroundColourCode, nullptr, &G::BackGroundColor},
-    }};
+std::vector<CharacterRecord::Field> CharacterRecord::fieldsOf(const CategoryTable& table) {
+    std::vector<Field> fields;
+    std::vector<Field> last;
+    for (int number : table.recordOrder()) {
+        const Category& c = *table.find(number);
+        fields.push_back({c.code.c_str(), c.option, nullptr, c.number, false});
+        if (c.hasColour()) (c.colourLast ? last : fields).push_back({c.colourCode.c_str(), nullptr, c.colour, c.number, true});
+    }
+    fields.push_back({table.skinCode().c_str(), nullptr, table.skin(), -1, true});
+    fields.insert(fields.end(), last.begin(), last.end());
+    return fields;
+}
+
+const std::vector<CharacterRecord::Field>& CharacterRecord::fields() {
+    static const std::vector<Field> table = fieldsOf(CategoryTable::game());
     return table;
 }
 
-const std::array<CharacterRecord::RestoreStep, 15>& CharacterRecord::restoreOrder() {
-    static const std::array<RestoreStep, 15> steps{{
-        {"P", 1, "PC"},
-        {"S", 2, "SC"},
-        {"H", 4, "HC"},
-        {"SH", 3, "SHC"},
-        {"E", 5, "EC"},
-        {"G", 10, "GC"},
-        {"BR", 7, nullptr},
-        {"N", 9, nullptr},
-        {"B", 0, nullptr},
-        {"M", 8, nullptr},
-        {"BC", 6, nullptr},
-        {"SCAR", 11, "SCARC"},
-        {"WINGS", 12, "WINGSC"},
-        {"ACCS", 13, "ACCSC"},
-        {"GLO", 14, "GLOC"},
-    }};
+std::size_t CharacterRecord::layerFieldCount(const std::vector<Field>& fields) {
+    const auto skin = std::find_if(fields.begin(), fields.end(), [](const Field& f) { return f.category < 0; });
+    return static_cast<std::size_t>(skin - fields.begin());
+}
+
+std::vector<CharacterRecord::RestoreStep> CharacterRecord::restoreOrderOf(const CategoryTable& table) {
+    std::vector<RestoreStep> steps;
+    for (int number : table.recordOrder()) {
+        const Category& c = *table.find(number);
+        steps.push_back({c.code.c_str(), c.number, c.hasColour() && !c.colourLast ? c.colourCode.c_str() : nullptr});
+    }
     return steps;
+}
+
+const std::vector<CharacterRecord::RestoreStep>& CharacterRecord::restoreOrder() {
+    static const std::vector<RestoreStep> steps = restoreOrderOf(CategoryTable::game());
+    return steps;
+}
+
+int CharacterRecord::Field::optionIn(const GameManager& outfit) const {
+    if (option) return outfit.*option;
+    const auto it = outfit.moreOptions.find(code);
+    return it == outfit.moreOptions.end() ? -1 : it->second;
+}
+
+std::string CharacterRecord::Field::colourIn(const GameManager& outfit) const {
+    if (colour) return outfit.*colour;
+    const auto it = outfit.moreColours.find(code);
+    return it == outfit.moreColours.end() ? std::string(GameManager::kUntinted) : it->second;
+}
+
+void CharacterRecord::Field::set(GameManager& outfit, int value) const {
+    if (option)
+        outfit.*option = value;
+    else
+        outfit.moreOptions[code] = value;
+}
+
+void CharacterRecord::Field::set(GameManager& outfit, const std::string& value) const {
+    if (colour)
+        outfit.*colour = value;
+    else
+        outfit.moreColours[code] = value;
 }
 
 std::string CharacterRecord::kindWord(int character) { return character == 1 ? "Girl" : "Boy"; }
@@ -100,17 +109,19 @@ std::vector<int> CharacterRecord::numbersWithPath(platform::Prefs& prefs, const 
     return numbers;
 }
 
-void CharacterRecord::write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit) {
-    for (const Field& field : fields()) {
+void CharacterRecord::write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit,
+                            const std::vector<Field>& fields) {
+    for (const Field& field : fields) {
         const std::string k = key(kind, number, field.code);
-        if (field.option)
-            batch.setInt(k, outfit.*field.option);
+        if (field.holdsColour)
+            batch.setString(k, field.colourIn(outfit));
         else
-            batch.setString(k, outfit.*field.colour);
+            batch.setInt(k, field.optionIn(outfit));
     }
 }
 
-void CharacterRecord::writeDeleted(platform::PrefsBatch& batch, const std::string& kind, int number) {
-    for (std::size_t i = 0; i < kLayerFieldCount; ++i) batch.setInt(key(kind, number, fields()[i].code), -1);
+void CharacterRecord::writeDeleted(platform::PrefsBatch& batch, const std::string& kind, int number,
+                                   const std::vector<Field>& fields) {
+    for (std::size_t i = 0; i < layerFieldCount(fields); ++i) batch.setInt(key(kind, number, fields[i].code), -1);
     batch.erase(pathKey(kind, number));
 }

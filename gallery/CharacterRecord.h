@@ -1,18 +1,19 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/engine/Result.h"
 
+class CategoryTable;
 class GameManager;
 namespace platform {
 class Prefs;
 class PrefsBatch;
 }  // namespace platform
 
-// The saved-character record in the store: 27 values under keys of the form kind word, record
+// The saved-character record in the store: 27 values (one or two per category of the category
+// table, and the skin) under keys of the form kind word, record
 // number, field code ("Girl12SCARC"), the picture path key that links the number to its file
 // ("GirlPath12"), and the per-kind counters of allocated numbers ("GirlNum"). A record is always
 // written whole in one commit, with its path key and counter.
@@ -21,30 +22,37 @@ class PrefsBatch;
 // stored counter outside 0 to kMaxNumber is refused, never used.
 class CharacterRecord {
 public:
-    // One field: its code and the outfit field of GameManager it holds, an option number or a
-    // colour code (exactly one of the two is set).
+    // One field: its code, its category (-1 for the skin) and where the outfit holds it: an
+    // option number or a colour code. The member pointers are the declared fields of GameManager
+    // (both null for a category that has none; Category::optionIn and colourIn reach every one).
     struct Field {
         const char* code;
         int GameManager::*option;
         std::string GameManager::*colour;
+        int category;
+        bool holdsColour;
+
+        int optionIn(const GameManager& outfit) const;
+        std::string colourIn(const GameManager& outfit) const;
+        void set(GameManager& outfit, int value) const;
+        void set(GameManager& outfit, const std::string& value) const;
     };
-    static constexpr std::size_t kFieldCount = 27;
-    // The fields in the order they are written; the first 25 are the layers' options and
-    // colours, the last two the skin and background colours.
-    static const std::array<Field, kFieldCount>& fields();
-    static constexpr std::size_t kLayerFieldCount = 25;
+    // The fields in the order they are written, as the category table gives them: each category
+    // of the record order with its colour after it, then the skin, then the colours written last
+    // (the background's). The layer fields come first: every field but the skin and those last.
+    static const std::vector<Field>& fields();
+    static std::vector<Field> fieldsOf(const CategoryTable& table);
+    static std::size_t layerFieldCount(const std::vector<Field>& fields = CharacterRecord::fields());
 
     // One step of a restore: the option field, the category it is replayed under and the colour
-    // field applied after it (null when the layer has none).
+    // field applied after it (null when the layer has none, or its colour comes last).
     struct RestoreStep {
         const char* option;
         int category;
         const char* colour;
     };
-    static const std::array<RestoreStep, 15>& restoreOrder();
-    static constexpr const char* kSkinCode = "BaseColor";
-    static constexpr const char* kBackgroundColourCode = "BackGColor";
-    static constexpr int kBackgroundCategory = 6;
+    static const std::vector<RestoreStep>& restoreOrder();
+    static std::vector<RestoreStep> restoreOrderOf(const CategoryTable& table);
 
     static constexpr int kMaxNumber = 2147483646;
 
@@ -62,9 +70,11 @@ public:
     // whatever the counter says.
     static std::vector<int> numbersWithPath(platform::Prefs& prefs, const std::string& kind);
 
-    // Writes the 27 fields of the outfit under the number.
-    static void write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit);
-    // Leaves the record in its deleted form: the 25 layer fields hold the integer -1, the two
-    // colour codes stay, and the path key is gone.
-    static void writeDeleted(platform::PrefsBatch& batch, const std::string& kind, int number);
+    // Writes the fields of the outfit (27 in the game's table) under the number.
+    static void write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit,
+                      const std::vector<Field>& fields = CharacterRecord::fields());
+    // Leaves the record in its deleted form: the layer fields (25) hold the integer -1, the skin
+    // and background colour codes stay, and the path key is gone.
+    static void writeDeleted(platform::PrefsBatch& batch, const std::string& kind, int number,
+                             const std::vector<Field>& fields = CharacterRecord::fields());
 };

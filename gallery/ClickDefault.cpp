@@ -46,7 +46,6 @@ constexpr std::array<SampleStep, 9> kBoySample{{
     {10, 9, ""},
 }};
 
-constexpr int kGlovesButton = 14;
 constexpr const char* kGirlFlag = "DeleteDefaultGirl";
 constexpr const char* kBoyFlag = "DeleteDefaultBoy";
 
@@ -106,7 +105,7 @@ void ClickDefault::defaltPic(int num) {
         engine().log().write("maleee");
         closeGallery();
         if (controller) {
-            setActive(entry(controller->UIButtons, kGlovesButton), false);
+            controller->hideButtonsOffBoysBars();
             controller->character = 2;
         }
         sample = &kBoySample;

@@ -139,13 +139,17 @@ void ClickPicture::restoreRecord(const std::string& kind, CanvasController& cont
             step.colour ? store->getString(CharacterRecord::key(kind, Number, step.colour)) : std::string();
         replay(controller, outfit, step.category, option, colour);
     }
-    const std::string skin = store->getString(CharacterRecord::key(kind, Number, CharacterRecord::kSkinCode));
-    if (!skin.empty()) outfit.BAseColorChange(skin);
-    const std::string background =
-        store->getString(CharacterRecord::key(kind, Number, CharacterRecord::kBackgroundColourCode));
-    if (!background.empty()) {
-        controller.SelectButon = CharacterRecord::kBackgroundCategory;
-        outfit.ColorChangeHairs(background);
+    // Then the skin, and the colours that come last (the background's) under their category.
+    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
+    for (std::size_t i = CharacterRecord::layerFieldCount(); i < fields.size(); ++i) {
+        const std::string colour = store->getString(CharacterRecord::key(kind, Number, fields[i].code));
+        if (colour.empty()) continue;
+        if (fields[i].category < 0) {
+            outfit.BAseColorChange(colour);
+            continue;
+        }
+        controller.SelectButon = fields[i].category;
+        outfit.ColorChangeHairs(colour);
     }
     if (!girl && boyLook_) boyLook_->restore(*store, Number);
 }

@@ -14,8 +14,6 @@ namespace {
 
 using engine::setActive;
 
-int count(std::size_t n) { return static_cast<int>(n); }
-
 }  // namespace
 
 void ImportPicture::describe(engine::TypeBuilder<ImportPicture>& t) {
@@ -110,19 +108,15 @@ bool ImportPicture::galleryShown() const {
     return Gallery && Gallery->activeInHierarchy() && !(MainPanel && MainPanel->activeInHierarchy());
 }
 
+// Each category's options are those its layer has here; the table says which layer that is.
 CharacterLimits ImportPicture::limits() const {
     CharacterLimits limits;
     if (const GameManager* g = gameManager_ ? gameManager_->getComponent<GameManager>() : nullptr) {
-        auto& n = limits.optionCount;
-        n[1] = count(g->pentSprite.size());
-        n[2] = count(g->shirtSprite.size());
-        n[3] = count(g->shoesSprite.size());
-        n[4] = count(g->hairSprite.size());
-        n[5] = count(g->eyeSprite.size());
-        n[6] = count(g->BGs.size());
-        n[8] = count(g->lipsSprite.size());
-        n[10] = count(g->glassesSprite.size());
-        n[11] = count(g->necklessSprite.size());
+        for (const Category& category : g->categories().categories()) {
+            const auto number = static_cast<std::size_t>(category.number);
+            if (limits.optionCount.size() <= number) limits.optionCount.resize(number + 1, 0);
+            limits.optionCount[number] = category.optionCount(*g);
+        }
     }
     if (boyLook_) limits.boyLayerPictures = boyLook_->pictureCounts();
     return limits;

@@ -129,8 +129,9 @@ void PictureImport::writeRecord(platform::PrefsBatch& changes, const CarriedChar
     const std::string& kind = character.kind;
     changes.setInt(CharacterRecord::counterKey(kind), number);
     changes.setString(CharacterRecord::pathKey(kind, number), file);
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
-        const std::string key = CharacterRecord::key(kind, number, CharacterRecord::fields()[i].code);
+    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
+    for (std::size_t i = 0; i < fields.size() && i < character.values.size(); ++i) {
+        const std::string key = CharacterRecord::key(kind, number, fields[i].code);
         if (const int* option = std::get_if<int>(&character.values[i]))
             changes.setInt(key, *option);
         else

@@ -4,7 +4,9 @@
 
 #include "ads/AdManager.h"
 #include "editor/ActiveSelectionImage.h"
+#include "editor/CategoryTable.h"
 #include "editor/GameManager.h"
+#include "editor/LayerSwitch.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/input/ButtonBinding.h"
@@ -25,15 +27,10 @@ using engine::entry;
 
 constexpr engine::Color kOtherCategory{255, 255, 255, 150};
 constexpr engine::Color kSelectedCategory{241, 255, 0, 255};
-constexpr int kGlovesButton = 14;
 constexpr int kFigureCount = 5;
 constexpr int kTallDisplayHeight = 1792;
 // A rewarded tile's ring is drawn smaller than a tapped tile's (0.6).
 constexpr float kRewardRingScale = 0.4f;
-
-// Written to 0 while the "Items" gate is not 1, in this order.
-constexpr const char* kResetOrder[] = {"Hlock", "Elock", "Mlock", "Tlock", "Block",
-                                       "Nlock", "EBlock", "Slock", "SDlock"};
 
 }  // namespace
 
@@ -114,7 +111,7 @@ void CanvasController::start() {
 void CanvasController::resetLockCountsUnlessKept() {
     platform::Prefs* prefs = service<platform::Prefs>();
     if (!prefs || prefs->getInt("Items") == 1) return;
-    for (const char* key : kResetOrder) prefs->setInt(key, 0);
+    for (int category : categories_->lockResetOrder()) prefs->setInt(categories_->find(category)->lock->key, 0);
 }
 
 // ---------------------------------------------------------------- category and character selection
@@ -136,7 +133,7 @@ void CanvasController::SelectedButton(int buton) {
     if (character == 2) {
         hideAll(ShowBar);
         showOnly(ShowBar1, buton);
-        setButtonActive(kGlovesButton, false);
+        hideButtonsOffBoysBars();
     }
     SelectButon = buton;
 }
@@ -176,6 +173,12 @@ void CanvasController::CharacterButtonActive(int chr1) {
         setButtonActive(15, false);
     }
     SetPlayGround();
+}
+
+// The buttons of the categories the boy has no bar for (gloves) go with each of his bars.
+void CanvasController::hideButtonsOffBoysBars() {
+    for (const Category& category : categories_->categories())
+        if (category.hiddenWithBoysBar) setButtonActive(category.number, false);
 }
 
 void CanvasController::setButtonActive(int index, bool active) { setActive(entry(UIButtons, index), active); }
@@ -224,19 +227,14 @@ void CanvasController::plusButtonBress() {
 // ---------------------------------------------------------------- item locks
 
 void CanvasController::unlockItems() {
-    static constexpr LockKey kApplyOrder[] = {
-        {"Hlock", &CanvasController::HairsLock},     {"Elock", &CanvasController::EyesLock},
-        {"Mlock", &CanvasController::MouthLock},     {"EBlock", &CanvasController::EyeBrowsLock},
-        {"Tlock", &CanvasController::TopsLock},      {"Block", &CanvasController::BottomsLock},
-        {"Slock", &CanvasController::ShoesLock},     {"SDlock", &CanvasController::ShadesLock},
-        {"Nlock", &CanvasController::NoseLock},
-    };
-    for (const LockKey& lock : kApplyOrder) {
-        const std::vector<engine::ObjectRef>& overlays = this->*lock.overlays;
+    for (int category : categories_->lockApplyOrder()) {
+        const Category& c = *categories_->find(category);
+        const std::vector<engine::ObjectRef>* overlays = c.overlaysIn(*this);
+        if (!overlays) continue;
         // A count beyond the array unlocks the whole array; counting down from a huge stored
         // count one by one would only stall the start-up.
-        const long long count = std::min<long long>(prefsInt(lock.key), static_cast<long long>(overlays.size()));
-        for (long long i = count; i >= 1; --i) setActive(overlays[static_cast<std::size_t>(i - 1)], false);
+        const long long count = std::min<long long>(prefsInt(c.lock->key), static_cast<long long>(overlays->size()));
+        for (long long i = count; i >= 1; --i) setActive((*overlays)[static_cast<std::size_t>(i - 1)], false);
     }
 }
 
@@ -327,18 +325,8 @@ void CanvasController::InAppPREActive() { setActive(InappPremium, true); }
 void CanvasController::InAppPREDeactive() { setActive(InappPremium, false); }
 
 const std::vector<engine::ObjectRef>* CanvasController::lockOverlaysOf(int category) const {
-    switch (category) {
-        case 1: return &BottomsLock;
-        case 2: return &TopsLock;
-        case 3: return &ShoesLock;
-        case 4: return &HairsLock;
-        case 5: return &EyesLock;
-        case 7: return &EyeBrowsLock;
-        case 8: return &MouthLock;
-        case 9: return &NoseLock;
-        case 10: return &ShadesLock;
-        default: return nullptr;
-    }
+    const Category* c = categories_->find(category);
+    return c ? c->overlaysIn(*this) : nullptr;
 }
 
 // Unlocks overlay numberUnlock of the current category and applies the option it covers, as a
@@ -366,13 +354,17 @@ void CanvasController::GiveReward() {
 }
 
 // The layers that the layout draws (the faces' brows and noses, the boy's) show an option through
-// the show/hide bindings of its tile: a reward shows it as a tap on the tile would.
+// the layer-switch (or show/hide) bindings of its tile: a reward shows it as a tap on the tile
+// would, without the tile's other calls.
 void CanvasController::showLayoutDrawnOption(engine::GameObject& tile) {
     const auto* button = tile.getComponent<input::Button>();
     if (!button) return;
-    std::vector<input::ButtonBinding> showHide;
-    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(showHide), input::isShowHide);
-    input::invokeBindings(engine(), showHide);
+    std::vector<input::ButtonBinding> pictures;
+    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(pictures),
+                 [](const input::ButtonBinding& b) {
+                     return input::isShowHide(b) || b.component == LayerSwitch::kTypeName;
+                 });
+    input::invokeBindings(engine(), pictures);
 }
 
 // ---------------------------------------------------------------- connectivity check

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "editor/CategoryTable.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeBuilder.h"
 
@@ -67,6 +69,16 @@ public:
     // The local scale of the first two figures on displays exactly 1792 pixels high, in this
     // engine's units (the layout's figures are drawn at about 0.8).
     float tallDisplayFigureScale = 0.9f;
+
+    // The lock overlays of lockable categories that the category table has and that no array
+    // above holds, under their lock keys.
+    std::map<std::string, std::vector<engine::ObjectRef>> moreLockOverlays;
+
+    // The categories the controller works with: the game's own table, or another one (tests).
+    const CategoryTable& categories() const { return *categories_; }
+    void useCategories(const CategoryTable& table) { categories_ = &table; }
+    // Hides the buttons of the categories that go whenever a bar of the boy is selected (gloves).
+    void hideButtonsOffBoysBars();
 
     // Category and character selection.
     void SelectedButton(int buton);
@@ -139,10 +151,7 @@ private:
     void openUnlockPanel(engine::ObjectRef& panel, int n);
     void showLayoutDrawnOption(engine::GameObject& tile);
 
-    struct LockKey {
-        const char* key;
-        std::vector<engine::ObjectRef> CanvasController::*overlays;
-    };
+    const CategoryTable* categories_ = &CategoryTable::game();
 
     void resetLockCountsUnlessKept();
     int prefsInt(const std::string& key, int def = 0) const;

@@ -266,6 +266,11 @@ def show(node, on=True):
     return bind(node, "GameObject", "SetActive", on)
 
 
+def switched(layer):
+    """A layer object whose children are its pictures: one LayerSwitch binding picks the shown one."""
+    return layer.comp("LayerSwitch")
+
+
 def image(node, picture=None, color=None, raycast=True):
     fields = {}
     if picture:
@@ -360,6 +365,7 @@ class MainScreen:
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
         bgc = Node("Backgrounds", W / 2, H / 2, W, H)
         bgc.comp("Canvas", renderMode="camera", sortingOrder=-1)
+        switched(bgc)
         self.roots.append(bgc)
         self.bgs = []
         for i in range(6):
@@ -531,7 +537,7 @@ class MainScreen:
     def layer_group(self, name, parent, stem, count, start, tints=None):
         """A group of one layer's pictures, each on its own object; the shown one is the choice."""
         fx, fy = FIGURE
-        group = Node(name, fx, fy, 640, 1280, parent)
+        group = switched(Node(name, fx, fy, 640, 1280, parent))
         items = []
         for n in range(count):
             item = Node("%s%d" % (name, n), fx, fy, 640, 1280, group, active=(n == start))
@@ -567,8 +573,8 @@ class MainScreen:
 
     @staticmethod
     def choose(items, n):
-        """Bindings that show item n of a layer group and hide the others."""
-        return [show(item, k == n) for k, item in enumerate(items)]
+        """The binding that shows item n of a layer group and hides the others (-1 hides all)."""
+        return [bind(items[0].parent, "LayerSwitch", "Show", n)]
 
     def face_bar(self, bar, cat, items, locks=False):
         name = FACE_LAYERS[cat][0]
@@ -1083,7 +1089,7 @@ class MainScreen:
         shows = {}
         for kind, start in (("Girl", "NewGirl"), ("Boy", "NewBoy")):
             shows[kind] = [b for b in component(self.main_panel.find(start), "Button")["onClick"]
-                           if b["component"] == "GameObject"]
+                           if b["component"] in ("GameObject", "LayerSwitch")]
         # A sample starts from a fresh character in the start skin, so that it opens as its tile
         # shows it; the boy then takes his sample look.
         fresh = [bind(self.gm_path, "GameManager", "ResetValue"),

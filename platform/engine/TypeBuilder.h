@@ -44,6 +44,7 @@ public:
         f.copy = [get, cget](const Component* s, Component* d, const CloneMap& m) {
             Tr::copy(cget(s), get(d), m);
         };
+        f.member = static_cast<F T::*>(member);
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -146,6 +147,13 @@ public:
     }
 
     TypeInfo build() { return std::move(info_); }
+
+    // The declaration of T as its describe() gives it.
+    static TypeInfo described() {
+        TypeBuilder t(T::kTypeName);
+        T::describe(t);
+        return t.build();
+    }
 
 private:
     TypeBuilder& add(std::string name, ArgKind kind, std::function<void(Component&, const Arg&)> f) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,6 +66,9 @@ struct FieldInfo {
     std::function<std::string(const Component*)> toText;
     std::function<bool(const Component*, std::string_view)> matches;
     std::function<void(const Component* src, Component* dst, const CloneMap&)> copy;
+    // The member pointer of a field declared as a member (`F T::*`), for code that binds names
+    // from data to the fields they mean; empty for statics and properties.
+    std::any member;
 };
 
 struct MethodInfo {
@@ -121,5 +125,15 @@ struct TypeInfo {
         return nullptr;
     }
 };
+
+// The member of T declared under `name` as a field of type F; null when T declares no such
+// field or declares it with another type.
+template <class F, class T>
+F T::*declaredMember(const TypeInfo& info, std::string_view name) {
+    const FieldInfo* field = info.field(name);
+    if (!field) return nullptr;
+    const auto* member = std::any_cast<F T::*>(&field->member);
+    return member ? *member : nullptr;
+}
 
 }  // namespace engine

@@ -87,7 +87,7 @@ TEST(CharacterChunk, ValuesOutsideWhatTheGameHasAreRefused) {
     };
     auto set = [](const char* code, CarriedCharacter::Value v) {
         return [code, v](CarriedCharacter& c) {
-            for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i)
+            for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i)
                 if (std::string_view(CharacterRecord::fields()[i].code) == code) c.values[i] = v;
         };
     };

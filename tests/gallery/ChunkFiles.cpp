@@ -22,7 +22,8 @@ CarriedCharacter girlAnna() {
     CarriedCharacter c;
     c.kind = "Girl";
     c.name = "Anna";
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
+    c.values.resize(CharacterRecord::fields().size());
+    for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i) {
         const CharacterRecord::Field& f = CharacterRecord::fields()[i];
         if (f.option)
             c.values[i] = -1;
@@ -30,7 +31,7 @@ CarriedCharacter girlAnna() {
             c.values[i] = std::string("255255255");
     }
     auto set = [&](std::string_view code, CarriedCharacter::Value v) {
-        for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i)
+        for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i)
             if (CharacterRecord::fields()[i].code == code) c.values[i] = v;
     };
     set("P", 2);

@@ -152,10 +152,9 @@ SavedElsewhere saveElsewhere(const std::function<void(SaveScene&)>& dress, const
 }
 
 // The record in the store as the values a picture carries.
-std::array<CarriedCharacter::Value, CharacterRecord::kFieldCount> recordOf(platform::Prefs& prefs,
-                                                                           const std::string& kind, int number) {
-    std::array<CarriedCharacter::Value, CharacterRecord::kFieldCount> values;
-    for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i) {
+std::vector<CarriedCharacter::Value> recordOf(platform::Prefs& prefs, const std::string& kind, int number) {
+    std::vector<CarriedCharacter::Value> values(CharacterRecord::fields().size());
+    for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i) {
         const CharacterRecord::Field& f = CharacterRecord::fields()[i];
         const std::string key = CharacterRecord::key(kind, number, f.code);
         if (f.option)
@@ -284,7 +283,7 @@ TEST(Import, ANameUsedInItsKindIsMadeUniqueVisibly) {
 TEST(Import, RefusedFilesChangeNothing) {
     auto withValue = [](const char* code, CarriedCharacter::Value v) {
         CarriedCharacter c = chunkfiles::girlAnna();
-        for (std::size_t i = 0; i < CharacterRecord::kFieldCount; ++i)
+        for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i)
             if (std::string_view(CharacterRecord::fields()[i].code) == code) c.values[i] = v;
         return chunkfiles::carrying(c);
     };

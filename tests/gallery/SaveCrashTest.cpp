@@ -97,7 +97,7 @@ Held recordOf(platform::Prefs& prefs, int number, int& id) {
     for (const CharacterRecord::Field& f : CharacterRecord::fields()) {
         const std::string key = CharacterRecord::key("Girl", number, f.code);
         if (prefs.hasKey(key)) ++present;
-        const bool layer = field < static_cast<int>(CharacterRecord::kLayerFieldCount);
+        const bool layer = field < static_cast<int>(CharacterRecord::layerFieldCount());
         if (layer && prefs.getInt(key, 0) == -1) ++deleted;
         if (f.option) {
             const int value = prefs.getInt(key, -1);
@@ -109,9 +109,9 @@ Held recordOf(platform::Prefs& prefs, int number, int& id) {
         ++field;
     }
     if (present == 0) return Held::Nothing;
-    if (present != static_cast<int>(CharacterRecord::kFieldCount)) return Held::Mixed;
-    if (matching == static_cast<int>(CharacterRecord::kFieldCount)) return Held::OneSave;
-    if (deleted == static_cast<int>(CharacterRecord::kLayerFieldCount)) return Held::Deleted;
+    if (present != static_cast<int>(CharacterRecord::fields().size())) return Held::Mixed;
+    if (matching == static_cast<int>(CharacterRecord::fields().size())) return Held::OneSave;
+    if (deleted == static_cast<int>(CharacterRecord::layerFieldCount())) return Held::Deleted;
     return Held::Mixed;
 }
 

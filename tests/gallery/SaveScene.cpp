@@ -318,7 +318,7 @@ std::vector<std::string> SaveScene::tileNames() const {
 ::testing::AssertionResult deletedForm(platform::Prefs& prefs, const std::string& kind, int number,
                                        const std::string& skin, const std::string& background) {
     const auto& fields = CharacterRecord::fields();
-    for (std::size_t i = 0; i < CharacterRecord::kLayerFieldCount; ++i) {
+    for (std::size_t i = 0; i < CharacterRecord::layerFieldCount(); ++i) {
         const std::string key = CharacterRecord::key(kind, number, fields[i].code);
         if (prefs.getInt(key, -999) != -1) return ::testing::AssertionFailure() << key << " is not the integer -1";
     }

@@ -10,6 +10,7 @@
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
+#include "editor/LayerSwitch.h"
 #include "gallery/BoyLook.h"
 #include "gallery/ClickDefault.h"
 #include "gallery/ClickPicture.h"
@@ -110,7 +111,10 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
     ASSERT_GE(sample.size(), 3u);
     EXPECT_EQ(Calls(sample.end() - 3, sample.end()),
               (Calls{"GameManager.ResetValue", "GameManager.BAseColorChange", "ClickDefault.defaltPic"}));
-    EXPECT_EQ(std::count(sample.begin(), sample.end(), "GameObject.SetActive"),
+    EXPECT_EQ(std::count_if(sample.begin(), sample.end(),
+                            [](const std::string& call) {
+                                return call == "GameObject.SetActive" || call == "LayerSwitch.Show";
+                            }),
               static_cast<std::ptrdiff_t>(sample.size() - 3));
     EXPECT_EQ(callsOf(eng, "Canvas/Gallery/Scroll/Container/SampleBoy").back(), "BoyLook.ShowLook");
     EXPECT_FALSE(clickPicture->showForGirl.empty());
@@ -332,6 +336,52 @@ void pressEachTile(engine::Engine& eng, const engine::GameObject& bar, const Gro
     EXPECT_GE(pressed, 3) << bar.path();
 }
 
+void collectBindingLists(const engine::GameObject& o,
+                         std::vector<std::pair<std::string, const std::vector<input::ButtonBinding>*>>& out) {
+    if (const auto* button = o.getComponent<input::Button>()) out.emplace_back(o.path(), &button->onClick);
+    if (const auto* reopen = o.getComponent<ClickPicture>()) {
+        out.emplace_back(o.path() + " showForGirl", &reopen->showForGirl);
+        out.emplace_back(o.path() + " showForBoy", &reopen->showForBoy);
+    }
+    for (const auto& child : o.children()) collectBindingLists(*child, out);
+}
+
+// The pictures of a layer are chosen through its switch, one binding for the layer, with a
+// number it has a picture for (or -1): no list of the layout shows or hides a picture of a
+// switched layer one by one, or switches a layer twice.
+TEST_F(GameLayouts, EveryLayerPictureIsChosenByOneBindingToItsLayerSwitch) {
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    std::vector<std::pair<std::string, const std::vector<input::ButtonBinding>*>> lists;
+    for (const engine::GameObject* root : eng.roots()) collectBindingLists(*root, lists);
+    std::size_t switches = 0;
+    std::set<const engine::GameObject*> switched;
+    for (const auto& [owner, bindings] : lists) {
+        SCOPED_TRACE(owner);
+        std::set<const engine::GameObject*> layers;
+        for (const input::ButtonBinding& b : *bindings) {
+            const engine::GameObject* target = b.target.get();
+            ASSERT_NE(target, nullptr) << b.targetPath;
+            if (input::isShowHide(b)) {
+                const engine::GameObject* parent = target->parent();
+                EXPECT_FALSE(parent && parent->getComponent<LayerSwitch>()) << "shows or hides " << b.targetPath;
+                continue;
+            }
+            if (b.component != LayerSwitch::kTypeName) continue;
+            ++switches;
+            switched.insert(target);
+            EXPECT_EQ(b.method, "Show");
+            EXPECT_NE(target->getComponent<LayerSwitch>(), nullptr) << b.targetPath;
+            const int picture = std::get<int>(b.arg);
+            EXPECT_GE(picture, LayerSwitch::kNone) << b.targetPath;
+            EXPECT_LT(picture, static_cast<int>(target->childCount())) << b.targetPath;
+            EXPECT_TRUE(layers.insert(target).second) << "switches " << b.targetPath << " twice";
+        }
+    }
+    // Every layer the tiles draw: the boy's ten, the girl's brows and nose, and the backgrounds.
+    EXPECT_EQ(switched.size(), 13u);
+    EXPECT_GT(switches, 100u);
+}
+
 TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
     ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);
@@ -399,7 +449,7 @@ TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
 namespace {
 
 // A reward on a locked eyebrow or nose tile shows that option on the girl, as a tap on the tile
-// would: those layers are drawn by the tiles' show/hide bindings, not by the editor.
+// would: those layers are drawn by the tiles' layer-switch bindings, not by the editor.
 TEST_F(GameLayouts, ARewardShowsALayoutDrawnOptionOfTheLockedTile) {
     ASSERT_EQ(eng.loadScene("Main").error(), "");
     eng.frame(1.0 / 60);

@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "editor/ActiveSelectionImage.h"
+#include "editor/CategoryTable.h"
+#include "gallery/CharacterRecord.h"
+#include "platform/prefs/PrefsBatch.h"
+#include "tests/game/MiniMain.h"
+
+namespace gametest {
+namespace {
+
+using json = nlohmann::json;
+using G = GameManager;
+
+json gameTableDocument() {
+    std::ifstream in(std::string(DRESSUP_SOURCE_DIR) + "/assets/data/categories.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str());
+}
+
+std::vector<std::string> codesOf(const std::vector<CharacterRecord::Field>& fields) {
+    std::vector<std::string> codes;
+    for (const CharacterRecord::Field& f : fields) codes.push_back(f.code);
+    return codes;
+}
+
+// What a batch writes, key by key.
+std::map<std::string, platform::PrefsValue> written(const platform::PrefsBatch& batch) {
+    std::map<std::string, platform::PrefsValue> out;
+    batch.forEach([&](std::string_view key, const std::optional<platform::PrefsValue>& value) {
+        if (value) out[std::string(key)] = *value;
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------- the game's table
+
+TEST(CategoryTable, TheBuiltInTableIsTheFileInTheAssets) {
+    engine::Result<CategoryTable> read = CategoryTable::parse(gameTableDocument().dump());
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_EQ(read->categories().size(), CategoryTable::game().categories().size());
+    EXPECT_EQ(codesOf(CharacterRecord::fieldsOf(*read)), codesOf(CharacterRecord::fields()));
+}
+
+// The categories of the game with the fields that hold them and their record codes: saved
+// records keep their keys only while these stay.
+TEST(CategoryTable, EachCategoryIsHeldByItsNamedFieldsUnderItsRecordCodes) {
+    struct Row {
+        int number;
+        int G::*option;
+        std::string G::*colour;
+        const char* code;
+        const char* colourCode;
+    };
+    const Row rows[] = {
+        {0, &G::OptionNumBody, nullptr, "B", ""},
+        {1, &G::OptionNumPent, &G::OptionNumPentC, "P", "PC"},
+        {2, &G::OptionNumShirt, &G::OptionNumShirtC, "S", "SC"},
+        {3, &G::OptionNumShoes, &G::OptionNumShoesC, "SH", "SHC"},
+        {4, &G::OptionNumHairs, &G::OptionNumHairsC, "H", "HC"},
+        {5, &G::OptionNumEyes, &G::OptionNumEyesC, "E", "EC"},
+        {6, &G::OptionNumBack, &G::BackGroundColor, "BC", "BackGColor"},
+        {7, &G::OptionNumBrows, nullptr, "BR", ""},
+        {8, &G::OptionNumMouth, nullptr, "M", ""},
+        {9, &G::OptionNumNose, nullptr, "N", ""},
+        {10, &G::OptionNumGlasses, &G::OptionNumGlassesC, "G", "GC"},
+        {11, &G::OptionNumScarf, &G::OptionNumScarfC, "SCAR", "SCARC"},
+        {12, &G::OptionNumWings, &G::OptionNumWingsC, "WINGS", "WINGSC"},
+        {13, &G::OptionNumAccess, &G::OptionNumAccessC, "ACCS", "ACCSC"},
+        {14, &G::OptionNumGloves, &G::OptionNumGlovesC, "GLO", "GLOC"},
+    };
+    const CategoryTable& table = CategoryTable::game();
+    ASSERT_EQ(table.categories().size(), std::size(rows));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.number);
+        const Category* c = table.find(row.number);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->option, row.option);
+        EXPECT_EQ(c->colour, row.colour);
+        EXPECT_EQ(c->code, row.code);
+        EXPECT_EQ(c->colourCode, row.colourCode);
+    }
+    EXPECT_EQ(table.skin(), &G::BaseColor);
+    EXPECT_EQ(table.skinCode(), "BaseColor");
+}
+
+TEST(CategoryTable, TheRecordKeepsItsFieldsInTheirStoredOrder) {
+    const std::vector<std::string> stored = {
+        "P",  "PC",  "S",    "SC",    "H",     "HC",     "SH",   "SHC",   "E",   "EC",        "G",         "GC", "BR", "N",
+        "B",  "M",   "BC",   "SCAR",  "SCARC", "WINGS",  "WINGSC", "ACCS", "ACCSC", "GLO",     "GLOC", "BaseColor",
+        "BackGColor"};
+    EXPECT_EQ(codesOf(CharacterRecord::fields()), stored);
+    EXPECT_EQ(CharacterRecord::layerFieldCount(), 25u);
+
+    std::vector<std::pair<int, std::string>> steps;
+    for (const CharacterRecord::RestoreStep& s : CharacterRecord::restoreOrder())
+        steps.emplace_back(s.category, std::string(s.option) + "/" + (s.colour ? s.colour : "-"));
+    const std::vector<std::pair<int, std::string>> replayed = {
+        {1, "P/PC"},   {2, "S/SC"},           {4, "H/HC"},        {3, "SH/SHC"},      {5, "E/EC"},
+        {10, "G/GC"},  {7, "BR/-"},           {9, "N/-"},         {0, "B/-"},         {8, "M/-"},
+        {6, "BC/-"},   {11, "SCAR/SCARC"},    {12, "WINGS/WINGSC"}, {13, "ACCS/ACCSC"}, {14, "GLO/GLOC"}};
+    EXPECT_EQ(steps, replayed);
+}
+
+TEST(CategoryTable, LockCountsAreResetAndAppliedInTheirOrders) {
+    const CategoryTable& table = CategoryTable::game();
+    auto keys = [&](const std::vector<int>& order) {
+        std::vector<std::string> out;
+        for (int n : order) out.push_back(table.find(n)->lock->key);
+        return out;
+    };
+    EXPECT_EQ(keys(table.lockResetOrder()),
+              (std::vector<std::string>{"Hlock", "Elock", "Mlock", "Tlock", "Block", "Nlock", "EBlock", "Slock", "SDlock"}));
+    EXPECT_EQ(keys(table.lockApplyOrder()),
+              (std::vector<std::string>{"Hlock", "Elock", "Mlock", "EBlock", "Tlock", "Block", "Slock", "SDlock", "Nlock"}));
+    EXPECT_EQ(table.find(4)->lock->overlays, &CanvasController::HairsLock);
+    EXPECT_EQ(table.find(10)->lock->overlays, &CanvasController::ShadesLock);
+}
+
+// ---------------------------------------------------------------- tables that are refused
+
+json& row(json& document, int number) {
+    for (json& r : document["categories"])
+        if (r["number"] == number) return r;
+    throw std::runtime_error("no such row");
+}
+
+TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a field GameManager does not declare", [](json& d) { row(d, 4)["option"] = "OptionNumHair"; },
+         "declares no field \"OptionNumHair\""},
+        {"a field of another kind", [](json& d) { row(d, 4)["option"] = "OptionNumHairsC"; },
+         "declares no field \"OptionNumHairsC\""},
+        {"a layer object that is a picture list", [](json& d) { row(d, 4)["layer"]["object"] = "hairSprite"; },
+         "declares no field \"hairSprite\""},
+        {"lock overlays the controller does not declare", [](json& d) { row(d, 4)["lock"]["overlays"] = "HairLock"; },
+         "CanvasController declares no field \"HairLock\""},
+        {"a code taken twice", [](json& d) { row(d, 9)["code"] = "H"; }, "its code \"H\" is taken"},
+        {"the skin's code taken", [](json& d) { row(d, 12)["colourCode"] = "BaseColor"; },
+         "its colour code \"BaseColor\" is taken"},
+        {"a number twice", [](json& d) { row(d, 14)["number"] = 13; }, "category 13 is there twice"},
+        {"a category left out of the record", [](json& d) { d["recordOrder"].erase(d["recordOrder"].size() - 1); },
+         "\"recordOrder\" leaves out category 14"},
+        {"a category twice in the record", [](json& d) { d["recordOrder"].push_back(1); },
+         "\"recordOrder\" names category 1 twice"},
+        {"a lock order naming a category without a lock", [](json& d) { d["lockOrders"]["apply"].push_back(0); },
+         "\"lockOrders.apply\" names category 0"},
+        {"a lock left out of the reset", [](json& d) { row(d, 12)["lock"] = {{"key", "Wlock"}}; },
+         "\"lockOrders.reset\" leaves out category 12"},
+        {"a colour field without its code", [](json& d) { row(d, 8)["colour"] = "OptionNumShirtC"; },
+         "no \"colourCode\""},
+        {"a second set of backgrounds", [](json& d) { row(d, 4)["layer"] = {{"choose", "background"}, {"objects", "BGs"}}; },
+         "only one category can hold the backgrounds"},
+        {"an unknown way to choose", [](json& d) { row(d, 4)["layer"]["choose"] = "fade"; }, "\"choose\""},
+        {"no skin", [](json& d) { d.erase("skin"); }, "the skin"},
+        {"a row without a code", [](json& d) { row(d, 4).erase("code"); }, "category 4: \"code\" is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        json document = gameTableDocument();
+        c.spoil(document);
+        engine::Result<CategoryTable> read = CategoryTable::parse(document.dump());
+        ASSERT_FALSE(read);
+        EXPECT_NE(read.error().find(c.why), std::string::npos) << read.error();
+    }
+    EXPECT_FALSE(CategoryTable::parse("{\"categories\": [")) << "not JSON";
+    EXPECT_FALSE(CategoryTable::parse("[]")) << "not a table";
+}
+
+// ---------------------------------------------------------------- a category added by a row
+
+// The game's table with one more row, as assets/tools/README.md says to add one: capes, with a
+// colour and three locked tiles, and no field of its own anywhere.
+CategoryTable withCapes() {
+    json document = gameTableDocument();
+    document["categories"].push_back({{"number", 15},
+                                      {"name", "capes"},
+                                      {"code", "CAPE"},
+                                      {"colourCode", "CAPEC"},
+                                      {"lock", {{"key", "CAPElock"}, {"lockedTiles", 3}}},
+                                      {"figures", {{"girl", "capes"}}},
+                                      {"buttons", {{"girl", true}, {"boy", false}}}});
+    document["recordOrder"].push_back(15);
+    document["lockOrders"]["reset"].push_back(15);
+    document["lockOrders"]["apply"].push_back(15);
+    engine::Result<CategoryTable> read = CategoryTable::parse(document.dump());
+    if (!read) throw std::runtime_error(read.error());
+    return std::move(*read);
+}
+
+TEST(AddedCategory, ItsFieldsAreRecordedAfterTheOthersAndBeforeTheSkin) {
+    const CategoryTable table = withCapes();
+    const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
+    std::vector<std::string> expected = codesOf(CharacterRecord::fields());
+    expected.insert(expected.begin() + 25, {"CAPE", "CAPEC"});
+    EXPECT_EQ(codesOf(fields), expected);
+    EXPECT_EQ(CharacterRecord::layerFieldCount(fields), 27u);
+    const std::vector<CharacterRecord::RestoreStep> steps = CharacterRecord::restoreOrderOf(table);
+    ASSERT_EQ(steps.size(), 16u);
+    EXPECT_STREQ(steps.back().option, "CAPE");
+    EXPECT_EQ(steps.back().category, 15);
+    EXPECT_STREQ(steps.back().colour, "CAPEC");
+}
+
+TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
+    const CategoryTable table = withCapes();
+    const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
+    MiniMain m({.beforeStart = [&](MiniMain& mm) { mm.gm->useCategories(table); }});
+    EXPECT_EQ(table.find(15)->optionIn(*m.gm), -1) << "a fresh outfit wears no cape";
+    EXPECT_EQ(table.find(15)->colourIn(*m.gm), "255255255");
+    table.find(15)->optionIn(*m.gm) = 2;
+    table.find(15)->colourIn(*m.gm) = "010020030";
+    m.gm->OptionNumHairs = 1;
+
+    platform::PrefsBatch saved;
+    CharacterRecord::write(saved, "Girl", 7, *m.gm, fields);
+    auto values = written(saved);
+    EXPECT_EQ(values.size(), fields.size());
+    EXPECT_EQ(values["Girl7CAPE"], platform::PrefsValue(2));
+    EXPECT_EQ(values["Girl7CAPEC"], platform::PrefsValue(std::string("010020030")));
+    EXPECT_EQ(values["Girl7H"], platform::PrefsValue(1));
+
+    platform::PrefsBatch deleted;
+    CharacterRecord::writeDeleted(deleted, "Girl", 7, fields);
+    values = written(deleted);
+    EXPECT_EQ(values["Girl7CAPE"], platform::PrefsValue(-1));
+    EXPECT_EQ(values["Girl7CAPEC"], platform::PrefsValue(-1));
+    EXPECT_EQ(values.count("Girl7BaseColor"), 0u) << "the skin stays";
+
+    // A reset (home, a new game) takes the cape off with everything else.
+    m.gm->ResetValue();
+    EXPECT_EQ(table.find(15)->optionIn(*m.gm), -1);
+    EXPECT_EQ(table.find(15)->colourIn(*m.gm), "255255255");
+    EXPECT_EQ(m.gm->OptionNumHairs, -1);
+}
+
+// Three overlays over three tiles of a bar of the added category, as a layout would set them.
+std::vector<engine::ObjectRef> capeLocks(MiniMain& m) {
+    std::vector<engine::ObjectRef> locks;
+    engine::GameObject& bar = m.engine->createObject("GirlBar15", &m.cc->gameObject());
+    for (int i = 0; i < 3; ++i) {
+        engine::GameObject& tile = m.engine->createObject("CapeTile" + std::to_string(i), &bar);
+        tile.addComponent<ActiveSelectionImage>().myNumber = i;
+        locks.push_back(&m.engine->createObject("Lock", &tile));
+    }
+    return locks;
+}
+
+TEST(AddedCategory, ItsLockCountIsResetAppliedAndItsRewardUnlocks) {
+    const CategoryTable table = withCapes();
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> prefs;
+        int countAfterStart;
+        std::vector<bool> shown;
+    };
+    const Case cases[] = {
+        {"counts start at 0 without the gate", {{"CAPElock", 2}}, 0, {true, true, true}},
+        {"kept counts unlock the leading overlays", {{"Items", 1}, {"CAPElock", 2}}, 2, {false, false, true}},
+        {"a count past the overlays unlocks them all", {{"Items", 1}, {"CAPElock", 2000000000}}, 2000000000,
+         {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<engine::ObjectRef> locks;
+        MiniMain m({.prefs = c.prefs, .beforeStart = [&](MiniMain& mm) {
+                        mm.gm->useCategories(table);
+                        mm.cc->useCategories(table);
+                        locks = capeLocks(mm);
+                        mm.cc->moreLockOverlays["CAPElock"] = locks;
+                    }});
+        EXPECT_EQ(m.prefs->getInt("CAPElock"), c.countAfterStart);
+        for (std::size_t i = 0; i < locks.size(); ++i) EXPECT_EQ(locks[i]->activeSelf(), c.shown[i]) << "overlay " << i;
+    }
+
+    std::vector<engine::ObjectRef> locks;
+    MiniMain m({.beforeStart = [&](MiniMain& mm) {
+        mm.gm->useCategories(table);
+        mm.cc->useCategories(table);
+        locks = capeLocks(mm);
+        mm.cc->moreLockOverlays["CAPElock"] = locks;
+    }});
+    m.cc->SelectButon = 15;
+    m.cc->numberUnlock = 2;
+    m.cc->GiveReward();
+    EXPECT_FALSE(locks[2]->activeSelf());
+    EXPECT_TRUE(locks[1]->activeSelf());
+    EXPECT_EQ(m.gm->OptionNum, 2) << "the covered option goes through the replacement step";
+}
+
+}  // namespace
+}  // namespace gametest
