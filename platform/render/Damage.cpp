@@ -155,6 +155,45 @@ Damage Damage::whole(int width, int height) {
     return damage;
 }
 
+Damage Damage::holdingWhole(const std::vector<DrawCommand>& draws, bool (*whole)(const DrawCommand&), int width,
+                            int height) const {
+    std::vector<SDL_Rect> rects = rects_;
+    // Puts `r` in, joined with every rectangle it overlaps (and those the join then overlaps).
+    auto absorb = [&rects](SDL_Rect r) {
+        for (std::size_t i = 0; i < rects.size();) {
+            if (!SDL_HasIntersection(&rects[i], &r)) {
+                ++i;
+                continue;
+            }
+            r = join(rects[i], r);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;  // the larger rectangle may reach ones already passed
+        }
+        rects.push_back(r);
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const DrawCommand& d : draws) {
+            if (!whole(d)) continue;
+            const SDL_Rect b = boundsOf(d, width, height);
+            if (b.w <= 0 || b.h <= 0) continue;
+            const bool reaches = std::any_of(rects.begin(), rects.end(),
+                                             [&b](const SDL_Rect& r) { return SDL_HasIntersection(&r, &b); });
+            const bool inOne = std::any_of(rects.begin(), rects.end(), [&b](const SDL_Rect& r) {
+                SDL_Rect both;
+                return SDL_IntersectRect(&r, &b, &both) && SDL_RectEquals(&both, &b);
+            });
+            if (reaches && !inOne) {
+                absorb(b);
+                grown = true;
+            }
+        }
+    }
+    Damage out;
+    out.rects_ = std::move(rects);
+    return out;
+}
+
 long long Damage::area() const {
     long long sum = 0;
     for (const SDL_Rect& r : rects_) sum += areaOf(r);

@@ -29,6 +29,14 @@ public:
     // The whole frame.
     static Damage whole(int width, int height);
 
+    // The damage grown so that each of `draws` for which `whole(draw)` holds and that reaches
+    // into a rectangle lies wholly inside that rectangle: such a draw may then be drawn again
+    // unclipped, for a renderer whose clipped draws come out differently (SDL's software
+    // renderer steps through a scaled picture from the clip's edge). Rectangles that come to
+    // overlap are joined, so they still never overlap.
+    Damage holdingWhole(const std::vector<DrawCommand>& draws, bool (*whole)(const DrawCommand&), int width,
+                        int height) const;
+
     bool empty() const { return rects_.empty(); }
     const std::vector<SDL_Rect>& rects() const { return rects_; }
     // Pixels covered, counting overlaps once (the rectangles never overlap).

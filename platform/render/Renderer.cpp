@@ -423,12 +423,12 @@ void Renderer::presentWindow() {
     if (options_.drawIntoWindow) {
         SDL_SetRenderTarget(renderer_, nullptr);
         std::vector<DrawCommand> want = screenList();
-        if (!window_.kept) {
+        if (!window_.kept || !drawsPartsExactly(box)) {
             paint(want, box, outW != width_ || outH != height_, nullptr, outW, outH);
             presenter_.present({}, outW, outH);
             ++wholeFrames_;
         } else {
-            const Damage damage = Damage::between(window_.held, want, width_, height_);
+            const Damage damage = partToRedraw(window_.held, want);
             if (!damage.empty()) {
                 paint(want, box, outW != width_ || outH != height_, &damage, outW, outH);
                 presenter_.present(targetRects(damage, box, outW, outH), outW, outH);
@@ -460,10 +460,8 @@ bool Renderer::drawDesignFrame(FrameContent what) {
     std::vector<DrawCommand> want = what == FrameContent::Screen ? screenList() : shown_;
     if (frame_.kept && frame_.held == want) return true;
     if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
-    // Only the accelerated renderer is known to draw a part exactly as the whole; SDL's software
-    // fallback draws every changed frame whole, as it always did.
-    if (frame_.kept && accelerated_) {
-        const Damage damage = Damage::between(frame_.held, want, width_, height_);
+    if (frame_.kept) {
+        const Damage damage = partToRedraw(frame_.held, want);
         paint(want, {}, false, &damage, width_, height_);
         redrawnPixels_ += damage.area();
     } else {
@@ -474,6 +472,35 @@ bool Renderer::drawDesignFrame(FrameContent what) {
     frame_.kept = true;
     ++designDrawn_;
     return true;
+}
+
+namespace {
+
+// SDL's software renderer draws a picture clipped exactly as unclipped only where it copies it
+// pixel for pixel: a scaled, turned or mirrored one steps through its pixels from the clip's edge.
+bool clipsExactlyInSoftware(const DrawCommand& d) {
+    return d.angle == 0 && d.flip == SDL_FLIP_NONE && d.dst.w == static_cast<float>(d.src.w) &&
+           d.dst.h == static_cast<float>(d.src.h);
+}
+
+bool needsDrawingWholeInSoftware(const DrawCommand& d) { return !clipsExactlyInSoftware(d); }
+
+}  // namespace
+
+// Whether a part of a frame drawn at `box` comes out exactly as in the whole frame. The GPU's
+// clip never changes a pixel it lets through. SDL's software renderer is exact when the draws
+// that it cannot clip exactly are drawn whole (partToRedraw), which holds at the frame's own size
+// only: scaled into a window, every draw is.
+bool Renderer::drawsPartsExactly(const Letterbox& box) const {
+    return accelerated_ || (box.scale == 1 && box.offsetX == std::floor(box.offsetX) &&
+                            box.offsetY == std::floor(box.offsetY));
+}
+
+// Where a target that shows `held` must be drawn again to show `want`.
+Damage Renderer::partToRedraw(const std::vector<DrawCommand>& held, const std::vector<DrawCommand>& want) const {
+    Damage damage = Damage::between(held, want, width_, height_);
+    if (accelerated_) return damage;
+    return damage.holdingWhole(want, needsDrawingWholeInSoftware, width_, height_);
 }
 
 namespace {

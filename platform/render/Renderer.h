@@ -156,6 +156,8 @@ private:
     void presentWindow();
     std::vector<DrawCommand> screenList() const;
     bool drawDesignFrame(FrameContent what);
+    bool drawsPartsExactly(const Letterbox& box) const;
+    Damage partToRedraw(const std::vector<DrawCommand>& held, const std::vector<DrawCommand>& want) const;
     std::vector<SDL_Rect> targetRects(const Damage& damage, const Letterbox& box, int targetW,
                                       int targetH) const;
     void paint(const std::vector<DrawCommand>& list, const Letterbox& box, bool bars, const Damage* only,
