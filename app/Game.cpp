@@ -27,7 +27,7 @@ Game::Game(const Options& options) : options_(options) {
     registerComponents(registry_);
     storage_ = std::make_unique<platform::Storage>(options_.storage.empty() ? platform::Storage::defaultDir()
                                                                              : options_.storage);
-    if (!storage_->setupError().empty()) log_.write(storage_->setupError());
+    if (const engine::Status& setup = storage_->setup(); !setup) log_.write(setup.error());
     prefs_ = std::make_unique<platform::SqlitePrefs>(storage_->dir() + "/prefs.sqlite3", log_);
     const std::string assets = assetsDir();
     audio_ = std::make_unique<audio::MixerAudioDevice>(log_, assets + "/sounds");
@@ -46,8 +46,8 @@ Game::Game(const Options& options) : options_(options) {
     web_ = platform::openWebBackend(*engine_);
     tweens_ = std::make_unique<tween::Tweener>(*engine_);
     if (!options_.probeUrl.empty()) {
-        const std::string error = engine_->overrideField("CanvasController", "probeUrl", options_.probeUrl);
-        if (!error.empty()) log_.write("--probe-url: " + error);
+        const engine::Status set = engine_->overrideField("CanvasController", "probeUrl", options_.probeUrl);
+        if (!set) log_.write("--probe-url: " + set.error());
     }
     // Every frame's writes go to the store's I/O thread as one batch.
     engine_->addHook(engine::FramePhase::EndOfFrame, [this] { prefs_->endFrame(); });

@@ -38,39 +38,43 @@ public:
     }
     double frameStep() const override { return clock_.step(); }
 
-    std::string tapPoint(engine::Vec2 point) override {
+    engine::Status tapPoint(engine::Vec2 point) override {
         game_.scripted()->tap(point);
-        return settle();
+        settle();
+        return {};
     }
-    std::string tapObject(engine::GameObject& object) override {
-        if (!object.activeInHierarchy()) return object.path() + " is hidden";
+    engine::Status tapObject(engine::GameObject& object) override {
+        if (!object.activeInHierarchy()) return engine::fail(object.path() + " is hidden");
         game_.scripted()->tapObject(object);
-        return settle();
+        settle();
+        return {};
     }
-    std::string drag(engine::GameObject& object, engine::Vec2 by) override {
-        if (!object.activeInHierarchy()) return object.path() + " is hidden";
+    engine::Status drag(engine::GameObject& object, engine::Vec2 by) override {
+        if (!object.activeInHierarchy()) return engine::fail(object.path() + " is hidden");
         game_.scripted()->drag(input::centreOf(object), by);
-        return settle();
+        settle();
+        return {};
     }
-    std::string type(engine::GameObject& object, const std::string& text) override {
+    engine::Status type(engine::GameObject& object, const std::string& text) override {
         auto* field = object.getComponent<input::InputField>();
-        if (!field) return object.path() + " has no InputField";
+        if (!field) return engine::fail(object.path() + " has no InputField");
         game_.scripted()->type(*field, text);
-        return settle();
+        settle();
+        return {};
     }
     // Runs one frame and writes what it drew; the file is complete when the command ends.
-    std::string shot(const std::string& file) override {
+    engine::Status shot(const std::string& file) override {
         auto pixels = std::make_shared<engine::Texture>();
         // What the player sees, ads included; captures and shares hold only the game.
         game_.capture()->readPixelsAtEndOfFrame(pixels, render::FrameContent::Screen);
         frame();
-        if (pixels->empty()) return "shot: the frame could not be read";
+        if (pixels->empty()) return engine::fail("shot: the frame could not be read");
         const engine::Result<std::string> png = render::encodePng(*pixels);
-        if (!png) return "shot: " + png.error();
+        if (!png) return engine::fail("shot: " + png.error());
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(png->data(), static_cast<std::streamsize>(png->size()));
         out.close();
-        if (!out) return "shot: cannot write " + file;
+        if (!out) return engine::fail("shot: cannot write " + file);
         return {};
     }
     void finishWebRequests() override {
@@ -80,10 +84,9 @@ public:
 private:
     // Runs frames until the gesture is delivered, then one more: whatever it enabled starts
     // there, so the next command meets the screen the gesture led to.
-    std::string settle() {
+    void settle() {
         while (!game_.scripted()->idle()) frame();
         frame();
-        return {};
     }
     Game& game_;
     bool scripted_;
@@ -92,11 +95,10 @@ private:
 
 int runScript(Game& game, HeadlessDriver& driver, const std::vector<std::string>& script) {
     ScriptRunner runner(game.engine(), driver);
-    std::string message;
-    const int status = runner.runLines(game.options().script, script, message);
-    if (!message.empty()) std::fprintf(stderr, "dressup: %s\n", message.c_str());
+    const ScriptRunner::Ending ending = runner.runLines(game.options().script, script);
+    if (!ending.outcome) std::fprintf(stderr, "dressup: %s\n", ending.outcome.error().c_str());
     for (const auto& s : runner.shots()) std::printf("wrote %s\n", s.c_str());
-    return status;
+    return ending.status;
 }
 
 bool timeIsUp(Game& game) {
@@ -157,7 +159,7 @@ engine::Status checkBeforeStart(const Options& options, std::vector<std::string>
         script = std::move(*lines);
     }
     const platform::Storage storage(options.storage.empty() ? platform::Storage::defaultDir() : options.storage);
-    if (!storage.setupError().empty()) return engine::fail(storage.setupError());
+    if (!storage.setup()) return storage.setup();
     return {};
 }
 

@@ -44,54 +44,58 @@ bool parseSeconds(const std::string& s, double& out) {
 }
 }  // namespace
 
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
+        // The flag's value, the argument after it.
+        auto value = [&]() -> engine::Result<std::string> {
+            if (i + 1 >= args.size()) return engine::fail(a + " needs a value");
+            return args[++i];
         };
+        // Flags that take a value take it into `out`.
+        auto into = [&](std::string& out) -> engine::Status {
+            auto v = value();
+            if (!v) return engine::fail(v.error());
+            out = std::move(*v);
+            return {};
+        };
+        engine::Status read;
         std::string v;
         if (a == "--headless") {
             o.headless = true;
         } else if (a == "--script") {
-            if (!value(o.script)) return std::nullopt;
+            read = into(o.script);
             o.headless = true;
         } else if (a == "--storage") {
-            if (!value(o.storage)) return std::nullopt;
+            read = into(o.storage);
         } else if (a == "--log") {
-            if (!value(o.logFile)) return std::nullopt;
+            read = into(o.logFile);
         } else if (a == "--size") {
-            if (!value(v)) return std::nullopt;
-            if (!parseSize(v, o.width, o.height))
-                return error = "bad --size " + v + ": WxH, each side " + std::to_string(kMinSide) + " to " +
-                               std::to_string(kMaxSide) + " pixels",
-                       std::nullopt;
+            read = into(v);
+            if (read && !parseSize(v, o.width, o.height))
+                read = engine::fail("bad --size " + v + ": WxH, each side " + std::to_string(kMinSide) + " to " +
+                                    std::to_string(kMaxSide) + " pixels");
         } else if (a == "--seconds") {
-            if (!value(v)) return std::nullopt;
-            if (!parseSeconds(v, o.seconds)) return error = "bad --seconds " + v, std::nullopt;
+            read = into(v);
+            if (read && !parseSeconds(v, o.seconds)) read = engine::fail("bad --seconds " + v);
         } else if (a == "--scene") {
-            if (!value(o.scene)) return std::nullopt;
+            read = into(o.scene);
         } else if (a == "--probe-url") {
-            if (!value(o.probeUrl)) return std::nullopt;
+            read = into(o.probeUrl);
         } else if (a == "--ad-settings") {
-            if (!value(o.adSettings)) return std::nullopt;
+            read = into(o.adSettings);
         } else if (a == "--import") {
-            if (!value(v)) return std::nullopt;
-            o.imports.push_back(v);
+            read = into(v);
+            if (read) o.imports.push_back(v);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {
             o.version = true;
         } else {
-            error = "unknown option " + a;
-            return std::nullopt;
+            read = engine::fail("unknown option " + a);
         }
+        if (!read) return engine::fail(read.error());
     }
     return o;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/Result.h"
 
 namespace app {
 
@@ -23,9 +24,8 @@ struct Options {
     bool version = false;
 };
 
-// Parses the arguments (without the program name). On a bad flag returns nullopt and sets
-// `error`.
-std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+// Parses the arguments (without the program name); a bad flag fails with a message naming it.
+engine::Result<Options> parseOptions(const std::vector<std::string>& args);
 const char* usage();
 
 }  // namespace app

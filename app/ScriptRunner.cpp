@@ -75,7 +75,7 @@ engine::Result<std::vector<std::string>> ScriptRunner::readFile(const std::strin
     return lines;
 }
 
-int ScriptRunner::runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message) {
+ScriptRunner::Ending ScriptRunner::runLines(const std::string& name, const std::vector<std::string>& lines) {
     // The first frame runs the scene's starts, so the first command meets a running scene.
     driver_.frame();
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -86,13 +86,10 @@ int ScriptRunner::runLines(const std::string& name, const std::vector<std::strin
         line = line.substr(first);
         auto [command, rest] = word(line);
         Outcome o = run(command, rest);
-        if (o.status != kDone) {
-            message = name + ":" + std::to_string(i + 1) + ": " + o.message;
-            return o.status;
-        }
+        if (o.status != kDone) return {o.status, engine::fail(name + ":" + std::to_string(i + 1) + ": " + o.message)};
         if (o.quit) break;
     }
-    return kDone;
+    return {};
 }
 
 ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::string& rest) {
@@ -127,8 +124,7 @@ ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::s
     if (command == "type") return type(rest);
     if (command == "shot") {
         if (rest.empty()) return {kScriptError, "shot needs a file name"};
-        std::string err = driver_.shot(rest);
-        if (!err.empty()) return {kScriptError, err};
+        if (engine::Status shot = driver_.shot(rest); !shot) return {kScriptError, shot.error()};
         shots_.push_back(rest);
         return {};
     }
@@ -146,37 +142,28 @@ void ScriptRunner::runFrames(long long count) {
     for (long long i = 0; i < count; ++i) driver_.frame();
 }
 
-engine::GameObject* ScriptRunner::resolve(const std::string& path, const std::string& component,
-                                          std::string& error) const {
-    engine::GameObject* o = nullptr;
+engine::Result<engine::GameObject*> ScriptRunner::resolve(const std::string& path, const std::string& component) const {
     if (path == "*") {
-        if (component.empty() || component == input::kObjectComponent) {
-            error = "'*' needs a component";
-            return nullptr;
-        }
+        if (component.empty() || component == input::kObjectComponent) return engine::fail("'*' needs a component");
         const std::vector<engine::Component*> found = engine_.findObjectsOfType(component);
         if (found.size() == 1) return &found.front()->gameObject();
-        error = found.empty() ? "no active " + component
-                              : "'*' matches " + std::to_string(found.size()) + " active " +
-                                    component + "; name the object by its path or tag";
-        return nullptr;
-    } else if (!path.empty() && path[0] == '@') {
-        o = engine_.findWithTag(path.substr(1));
-        if (!o) error = "no active object tagged " + path.substr(1);
-    } else {
-        o = engine_.findPath(path);
-        if (!o) error = "no object at " + path;
+        if (found.empty()) return engine::fail("no active " + component);
+        return engine::fail("'*' matches " + std::to_string(found.size()) + " active " + component +
+                            "; name the object by its path or tag");
     }
-    return o;
+    if (!path.empty() && path[0] == '@') {
+        if (engine::GameObject* o = engine_.findWithTag(path.substr(1))) return o;
+        return engine::fail("no active object tagged " + path.substr(1));
+    }
+    if (engine::GameObject* o = engine_.findPath(path)) return o;
+    return engine::fail("no object at " + path);
 }
 
-engine::Component* ScriptRunner::component(const std::string& path, const std::string& type,
-                                           std::string& error) const {
-    engine::GameObject* o = resolve(path, type, error);
-    if (!o) return nullptr;
-    engine::Component* c = o->getComponent(type);
-    if (!c) error = path + " has no " + type;
-    return c;
+engine::Result<engine::Component*> ScriptRunner::component(const std::string& path, const std::string& type) const {
+    auto o = resolve(path, type);
+    if (!o) return engine::fail(o.error());
+    if (engine::Component* c = (*o)->getComponent(type)) return c;
+    return engine::fail(path + " has no " + type);
 }
 
 ScriptRunner::Outcome ScriptRunner::call(const std::string& rest) {
@@ -185,10 +172,10 @@ ScriptRunner::Outcome ScriptRunner::call(const std::string& rest) {
     auto [method, arg] = word(r2);
     if (path.empty() || type.empty() || method.empty())
         return {kScriptError, "call needs PATH COMPONENT METHOD [ARG]"};
-    std::string err;
     if (type == input::kObjectComponent) return setActive(path, method, arg);
-    engine::Component* c = component(path, type, err);
-    if (!c) return {kScriptError, err};
+    auto found = component(path, type);
+    if (!found) return {kScriptError, found.error()};
+    engine::Component* c = *found;
     const engine::MethodInfo* m = c->type().method(method);
     if (!m) return {kScriptError, type + " has no method " + method};
     engine::Arg value;
@@ -209,10 +196,9 @@ ScriptRunner::Outcome ScriptRunner::setActive(const std::string& path, const std
     if (arg != "true" && arg != "false")
         return {kScriptError, "GameObject.SetActive takes true or false, got '" + arg + "'"};
     const bool active = arg == "true";
-    std::string err;
-    engine::GameObject* o = resolve(path, "", err);
-    if (!o) return {kScriptError, err};
-    o->setActive(active);
+    auto o = resolve(path, "");
+    if (!o) return {kScriptError, o.error()};
+    (*o)->setActive(active);
     return {};
 }
 
@@ -223,9 +209,9 @@ ScriptRunner::Outcome ScriptRunner::setOrExpect(const std::string& rest, bool ex
     const char* what = expect ? "expect" : "set";
     if (path.empty() || type.empty() || field.empty())
         return {kScriptError, std::string(what) + " needs PATH COMPONENT FIELD VALUE"};
-    std::string err;
-    engine::Component* c = component(path, type, err);
-    if (!c) return {kScriptError, err};
+    auto found = component(path, type);
+    if (!found) return {kScriptError, found.error()};
+    engine::Component* c = *found;
     const engine::FieldInfo* f = c->type().field(field);
     if (!f) return {kScriptError, type + " has no field " + field};
     if (expect) {
@@ -245,11 +231,10 @@ ScriptRunner::Outcome ScriptRunner::expectActive(const std::string& rest) {
     if (w.size() != 2 || (w[1] != "true" && w[1] != "false"))
         return {kScriptError, "expect-active needs PATH true|false"};
     const bool want = w[1] == "true";
-    std::string err;
-    engine::GameObject* o = resolve(w[0], "", err);
-    const bool shown = o && o->activeInHierarchy();
+    const auto o = resolve(w[0], "");
+    const bool shown = o && (*o)->activeInHierarchy();
     if (shown == want) return {};
-    if (!o && want) return {kExpectationFailed, err};
+    if (!o && want) return {kExpectationFailed, o.error()};
     return {kExpectationFailed, w[0] + " is " + (shown ? "shown" : "hidden")};
 }
 
@@ -258,20 +243,17 @@ ScriptRunner::Outcome ScriptRunner::tap(const std::string& rest) {
     engine::Vec2 point;
     if (w.size() == 2 && pixels(w[0], point.x) && pixels(w[1], point.y)) {
         if (!onScreen(point)) return {kScriptError, "tap " + rest + " is outside the screen " + screenText()};
-        std::string err = driver_.tapPoint(point);
-        return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+        return driverDid(driver_.tapPoint(point));
     }
     if (w.size() != 1) return {kScriptError, "tap needs PATH or X Y"};
-    std::string err;
-    engine::GameObject* o = resolve(w[0], "", err);
-    if (!o) return {kScriptError, err};
-    const engine::Vec2 centre = input::centreOf(*o);
+    auto o = resolve(w[0], "");
+    if (!o) return {kScriptError, o.error()};
+    const engine::Vec2 centre = input::centreOf(**o);
     if (!onScreen(centre))
         return {kScriptError, "tap " + w[0] + ": its centre (" + std::to_string(std::lround(centre.x)) +
                                   ", " + std::to_string(std::lround(centre.y)) +
                                   ") is outside the screen " + screenText()};
-    err = driver_.tapObject(*o);
-    return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+    return driverDid(driver_.tapObject(**o));
 }
 
 ScriptRunner::Outcome ScriptRunner::drag(const std::string& rest) {
@@ -279,22 +261,23 @@ ScriptRunner::Outcome ScriptRunner::drag(const std::string& rest) {
     engine::Vec2 by;
     if (w.size() != 3 || !pixels(w[1], by.x) || !pixels(w[2], by.y))
         return {kScriptError, "drag needs PATH DX DY"};
-    std::string err;
-    engine::GameObject* o = resolve(w[0], "", err);
-    if (!o) return {kScriptError, err};
-    err = driver_.drag(*o, by);
-    return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+    auto o = resolve(w[0], "");
+    if (!o) return {kScriptError, o.error()};
+    return driverDid(driver_.drag(**o, by));
 }
 
 ScriptRunner::Outcome ScriptRunner::type(const std::string& rest) {
     // The text is the rest of the line after one space, exactly: it may be empty or blank.
     auto [path, text] = word(rest);
     if (path.empty()) return {kScriptError, "type needs PATH TEXT"};
-    std::string err;
-    engine::GameObject* o = resolve(path, "", err);
-    if (!o) return {kScriptError, err};
-    err = driver_.type(*o, text);
-    return err.empty() ? Outcome{} : Outcome{kScriptError, err};
+    auto o = resolve(path, "");
+    if (!o) return {kScriptError, o.error()};
+    return driverDid(driver_.type(**o, text));
+}
+
+ScriptRunner::Outcome ScriptRunner::driverDid(const engine::Status& gesture) {
+    if (gesture) return {};
+    return {kScriptError, gesture.error()};
 }
 
 bool ScriptRunner::onScreen(engine::Vec2 point) const {

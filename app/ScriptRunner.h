@@ -14,12 +14,12 @@ public:
     virtual ~ScriptDriver() = default;
     virtual void frame() = 0;
     virtual double frameStep() const = 0;
-    // Each returns an error text, empty on success.
-    virtual std::string tapPoint(engine::Vec2 point) = 0;
-    virtual std::string tapObject(engine::GameObject& object) = 0;
-    virtual std::string drag(engine::GameObject& object, engine::Vec2 by) = 0;
-    virtual std::string type(engine::GameObject& object, const std::string& text) = 0;
-    virtual std::string shot(const std::string& file) = 0;
+    // Each fails, saying why, when the gesture or the shot cannot be made.
+    virtual engine::Status tapPoint(engine::Vec2 point) = 0;
+    virtual engine::Status tapObject(engine::GameObject& object) = 0;
+    virtual engine::Status drag(engine::GameObject& object, engine::Vec2 by) = 0;
+    virtual engine::Status type(engine::GameObject& object, const std::string& text) = 0;
+    virtual engine::Status shot(const std::string& file) = 0;
     // Waits in real time, with game time standing still, until every web request in flight
     // has finished (the script then runs one frame, in which their results reach the game).
     virtual void finishWebRequests() = 0;
@@ -45,9 +45,13 @@ public:
 
     // The lines of a script file, read whole before the game starts.
     static engine::Result<std::vector<std::string>> readFile(const std::string& file);
-    // Runs the lines (`name` is the file they came from); returns the exit status and writes the
-    // reason of a failure to `message`.
-    int runLines(const std::string& name, const std::vector<std::string>& lines, std::string& message);
+    // How a run ended: its exit status, and for a failure why, with the file and the line.
+    struct [[nodiscard]] Ending {
+        int status = kDone;
+        engine::Status outcome;  // fails exactly when the status is not kDone
+    };
+    // Runs the lines (`name` is the file they came from).
+    Ending runLines(const std::string& name, const std::vector<std::string>& lines);
     std::vector<std::string> shots() const { return shots_; }
 
 private:
@@ -65,9 +69,11 @@ private:
     Outcome drag(const std::string& rest);
     Outcome type(const std::string& rest);
     void runFrames(long long count);
+    // A gesture the driver made, or why it could not.
+    static Outcome driverDid(const engine::Status& gesture);
 
-    engine::GameObject* resolve(const std::string& path, const std::string& component, std::string& error) const;
-    engine::Component* component(const std::string& path, const std::string& type, std::string& error) const;
+    engine::Result<engine::GameObject*> resolve(const std::string& path, const std::string& component) const;
+    engine::Result<engine::Component*> component(const std::string& path, const std::string& type) const;
     bool onScreen(engine::Vec2 point) const;
     std::string screenText() const;
 

@@ -9,10 +9,9 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto options = app::parseOptions(args, error);
+    auto options = app::parseOptions(args);
     if (!options) {
-        std::fprintf(stderr, "dressup: %s\n%s", error.c_str(), app::usage());
+        std::fprintf(stderr, "dressup: %s\n%s", options.error().c_str(), app::usage());
         return 2;
     }
     if (options->help) {

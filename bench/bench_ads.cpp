@@ -28,10 +28,9 @@ struct AdScene {
     explicit AdScene(double fillRate) {
         app::registerComponents(reg);
         ads::AdNetworkSettings settings;
-        for (ads::NetworkSettings* n : {&settings.admob, &settings.audienceNetwork,
-                                        static_cast<ads::NetworkSettings*>(&settings.videoNet)}) {
-            n->fillRate = fillRate;
-            n->loadSeconds = fillRate > 0 ? 0.1 : 0.0;
+        for (auto& [key, n] : settings.networks) {
+            n.fillRate = fillRate;
+            n.loadSeconds = fillRate > 0 ? 0.1 : 0.0;
         }
         networks = std::make_unique<ads::SimulatedAdNetworks>(eng, settings, false);
         auto o = eng.makeDetached("AdManager");

@@ -100,21 +100,24 @@ public:
         if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
     double frameStep() const override { return kStep; }
-    std::string tapPoint(engine::Vec2 point) override {
+    engine::Status tapPoint(engine::Vec2 point) override {
         game_.scripted()->tap(point);
-        return settle();
+        settle();
+        return {};
     }
-    std::string tapObject(engine::GameObject& object) override {
-        if (!object.activeInHierarchy()) return object.path() + " is hidden";
+    engine::Status tapObject(engine::GameObject& object) override {
+        if (!object.activeInHierarchy()) return engine::fail(object.path() + " is hidden");
         game_.scripted()->tapObject(object);
-        return settle();
+        settle();
+        return {};
     }
-    std::string drag(engine::GameObject& object, engine::Vec2 by) override {
+    engine::Status drag(engine::GameObject& object, engine::Vec2 by) override {
         game_.scripted()->drag(input::centreOf(object), by);
-        return settle();
+        settle();
+        return {};
     }
-    std::string type(engine::GameObject&, const std::string&) override { return "not here"; }
-    std::string shot(const std::string&) override { return "not here"; }
+    engine::Status type(engine::GameObject&, const std::string&) override { return engine::fail("not here"); }
+    engine::Status shot(const std::string&) override { return engine::fail("not here"); }
     void finishWebRequests() override {
         if (web::CurlWebClient* web = game_.web()) web->finishAll();
     }
@@ -128,9 +131,8 @@ public:
 
 private:
     static constexpr double kStep = 1.0 / 60;
-    std::string settle() {
+    void settle() {
         while (!game_.scripted()->idle()) frame();
-        return {};
     }
     app::Game& game_;
     bool drawEveryFrame_;
@@ -155,9 +157,9 @@ public:
 
     bool run(const std::vector<std::string>& lines) {
         app::ScriptRunner runner(game_->engine(), *driver_);
-        std::string message;
-        if (runner.runLines("bench", lines, message) == app::ScriptRunner::kDone) return true;
-        std::fprintf(stderr, "bench_window: %s\n", message.c_str());
+        const app::ScriptRunner::Ending ending = runner.runLines("bench", lines);
+        if (ending.outcome) return true;
+        std::fprintf(stderr, "bench_window: %s\n", ending.outcome.error().c_str());
         return false;
     }
     // From the opening screen to the menu.
@@ -184,7 +186,7 @@ public:
     // Taps the object, then closes what it may bring up.
     bool tap(const std::string& path) {
         engine::GameObject* object = find(path);
-        if (!object || !driver_->tapObject(*object).empty()) {
+        if (!object || !driver_->tapObject(*object)) {
             std::fprintf(stderr, "bench_window: cannot tap %s\n", path.c_str());
             return false;
         }
@@ -195,11 +197,11 @@ public:
     bool closePopups() {
         driver_->frames(2);
         engine::GameObject* close = find("AdOverlay/Close");
-        if (close && close->activeInHierarchy()) driver_->tapObject(*close);
+        if (close && close->activeInHierarchy() && !driver_->tapObject(*close)) return false;
         engine::GameObject* retry = find("Canvas/NetPanel/Box/Retry");
         if (retry && retry->activeInHierarchy()) {
             if (!run({"set @CanvasController CanvasController IsNet true"})) return false;
-            driver_->tapObject(*retry);
+            if (!driver_->tapObject(*retry)) return false;
         }
         return true;
     }

@@ -37,6 +37,12 @@ engine::Result<std::string> text(const json& object, const char* member, const s
     return it->get<std::string>();
 }
 
+std::optional<bool> optionalFlag(const json& object, const char* member) {
+    const auto it = object.find(member);
+    if (it == object.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
 bool flag(const json& object, const char* member) {
     const auto it = object.find(member);
     return it != object.end() && it->is_boolean() && it->get<bool>();
@@ -134,6 +140,10 @@ engine::Result<Category> readCategory(const json& row) {
     c.colourLast = flag(row, "colourLast");
     if (c.colourLast && !c.hasColour()) return engine::fail(where + ": \"colourLast\" without a colour");
     c.hiddenWithBoysBar = flag(row, "hiddenWithBoysBar");
+    if (const auto buttons = row.find("characterButtonActive"); buttons != row.end() && buttons->is_object()) {
+        c.buttonOnCharacterOneOrThree = optionalFlag(*buttons, "oneOrThree");
+        c.buttonOnOtherCharacter = optionalFlag(*buttons, "other");
+    }
     if (const auto layer = row.find("layer"); layer != row.end())
         if (engine::Status read = readLayer(*layer, c, where); !read) return engine::fail(read.error());
     if (const auto lock = row.find("lock"); lock != row.end())

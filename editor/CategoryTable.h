@@ -61,6 +61,10 @@ struct Category {
     std::optional<CategoryLock> lock;
     // The category button goes whenever a bar of the boy is selected (the gloves').
     bool hiddenWithBoysBar = false;
+    // What CanvasController::CharacterButtonActive does to the category's button: shown or
+    // hidden for the character buttons 1 and 3, and for the others; empty leaves it as it is.
+    std::optional<bool> buttonOnCharacterOneOrThree;
+    std::optional<bool> buttonOnOtherCharacter;
 
     bool hasColour() const { return !colourCode.empty(); }
     int& optionIn(GameManager& outfit) const;

@@ -185,7 +185,7 @@ void ClickPicture::DeletePicture() {
     platform::Prefs* store = service<platform::Prefs>();
     const platform::Storage* folder = service<platform::Storage>();
     if (!store || !CharacterRecord::validNumber(Number)) return;
-    if (!store->writable()) return refuse("the store cannot be written (" + store->readOnlyReason() + ")");
+    if (!store->writable()) return refuse("the store cannot be written (" + store->writability().error() + ")");
     showTilesOfThisPicture(false);
     platform::PrefsBatch changes;
     CharacterRecord::writeDeleted(changes, kind, Number);

@@ -53,7 +53,7 @@ engine::Result<PictureImport::Imported> PictureImport::bringIn(std::string_view 
     const std::string carried = visibleName(character->name);
     if (!carried.empty() && (blank(carried) || !PictureNaming::safe(carried, product_ + kind + "1?" + carried)))
         return engine::fail("its name \"" + carried + "\" cannot be part of a file name");
-    if (!prefs_.writable()) return engine::fail("the store cannot be written (" + prefs_.readOnlyReason() + ")");
+    if (!prefs_.writable()) return engine::fail("the store cannot be written (" + prefs_.writability().error() + ")");
     const engine::Result<int> number = newNumber(kind);
     if (!number) return engine::fail(number.error());
     const std::string name = freeName(kind, carried);

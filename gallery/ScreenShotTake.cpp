@@ -143,7 +143,7 @@ void ScreenShotTake::TakeScreenShotWithName() {
     save.typed = typed;
     save.file = PictureNaming::fileName(productName(), save.kind.word, save.number, typed);
     if (!PictureNaming::safe(typed, save.file)) return refuse(refusalOf(typed));
-    if (!store->writable()) return reportFailure("the store cannot be written (" + store->readOnlyReason() + ")");
+    if (!store->writable()) return reportFailure("the store cannot be written (" + store->writability().error() + ")");
     if (save.replacedFile == save.file) save.replacedFile.clear();
     sameName = save.overSave;
     FILENAME_PREFIX = PictureNaming::prefix(save.kind.word, save.number, typed);

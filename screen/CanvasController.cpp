@@ -28,6 +28,8 @@ using engine::entry;
 constexpr engine::Color kOtherCategory{255, 255, 255, 150};
 constexpr engine::Color kSelectedCategory{241, 255, 0, 255};
 constexpr int kFigureCount = 5;
+// The sixteenth category button, which no category has (the layout's play button).
+constexpr int kExtraButton = 15;
 constexpr int kTallDisplayHeight = 1792;
 // A rewarded tile's ring is drawn smaller than a tapped tile's (0.6).
 constexpr float kRewardRingScale = 0.4f;
@@ -159,19 +161,14 @@ void CanvasController::hideAll(const std::vector<engine::ObjectRef>& bars) {
 void CanvasController::CharacterButtonActive(int chr1) {
     playClick();
     character = chr1 == 2 ? 3 : chr1 == 3 ? 2 : chr1;
-    const bool girlButtons = chr1 == 1 || chr1 == 3;
-    setButtonActive(0, false);
-    setButtonActive(1, girlButtons);
-    setButtonActive(2, girlButtons);
-    setButtonActive(3, false);
-    setButtonActive(10, false);
-    setButtonActive(11, !girlButtons);
-    setButtonActive(12, !girlButtons);
-    setButtonActive(13, false);
-    if (!girlButtons) {
-        setButtonActive(14, false);
-        setButtonActive(15, false);
+    // Which category buttons each character button shows or hides is the category table's.
+    const bool oneOrThree = chr1 == 1 || chr1 == 3;
+    for (const Category& category : categories_->categories()) {
+        const std::optional<bool>& shown =
+            oneOrThree ? category.buttonOnCharacterOneOrThree : category.buttonOnOtherCharacter;
+        if (shown) setButtonActive(category.number, *shown);
     }
+    if (!oneOrThree) setButtonActive(kExtraButton, false);
     SetPlayGround();
 }
 

@@ -7,6 +7,7 @@ noses are the shared face layers of figure.py. Each category has as many options
 
 import math
 
+import categories
 import figure
 from figure import (EYE_L, EYE_R, EYE_LINE, MOUTH, SHORT, LONG, _frames, _open_mouth, _shoe_body,
                     closed_eye, cuffs, open_eye, pair, shine, top_items, trousers_items, waistband)
@@ -420,8 +421,9 @@ LAYERS = {"hair": HAIR, "tops": TOPS, "bottoms": BOTTOMS, "shoes": SHOES, "eyes"
 COUNTS = {name: len(options) for name, options in LAYERS.items()}
 # Back to front, as the girl's; the face layers of figure.py go with them.
 DRAW_ORDER = ["body", "nose", "bottoms", "shoes", "tops", "hair", "eyes", "brows", "mouth", "glasses"]
-# What he wears when a game starts (the layout shows these); no glasses.
-START = {"hair": 0, "tops": 0, "bottoms": 0, "shoes": 0, "eyes": 0, "mouth": 0, "brows": 0, "nose": 0}
+# What he wears when a game starts (the layout shows these), from the category table; no glasses.
+START = {name: categories.boy_start()[n] for name, n in categories.by_layer_name("boy").items()
+         if n in categories.boy_start()}
 
 
 def layer(category, option):

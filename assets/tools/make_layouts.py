@@ -13,6 +13,10 @@ import argparse
 import json
 import os
 
+import boy
+import categories as cats
+import figure
+
 W, H = 1080, 1920
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "layouts")
@@ -22,27 +26,31 @@ NAME_BOX_BORDER = [176, 140, 235, 255]
 NAME_LIMIT = 16
 WHITE = [255, 255, 255, 255]
 
-CATEGORIES = ["body", "bottoms", "tops", "shoes", "hair", "eyes", "background", "eyebrows",
-              "mouth", "nose", "glasses", "scarf", "wings", "accessories", "gloves"]
-# Layer pictures of the girl, by category number.
-LAYER_COUNTS = {1: 8, 2: 10, 3: 8, 4: 8, 5: 6, 8: 6, 10: 10, 11: 6}
-LAYER_NAMES = {1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes", 8: "mouth", 10: "glasses",
-               11: "scarf"}
+# The categories, from the category table (assets/data/categories.json, through categories.py).
+CATEGORIES = {n: cats.name(n) for n in cats.NUMBERS}
+# Entry 15 of the category buttons is the sixteenth button, the music's play: a category added
+# after the fifteen takes a number from 16 up, so that every button and bar keeps its category's
+# number as its index (bar 15 is then an empty one).
+EXTRA_BUTTON = 15
+BAR_SLOTS = range(max(CATEGORIES) + 1)
+BUTTON_SLOTS = range(max(max(CATEGORIES), EXTRA_BUTTON) + 1)
+if EXTRA_BUTTON in CATEGORIES or any(n not in CATEGORIES for n in BUTTON_SLOTS if n != EXTRA_BUTTON):
+    raise SystemExit("the category table must number its categories 0 to 14, then from 16 on without a gap")
+# The girl's layers that the editor draws: their picture names and counts, by category number.
+LAYER_NAMES = {n: cats.stem(n, "girl")[len("layers/"):] for n in cats.NUMBERS if cats.editor_layer(n)}
+LAYER_COUNTS = {n: figure.COUNTS[name] for n, name in LAYER_NAMES.items()}
 # Lockable categories: their lock array field on CanvasController, the unlock panel field and how
 # many trailing tiles of the girl's bar lie under a lock.
-LOCKS = {4: ("HairsLock", "InAppPanelHair", 2), 5: ("EyesLock", "InAppPanelEye", 2),
-         8: ("MouthLock", "InAppPanelMouth", 2), 2: ("TopsLock", "InAppPanelTops", 2),
-         1: ("BottomsLock", "InAppPanelBottoms", 2), 7: ("EyeBrowsLock", "InAppPanelEyeBrows", 1),
-         9: ("NoseLock", "InAppPanelNose", 1), 3: ("ShoesLock", "InAppPanelShoes", 2),
-         10: ("ShadesLock", "InAppPanelShades", 2)}
-LOCK_FIELD_ORDER = ["HairsLock", "EyesLock", "MouthLock", "TopsLock", "BottomsLock", "EyeBrowsLock",
-                    "NoseLock", "ShoesLock", "ShadesLock"]
-PANEL_FIELD_ORDER = ["InAppPanelHair", "InAppPanelEye", "InAppPanelMouth", "InAppPanelTops",
-                     "InAppPanelBottoms", "InAppPanelNose", "InAppPanelEyeBrows", "InAppPanelShoes",
-                     "InAppPanelShades"]
+# (A lock without the controller's array and panel has no overlays in the layout.)
+LOCKS = {n: (cats.lock(n)["overlays"], cats.lock(n)["panel"], cats.lock(n)["lockedTiles"])
+         for n in cats.lock_order("overlayFields")}
+LOCK_FIELD_ORDER = [cats.lock(n)["overlays"] for n in cats.lock_order("overlayFields")]
+PANEL_FIELD_ORDER = [cats.lock(n)["panel"] for n in cats.lock_order("panelFields")]
+# The video operation of each unlock panel.
+VIDEOS = {cats.lock(n)["panel"]: cats.lock(n)["video"] for n in cats.lock_order("panelFields")}
 # Categories whose buttons the girl's editor shows: her layers, skin, background and the two
 # lockable categories without a layer.
-GIRL_CATEGORIES = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}
+GIRL_CATEGORIES = {n for n in cats.NUMBERS if cats.shown(n, "girl")}
 SKIN_CODES = ["253235229", "255224196", "241194125", "224172105", "198134066", "141085036",
               "255205148", "234192134"]
 BACKGROUND_CODES = ["255255255", "255200220", "200230255", "220255200"]
@@ -57,28 +65,25 @@ ADMOB_IDS = dict(ADMOB_TEST_UNITS, appId="ca-app-pub-3940256099942544~3347511713
 AUDIENCE_IDS = {"appId": "", "bannerId": "dressup_banner", "interstitialId": "dressup_interstitial",
                 "rewardedVideoId": "dressup_rewarded_video"}
 VIDEONET_GAME_ID = "dressup-test-game"
-# The video operation of an unlock panel, where its name differs from the panel's.
-VIDEO_NAMES = {"Hair": "Hairs", "Eye": "Eyes"}
 # The boy's layers (pictures "layers/boy_<name>_<n>"), the face layers both figures share
-# ("layers/<name>_<n>"), and what a game starts them with. Counts are the girl's.
-BOY_LAYERS = {1: ("bottoms", 8), 2: ("tops", 10), 3: ("shoes", 8), 4: ("hair", 8), 5: ("eyes", 6),
-              8: ("mouth", 6), 10: ("glasses", 10)}
-FACE_LAYERS = {7: ("brows", 4), 9: ("nose", 4)}
-BOY_DRAW_ORDER = [9, 1, 3, 2, 4, 5, 7, 8, 10]  # nose, bottoms, shoes, tops, hair, eyes, brows, mouth, glasses
-BOY_START = {1: 0, 2: 0, 3: 0, 4: 0, 5: 0, 7: 0, 8: 0, 9: 0}  # no glasses
-BOY_CATEGORIES = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
-BOY_ICONS = {0: "body", 1: "bottoms", 2: "tops", 3: "shoes", 4: "hair", 5: "eyes", 7: "eyebrows", 8: "mouth",
-             10: "glasses"}
+# ("layers/<name>_<n>"), and what a game starts them with; counts are those of the pictures.
+BOY_LAYERS = {n: (cats.own_boy_layer(n), boy.COUNTS[cats.own_boy_layer(n)])
+              for n in cats.NUMBERS if cats.own_boy_layer(n)}
+FACE_LAYERS = {n: (cats.shared_face_layer(n), figure.COUNTS[cats.shared_face_layer(n)])
+               for n in cats.NUMBERS if cats.shared_face_layer(n)}
+BOY_DRAW_ORDER = [cats.by_layer_name("boy")[name] for name in boy.DRAW_ORDER[1:]]  # back to front, from boy.py
+BOY_START = cats.boy_start()
+BOY_CATEGORIES = {n for n in cats.NUMBERS if cats.shown(n, "boy")}
+BOY_ICONS = {n: cats.row(n)["boyIcon"] for n in cats.NUMBERS if "boyIcon" in cats.row(n)}
 # The sample characters as their tiles show them and as they open. The girl's are the options that
 # ClickDefault's sample steps put on her layers (its steps for eyebrows and nose draw nothing: her
 # face tiles keep their start pictures); the boy, whom the layout dresses, opens in his look of
 # the same options.
 GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
 BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
-TALL_DISPLAY_FIGURE_SCALE = 0.9
+TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
 # The editor's option field of each category the girl's editor draws.
-OPTION_FIELDS = {1: "OptionNumPent", 2: "OptionNumShirt", 3: "OptionNumShoes", 4: "OptionNumHairs",
-                 5: "OptionNumEyes", 8: "OptionNumMouth", 10: "OptionNumGlasses", 11: "OptionNumScarf"}  # a little larger than FIGURE_SCALE, on displays 1792 high
+OPTION_FIELDS = {n: cats.row(n)["option"] for n in LAYER_NAMES}
 
 FIGURE = (540, 700)       # centre of the figures
 TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
@@ -387,7 +392,8 @@ class MainScreen:
         body = Node("Body", fx, fy, 640, 1280, girl)
         body.comp("SpriteRenderer", sprite="figure/girl.png", color=[253, 235, 229, 255])
         self.layers["body"] = body
-        defaults = {4: 0, 5: 0, 8: 0}  # hair, eyes and mouth show picture 0 from the start
+        # The layers a reset puts their first picture on (hair, eyes, mouth) show it from the start.
+        defaults = {n: 0 for n in LAYER_NAMES if cats.editor_layer(n)["reset"] == "firstPicture"}
         for cat in (3, 1, 2, 11, 5, 8, 4, 10):  # drawing order: later layers lie over earlier
             name = LAYER_NAMES[cat]
             shown = cat in defaults
@@ -429,8 +435,8 @@ class MainScreen:
         # A second ring for the swatches: the background bar marks its picture and its colour.
         self.swatch_ring = Node("SwatchRing", -400, -400, 320, 320, self.ring_holder, active=False)
         image(self.swatch_ring, "ui/ring.png", raycast=False)
-        self.girl_bars = [self.girl_bar(i) for i in range(15)]
-        self.boy_bars = [self.boy_bar(i) for i in range(15)]
+        self.girl_bars = [self.girl_bar(i) for i in BAR_SLOTS]
+        self.boy_bars = [self.boy_bar(i) for i in BAR_SLOTS]
 
     def choice_marks(self):
         """Every bar keeps a ring on the tile of what is worn now (ChoiceMark)."""
@@ -463,12 +469,13 @@ class MainScreen:
         return []
 
     def category_buttons(self):
-        """Sixteen buttons that a flow packs into centred rows, so the hidden ones leave no hole.
-        Buttons with a boy's icon carry it beside the girl's; a new game shows the kind's own."""
+        """A button per category and the sixteenth (play) that a flow packs into centred rows, so the
+        hidden ones leave no hole. Buttons with a boy's icon carry it beside the girl's; a new game
+        shows the kind's own."""
         self.ui_buttons = []
-        for i in range(16):
-            icon = "ui/cat_%s.png" % CATEGORIES[i] if i < 15 else "ui/icon_music.png"
-            if i < 15:
+        for i in BUTTON_SLOTS:
+            icon = "ui/cat_%s.png" % CATEGORIES[i] if i in CATEGORIES else "ui/icon_music.png"
+            if i in CATEGORIES:
                 calls = [bind(self.cc_path, "CanvasController", "SelectedButton", i)]
             else:
                 calls = [bind(self.cc_path, "CanvasController", "playGame")]
@@ -505,6 +512,8 @@ class MainScreen:
 
     def girl_bar(self, cat):
         bar = Node("GirlBar%d" % cat, W / 2, 1725, W, 420, self.menu, active=False)
+        if cat not in CATEGORIES:  # the extra button's entry: no category, an empty bar
+            return bar
         name = CATEGORIES[cat]
         if cat == 0:  # body: the skin palette
             for n, (x, y) in enumerate(tile_positions(len(SKIN_CODES))):
@@ -622,7 +631,7 @@ class MainScreen:
         for girl_icon, boy_icon in icons:
             girl_calls += [show(girl_icon), show(boy_icon, False)]
         boy_calls = [show(self.ring, False)]
-        boy_calls += [show(self.ui_buttons[i], i in BOY_CATEGORIES) for i in range(15)]
+        boy_calls += [show(self.ui_buttons[i], i in BOY_CATEGORIES) for i in CATEGORIES]
         for cat, items in self.boy_layers.items():
             boy_calls += self.choose(items, BOY_START.get(cat, 0 if cat == 0 else -1))
         for girl_icon, boy_icon in icons:
@@ -803,7 +812,7 @@ class MainScreen:
         gm, cc = self.gm_path, self.cc_path
         # The girl's editor has the categories that change her layers; a boy's game before may
         # have hidden some of them.
-        girl_buttons = [show(self.ui_buttons[i], i in GIRL_CATEGORIES) for i in range(15)]
+        girl_buttons = [show(self.ui_buttons[i], i in GIRL_CATEGORIES) for i in CATEGORIES]
         girl = button("NewGirl", 300, 900, m, None, [
             bind(gm, "GameManager", "StartNewGame", 1)] + girl_buttons + [
             bind(gm, "GameManager", "checkerTotorial")], size=380, picture="ui/girl_button.png")
@@ -917,8 +926,7 @@ class MainScreen:
         for cat, (field, panel_field, _) in LOCKS.items():
             p, box = panel(panel_field, unlock)
             p.comp("UnlockOnReward")
-            name = panel_field[len("InAppPanel"):]
-            video = "showVideoAd" + VIDEO_NAMES.get(name, name)
+            video = VIDEOS[panel_field]
             image(Node("Icon", W / 2, 780, 220, 220, box), "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
             button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png",
                    [bind(cc, "CanvasController", video), bind("AdManager", "AdManager", "ShowRewardedVideoAd")],
@@ -960,14 +968,12 @@ class MainScreen:
         gm = Node("GameManager", 0, 0, 0, 0, tag="GameManager")
         self.roots.append(gm)
         L = self.layers
-        fields = {
-            "bodyObject": L["body"].path, "shirtObject": L[2].path, "pentObject": L[1].path,
-            "hairObject": L[4].path, "shoesObject": L[3].path, "eyeObject": L[5].path,
-            "lipsObject": L[8].path, "glassesObject": L[10].path, "necklessObject": L[11].path,
-        }
-        for field, cat in (("shirtSprite", 2), ("pentSprite", 1), ("hairSprite", 4), ("shoesSprite", 3),
-                           ("eyeSprite", 5), ("lipsSprite", 8), ("glassesSprite", 10), ("necklessSprite", 11)):
-            fields[field] = ["layers/%s_%d.png" % (LAYER_NAMES[cat], n) for n in range(LAYER_COUNTS[cat])]
+        # Each layer the editor draws: its object and its pictures, under the table's field names.
+        fields = {"bodyObject": L["body"].path}
+        fields.update({cats.editor_layer(cat)["object"]: L[cat].path for cat in LAYER_NAMES})
+        fields.update({cats.editor_layer(cat)["pictures"]:
+                       ["layers/%s_%d.png" % (LAYER_NAMES[cat], n) for n in range(LAYER_COUNTS[cat])]
+                       for cat in LAYER_NAMES})
         fields.update({
             "Tatorial": self.tutorial_node.path, "panelHome": self.panel_home.path,
             "Gallery": self.gallery_node.path, "MainPanel": self.main_panel.path,

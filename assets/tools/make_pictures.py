@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import decor  # noqa: E402
 import boy  # noqa: E402
+import categories  # noqa: E402
 import figure  # noqa: E402
 import scenes  # noqa: E402
 import ui  # noqa: E402
@@ -54,7 +55,18 @@ def layer_jobs(stem, category, count, draw):
     return jobs
 
 
+def check_categories():
+    """Every layer and button the category table asks for has its drawing here."""
+    categories.check_drawn("girl", figure.LAYERS)
+    categories.check_drawn("boy", {**figure.LAYERS, **boy.LAYERS})
+    icons = {f"cat_{name}" for name in ui.CATEGORY_ICONS}
+    missing = [categories.name(n) for n in categories.NUMBERS if f"cat_{categories.name(n)}" not in icons]
+    if missing:
+        raise SystemExit("the category table has the categories %s, which ui.py draws no icon for" % missing)
+
+
 def figure_jobs():
+    check_categories()
     jobs = [Job("figure/girl", figure.WIDTH, figure.HEIGHT,
                 document(figure.WIDTH, figure.HEIGHT, figure.body(nose=False))),
             Job("figure/boy", figure.WIDTH, figure.HEIGHT,

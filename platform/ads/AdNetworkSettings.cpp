@@ -1,10 +1,14 @@
 #include "platform/ads/AdNetworkSettings.h"
 
 #include <fstream>
-#include <initializer_list>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/ads/SimulatedNetworkKind.h"
 
 namespace ads {
 
@@ -45,10 +49,10 @@ Status readStrings(const json& j, const char* key, std::vector<std::string>& out
     return {};
 }
 
-Status unknownKey(const json& j, std::initializer_list<const char*> known) {
+Status unknownKey(const json& j, const std::vector<std::string_view>& known) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool found = false;
-        for (const char* k : known) found = found || it.key() == k;
+        for (std::string_view k : known) found = found || it.key() == k;
         if (!found) return fail("unknown key " + it.key());
     }
     return {};
@@ -66,49 +70,55 @@ Status readNetwork(const json& j, NetworkSettings& out) {
     return {};
 }
 
-// The keys of one network, and those VideoNet adds.
-Status readNetworkOf(const json& doc, const char* key, NetworkSettings& out) {
-    if (!doc.contains(key)) return {};
-    const json& j = doc[key];
-    if (Status s = readNetwork(j, out); !s) return s;
-    return unknownKey(j, {"fillRate", "loadSeconds", "failureMessage", "adSeconds", "seed"});
-}
-
-Status readVideoNet(const json& doc, VideoNetSettings& out) {
-    if (!doc.contains("videoNet")) return {};
-    const json& j = doc["videoNet"];
-    if (Status s = readNetwork(j, out); !s) return s;
-    if (Status s = unknownKey(j, {"fillRate", "loadSeconds", "failureMessage", "adSeconds", "seed", "defaultPlacement",
-                                  "placements", "skippablePlacements"});
-        !s)
-        return s;
+Status readPlacements(const json& j, NetworkSettings& out) {
     if (Status s = readString(j, "defaultPlacement", out.defaultPlacement); !s) return s;
     if (Status s = readStrings(j, "placements", out.placements); !s) return s;
     return readStrings(j, "skippablePlacements", out.skippablePlacements);
 }
 
-Status under(const char* key, Status read) {
-    if (read) return read;
-    return fail(std::string(key) + ": " + read.error());
+// The object of one network, when the file has it.
+Status readNetworkOf(const json& doc, const SimulatedNetworkKind& kind, NetworkSettings& out) {
+    const auto found = doc.find(std::string(kind.key));
+    if (found == doc.end()) return {};
+    const json& j = *found;
+    if (Status s = readNetwork(j, out); !s) return s;
+    std::vector<std::string_view> known{"fillRate", "loadSeconds", "failureMessage", "adSeconds", "seed"};
+    if (kind.namesPlacements) known.insert(known.end(), {"defaultPlacement", "placements", "skippablePlacements"});
+    if (Status s = unknownKey(j, known); !s) return s;
+    return kind.namesPlacements ? readPlacements(j, out) : Status{};
 }
 
 }  // namespace
+
+AdNetworkSettings::AdNetworkSettings() {
+    for (const SimulatedNetworkKind& kind : simulatedNetworkKinds()) networks.emplace(kind.key, kind.defaults);
+}
+
+NetworkSettings& AdNetworkSettings::network(std::string_view key) {
+    const auto found = networks.find(key);
+    if (found == networks.end()) throw std::out_of_range("no ad network " + std::string(key));
+    return found->second;
+}
+
+const NetworkSettings& AdNetworkSettings::network(std::string_view key) const {
+    return const_cast<AdNetworkSettings&>(*this).network(key);
+}
 
 Result<AdNetworkSettings> AdNetworkSettings::parse(const std::string& text) {
     const json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return fail("not a JSON object");
     AdNetworkSettings s;
-    if (Status known = unknownKey(doc, {"childDirected", "pixelsPerPoint", "admob", "audienceNetwork", "videoNet"}); !known)
-        return fail(known.error());
+    std::vector<std::string_view> known{"childDirected", "pixelsPerPoint"};
+    for (const SimulatedNetworkKind& kind : simulatedNetworkKinds()) known.push_back(kind.key);
+    if (Status read = unknownKey(doc, known); !read) return fail(read.error());
     if (doc.contains("childDirected")) {
         if (!doc["childDirected"].is_boolean()) return fail("childDirected must be true or false");
         s.childDirected = doc["childDirected"].get<bool>();
     }
     if (Status read = readNumber(doc, "pixelsPerPoint", s.pixelsPerPoint, 0.25, 16); !read) return fail(read.error());
-    for (Status read : {under("admob", readNetworkOf(doc, "admob", s.admob)),
-                        under("audienceNetwork", readNetworkOf(doc, "audienceNetwork", s.audienceNetwork)),
-                        under("videoNet", readVideoNet(doc, s.videoNet))})
-        if (!read) return fail(read.error());
+    for (const SimulatedNetworkKind& kind : simulatedNetworkKinds())
+        if (Status read = readNetworkOf(doc, kind, s.network(kind.key)); !read)
+            return fail(std::string(kind.key) + ": " + read.error());
     return s;
 }
 

@@ -200,8 +200,9 @@ private:
 
 SimulatedAdMob::SimulatedAdMob(engine::Engine& engine, AdDisplay& display, NetworkSettings settings, bool waitEachFrame)
     : display_(display), network_(engine, "ads-admob", std::move(settings), waitEachFrame) {
-    network_.setValidation([](const std::string& unitId) {
-        return isUnitId(unitId) ? std::string{} : "Invalid ad unit id: '" + unitId + "'";
+    network_.setValidation([](const std::string& unitId) -> engine::Status {
+        if (isUnitId(unitId)) return {};
+        return engine::fail("Invalid ad unit id: '" + unitId + "'");
     });
 }
 

@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/ads/AdNetworkSettings.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 
 namespace engine {
 class Engine;
@@ -12,15 +15,14 @@ class Engine;
 namespace ads {
 
 class AdDisplay;
-class SimulatedAdMob;
-class SimulatedAudienceNetwork;
-class SimulatedVideoNet;
+class SimulatedNetwork;
 
-// The three ad SDKs of the game, each over its simulated network on its own thread, sharing one
-// display in the window. Creating it provides them as the engine's services AdMobSdk,
-// AudienceNetworkSdk and VideoNetService, with the child-directed tag of the settings set in
-// each SDK's global configuration. Destroy it before the engine: it withdraws the services,
-// stops the threads and removes its ads from the screen; ad objects still held then do nothing.
+// The ad SDKs of the game (one per network of SimulatedNetworkKind.h: AdMob, Audience Network,
+// VideoNet), each over its simulated network on its own thread, sharing one display in the
+// window. Creating it provides them as the engine's services (AdMobSdk, AudienceNetworkSdk,
+// VideoNetService), with the child-directed tag of the settings set in each SDK's global
+// configuration. Destroy it before the engine: it withdraws the services, stops the threads and
+// removes its ads from the screen; ad objects still held then do nothing.
 class SimulatedAdNetworks {
 public:
     SimulatedAdNetworks(engine::Engine& engine, const AdNetworkSettings& settings, bool waitEachFrame);
@@ -32,16 +34,18 @@ public:
     static std::string settingsFile(const std::string& assetsDir) { return assetsDir + "/ads/networks.json"; }
 
     AdDisplay& display() { return *display_; }
-    SimulatedAdMob& admob() { return *admob_; }
-    SimulatedAudienceNetwork& audienceNetwork() { return *audience_; }
-    SimulatedVideoNet& videoNet() { return *videoNet_; }
+    // The server side of the network under `key` (std::out_of_range for another key).
+    SimulatedNetwork& network(std::string_view key);
 
 private:
+    struct Running {
+        std::string_view key;
+        SimulatedNetworkKind::Started started;
+    };
+
     engine::Engine& engine_;
     std::unique_ptr<AdDisplay> display_;
-    std::shared_ptr<SimulatedAdMob> admob_;
-    std::shared_ptr<SimulatedAudienceNetwork> audience_;
-    std::shared_ptr<SimulatedVideoNet> videoNet_;
+    std::vector<Running> networks_;
 };
 
 }  // namespace ads

@@ -191,10 +191,11 @@ public:
 SimulatedAudienceNetwork::SimulatedAudienceNetwork(engine::Engine& engine, AdDisplay& display, NetworkSettings settings,
                                                    bool waitEachFrame)
     : display_(display), network_(engine, "ads-audience", std::move(settings), waitEachFrame) {
-    network_.setValidation([](const std::string& placement) {
+    network_.setValidation([](const std::string& placement) -> engine::Status {
         const auto hash = placement.find('#');
         const std::string id = hash == std::string::npos ? placement : placement.substr(hash + 1);
-        return id.empty() ? "Invalid placement id: '" + placement + "'" : std::string{};
+        if (!id.empty()) return {};
+        return engine::fail("Invalid placement id: '" + placement + "'");
     });
 }
 

@@ -39,8 +39,12 @@ void SimulatedNetwork::request(const std::string& unitId, std::function<void(con
 AdResponse SimulatedNetwork::decide(const std::string& unitId, bool childDirected) {
     AdResponse r;
     r.childDirected = childDirected;
-    r.error = validate_ ? validate_(unitId) : std::string{};
-    if (!r.error.empty()) return r;
+    if (validate_) {
+        if (engine::Status valid = validate_(unitId); !valid) {
+            r.error = valid.error();
+            return r;
+        }
+    }
     // A fixed-width draw keeps the answers the same on every standard library.
     const double draw = static_cast<double>(random_() - random_.min()) / (double(random_.max() - random_.min()) + 1.0);
     r.filled = draw < settings_.fillRate;

@@ -9,6 +9,7 @@
 
 #include "platform/ads/AdNetworkSettings.h"
 #include "platform/ads/SdkThread.h"
+#include "platform/engine/Result.h"
 
 namespace engine {
 class Engine;
@@ -30,7 +31,8 @@ struct AdResponse {
 // everything a network tells the game reaches it on the main thread at the start of a frame.
 class SimulatedNetwork {
 public:
-    using Validate = std::function<std::string(const std::string& unitId)>;  // an error, or empty
+    // Whether the network takes the unit identifier; a failure says why not.
+    using Validate = std::function<engine::Status(const std::string& unitId)>;
 
     SimulatedNetwork(engine::Engine& engine, std::string threadName, NetworkSettings settings, bool waitEachFrame);
 

@@ -10,7 +10,7 @@ namespace {
 constexpr const char* kNetwork = "VideoNet";
 }
 
-SimulatedVideoNet::SimulatedVideoNet(engine::Engine& engine, AdDisplay& display, VideoNetSettings settings,
+SimulatedVideoNet::SimulatedVideoNet(engine::Engine& engine, AdDisplay& display, NetworkSettings settings,
                                      bool waitEachFrame)
     : display_(display),
       settings_(std::move(settings)),

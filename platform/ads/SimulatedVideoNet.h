@@ -20,7 +20,7 @@ class AdDisplay;
 // closes that arrive after the service has gone do nothing.
 class SimulatedVideoNet final : public VideoNetService, public std::enable_shared_from_this<SimulatedVideoNet> {
 public:
-    SimulatedVideoNet(engine::Engine& engine, AdDisplay& display, VideoNetSettings settings, bool waitEachFrame);
+    SimulatedVideoNet(engine::Engine& engine, AdDisplay& display, NetworkSettings settings, bool waitEachFrame);
 
     void addListener(VideoNetListener listener) override { listeners_.push_back(std::move(listener)); }
     void initialize(const std::string& gameId, bool testMode) override;
@@ -49,7 +49,7 @@ private:
     void tell(Call call);
 
     AdDisplay& display_;
-    VideoNetSettings settings_;
+    NetworkSettings settings_;
     SimulatedNetwork network_;
     std::vector<VideoNetListener> listeners_;
     std::map<std::string, Placement> placements_;

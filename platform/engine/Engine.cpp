@@ -63,7 +63,8 @@ void Engine::goLive(GameObject& object, std::vector<Component*>& created) {
     object.live_ = true;
     if (!object.tag_.empty()) byTag_[object.tag_].push_back(&object);
     for (auto& c : object.components_) {
-        byType_[typeid(*c)].push_back(c.get());
+        const Component& component = *c;
+        byType_[typeid(component)].push_back(c.get());
         created.push_back(c.get());
     }
     for (auto& child : object.children_) goLive(*child, created);
@@ -77,11 +78,11 @@ void Engine::onComponentAdded(Component& c) {
     enable(c);
 }
 
-std::string Engine::overrideField(const std::string& typeName, const std::string& field, std::string text) {
+Status Engine::overrideField(const std::string& typeName, const std::string& field, std::string text) {
     const TypeInfo* type = registry_.find(typeName);
-    if (!type) return "no component type " + typeName;
+    if (!type) return fail("no component type " + typeName);
     const FieldInfo* f = type->field(field);
-    if (!f || !f->fromText || f->isStatic) return typeName + " has no field " + field + " that text can set";
+    if (!f || !f->fromText || f->isStatic) return fail(typeName + " has no field " + field + " that text can set");
     overrides_.push_back({type, f, std::move(text)});
     return {};
 }

@@ -106,9 +106,9 @@ public:
 
     // A value for one field of every component of a type, written into each such component as
     // it goes live (before its awake), over what its layout or its maker gave it: how a
-    // command-line setting reaches a layout field. Returns an error text (and changes nothing)
-    // when the type or the field is unknown or cannot be set from text.
-    std::string overrideField(const std::string& typeName, const std::string& field, std::string text);
+    // command-line setting reaches a layout field. Fails (and changes nothing) when the type or
+    // the field is unknown or cannot be set from text.
+    Status overrideField(const std::string& typeName, const std::string& field, std::string text);
 
     // --- Finds
     GameObject* findWithTag(std::string_view tag) const;

@@ -17,8 +17,10 @@ std::string objectPathText(const GameObject* o) { return o ? o->path() : "null";
 GameObject* componentObject(Component* c) { return &c->gameObject(); }
 
 Component* findComponentOfType(GameObject* o, const std::type_index& type) {
-    for (auto& c : o->components())
-        if (!c->destroyed() && std::type_index(typeid(*c)) == type) return c.get();
+    for (auto& c : o->components()) {
+        const Component& component = *c;
+        if (!component.destroyed() && std::type_index(typeid(component)) == type) return c.get();
+    }
     return nullptr;
 }
 

@@ -49,11 +49,10 @@ public:
     // is never needed to find the keys there are.
     virtual std::vector<std::string> keysStartingWith(std::string_view prefix) = 0;
 
-    // True when changes reach the disk this session; false when the store could only be read
+    // Whether changes reach the disk this session, or why not: the store could only be read
     // (or not even that) and changes live in memory only.
-    virtual bool writable() const = 0;
-    // Why the store cannot be written this session; empty when it can.
-    virtual const std::string& readOnlyReason() const = 0;
+    virtual const engine::Status& writability() const = 0;
+    bool writable() const { return writability().ok(); }
 
     // Saves `changes` in one commit of their own, for work whose success the player is told
     // about (a saved character): unlike the writes above, they reach memory only once they are

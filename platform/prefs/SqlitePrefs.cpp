@@ -11,7 +11,7 @@ SqlitePrefs::SqlitePrefs(std::string file, engine::Log& log) : file_(std::move(f
     if (db)
         writer_ = std::make_unique<PrefsWriter>(*db, file_, log_);
     else
-        readOnlyReason_ = db.error();
+        writability_ = engine::fail(db.error());
 }
 
 SqlitePrefs::~SqlitePrefs() {
@@ -74,7 +74,7 @@ std::shared_ptr<const PrefsCommit> SqlitePrefs::commit(PrefsBatch changes, After
     auto request = std::make_shared<PrefsCommit>();
     if (!writer_) {
         request->done_ = true;
-        request->outcome_ = engine::fail("the store cannot be written: " + readOnlyReason_);
+        request->outcome_ = engine::fail("the store cannot be written: " + writability_.error());
         if (onDone) onDone(*request);
         return request;
     }

@@ -44,8 +44,7 @@ public:
     bool hasKey(const std::string& key) override;
     void deleteKey(const std::string& key) override;
     std::vector<std::string> keysStartingWith(std::string_view prefix) override;
-    bool writable() const override { return writer_ != nullptr; }
-    const std::string& readOnlyReason() const override { return readOnlyReason_; }
+    const engine::Status& writability() const override { return writability_; }
     std::shared_ptr<const PrefsCommit> commit(PrefsBatch changes, AfterCommit afterCommit = {},
                                               OnDone onDone = {}) override;
     void endFrame() override;
@@ -74,7 +73,7 @@ private:
     engine::Log& log_;
     std::unordered_map<std::string, PrefsValue> values_;
     PrefsBatch frame_;
-    std::string readOnlyReason_;
+    engine::Status writability_;
     std::vector<Running> running_;
     std::unique_ptr<PrefsWriter> writer_;
 };

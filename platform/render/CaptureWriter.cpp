@@ -28,31 +28,23 @@ void CaptureWriter::report(Outcome outcome, Done done) {
 
 void CaptureWriter::waitIdle() { worker_.waitIdle(); }
 
-CaptureWriter::Outcome CaptureWriter::write(Job& job) const {
-    Outcome outcome;
-    outcome.id = job.id;
+CaptureWriter::Outcome CaptureWriter::write(Job& job) const { return {job.id, writeFile(job)}; }
+
+engine::Result<CaptureWriter::Written> CaptureWriter::writeFile(Job& job) const {
     PngEncodeOptions options = options_;
     options.text = std::move(job.text);
     engine::Result<std::string> png = encodePng(job.rgba.get(), job.width, job.height, options);
-    if (!png) {
-        outcome.error = png.error();
-        return outcome;
-    }
+    if (!png) return engine::fail(png.error());
     job.rgba.reset();  // the frame is no longer needed while the file is written
+    Written written{png->size(), {}};
     if (job.staged) {
         engine::Result<std::string> staged = storage_.stage(*png);
-        if (!staged) {
-            outcome.error = staged.error();
-            return outcome;
-        }
-        outcome.staged = std::move(*staged);
-    } else if (engine::Status written = storage_.write(job.name, *png); !written) {
-        outcome.error = written.error();
-        return outcome;
+        if (!staged) return engine::fail(staged.error());
+        written.staged = std::move(*staged);
+    } else if (engine::Status stored = storage_.write(job.name, *png); !stored) {
+        return engine::fail(stored.error());
     }
-    outcome.ok = true;
-    outcome.bytes = png->size();
-    return outcome;
+    return written;
 }
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Result.h"
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/Png.h"
 
@@ -35,12 +36,14 @@ public:
         // Written to a staged file (Storage::stage) that waits for its name, not to `name`.
         bool staged = false;
     };
+    // What a job left on disk: the file's size, and for a staged job its staged file.
+    struct Written {
+        std::size_t bytes = 0;
+        std::string staged;
+    };
     struct Outcome {
         std::uint64_t id = 0;
-        bool ok = false;
-        std::string error;
-        std::size_t bytes = 0;
-        std::string staged;  // the staged file of a staged job
+        engine::Result<Written> written = Written{};
     };
     using Done = std::function<void(Outcome)>;
 
@@ -62,6 +65,7 @@ public:
 
 private:
     Outcome write(Job& job) const;
+    engine::Result<Written> writeFile(Job& job) const;
 
     const platform::Storage& storage_;
     const PngEncodeOptions options_;

@@ -11,6 +11,16 @@
 
 namespace render {
 
+namespace {
+
+// The decoded pixels, shared by the load and whoever draws them.
+engine::Result<std::shared_ptr<engine::Texture>> shared(engine::Result<engine::Texture> decoded) {
+    if (!decoded) return engine::fail(decoded.error());
+    return std::make_shared<engine::Texture>(std::move(*decoded));
+}
+
+}  // namespace
+
 PictureLoader::PictureLoader(engine::Engine& engine, const platform::Storage& storage)
     : engine_(engine), storage_(storage), thumbnails_(storage), worker_("picture-loader", engine) {
     engine_.provide<PictureLoader>(this);
@@ -38,18 +48,15 @@ std::shared_ptr<const PictureLoad> PictureLoader::run(std::string name, Decode d
     auto request = std::make_shared<PictureLoad>();
     request->name_ = std::move(name);
     const bool posted = worker_.post([request, decode = std::move(decode)] {
-        engine::Result<engine::Texture> decoded = decode();
-        std::shared_ptr<engine::Texture> texture;
-        if (decoded) texture = std::make_shared<engine::Texture>(std::move(*decoded));
-        return [request, texture = std::move(texture), error = decoded.error()]() mutable {
+        engine::Result<std::shared_ptr<engine::Texture>> outcome = shared(decode());
+        return [request, outcome = std::move(outcome)]() mutable {
             request->done_ = true;
-            request->texture_ = std::move(texture);
-            if (!request->texture_) request->error_ = std::move(error);
+            request->outcome_ = std::move(outcome);
         };
     });
     if (!posted) {
         request->done_ = true;
-        request->error_ = "the picture loader has stopped";
+        request->outcome_ = engine::fail("the picture loader has stopped");
     }
     return request;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/Result.h"
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/Thumbnails.h"
 
@@ -23,17 +24,22 @@ class PictureLoad {
 public:
     const std::string& name() const { return name_; }
     bool done() const { return done_; }
-    bool succeeded() const { return done_ && texture_ != nullptr; }
+    // The decoded pixels once done, or why there are none; no pixels yet while it runs.
+    const engine::Result<std::shared_ptr<engine::Texture>>& outcome() const { return outcome_; }
+    bool succeeded() const { return done_ && outcome_.ok(); }
     // The decoded pixels once the load succeeded; null before and after a failure.
-    const std::shared_ptr<engine::Texture>& texture() const { return texture_; }
-    const std::string& error() const { return error_; }
+    const std::shared_ptr<engine::Texture>& texture() const {
+        static const std::shared_ptr<engine::Texture> none;
+        return outcome_ ? *outcome_ : none;
+    }
+    // Why it failed; empty while it runs and when it succeeded.
+    const std::string& error() const { return outcome_.error(); }
 
 private:
     friend class PictureLoader;
     std::string name_;
     bool done_ = false;
-    std::shared_ptr<engine::Texture> texture_;
-    std::string error_;
+    engine::Result<std::shared_ptr<engine::Texture>> outcome_ = std::shared_ptr<engine::Texture>();
 };
 
 // Loads PNG pictures from the storage folder on a worker thread: reads the file, decodes it

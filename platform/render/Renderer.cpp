@@ -90,7 +90,7 @@ void Renderer::prefetchFirstScreen() {
         for (const auto& [name, mayCover] : wanted) {
             out->emplace_back(name, TextureCache::decode(dir + "/" + name));
             const TextureCache::Decoded& d = out->back().second;
-            if (mayCover && d.error.empty() && d.coverage.opaque) break;
+            if (mayCover && d.outcome && d.coverage.opaque) break;
         }
         return engine::SerialWorker::Delivery();
     });

@@ -65,7 +65,7 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::writePicture(std::string na
     auto done = [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); };
     const std::size_t need = pixels ? static_cast<std::size_t>(pixels->width) * pixels->height * 4 : 0;
     if (!pixels || pixels->empty() || pixels->rgba.size() < need) {
-        writer_.report({id, false, "no pixels to write", 0, {}}, done);
+        writer_.report({id, engine::fail("no pixels to write")}, done);
         return request;
     }
     CaptureWriter::Job job;
@@ -99,7 +99,7 @@ void ScreenCapture::takeFrame() {
     const bool read = renderer_.readPixels(frame.get());
     for (ToCapture& capture : toCapture_) {
         if (!read) {
-            writer_.report({capture.id, false, "the frame's pixels could not be read", 0, {}},
+            writer_.report({capture.id, engine::fail("the frame's pixels could not be read")},
                            [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
             continue;
         }
@@ -124,12 +124,9 @@ void ScreenCapture::deliver(CaptureWriter::Outcome outcome) {
     waiting_.erase(it);
     CaptureRequest& request = *waiting.request;
     request.done_ = true;
-    request.ok_ = outcome.ok;
-    request.error_ = std::move(outcome.error);
-    request.bytes_ = outcome.bytes;
-    request.staged_ = std::move(outcome.staged);
-    if (!request.ok_)
-        engine_.log().write("capture: cannot write " + request.name_ + ": " + request.error_);
+    request.outcome_ = std::move(outcome.written);
+    if (!request.outcome_)
+        engine_.log().write("capture: cannot write " + request.name_ + ": " + request.outcome_.error());
     if (waiting.onDone) waiting.onDone(request);
 }
 

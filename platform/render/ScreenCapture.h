@@ -26,21 +26,25 @@ class CaptureRequest {
 public:
     const std::string& name() const { return name_; }
     bool done() const { return done_; }
-    bool succeeded() const { return done_ && ok_; }
-    const std::string& error() const { return error_; }
-    std::size_t bytes() const { return bytes_; }
+    // What was written once done, or why nothing was; nothing written yet while it runs.
+    const engine::Result<CaptureWriter::Written>& outcome() const { return outcome_; }
+    bool succeeded() const { return done_ && outcome_.ok(); }
+    // Why it failed; empty while it runs and when it succeeded.
+    const std::string& error() const { return outcome_.error(); }
+    // The size of the file written; 0 while it runs and after a failure.
+    std::size_t bytes() const { return outcome_ ? outcome_->bytes : 0; }
     // For a staged capture: the staged file that holds the picture until it takes its name
     // (Storage::place). The capture's owner places or discards it.
-    const std::string& staged() const { return staged_; }
+    const std::string& staged() const {
+        static const std::string none;
+        return outcome_ ? outcome_->staged : none;
+    }
 
 private:
     friend class ScreenCapture;
     std::string name_;
     bool done_ = false;
-    bool ok_ = false;
-    std::string error_;
-    std::size_t bytes_ = 0;
-    std::string staged_;
+    engine::Result<CaptureWriter::Written> outcome_ = CaptureWriter::Written{};
 };
 
 // Screen captures: the game's own frame, never the views over it (ads). captureToFile reads the frame as drawn at the end of the frame in which it

@@ -126,7 +126,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
     try {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            out.error = "cannot read " + path;
+            out.outcome = engine::fail("cannot read " + path);
             return out;
         }
         std::string bytes(24, '\0');
@@ -135,14 +135,14 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
         const auto size = pngHeaderSize(bytes);
         const engine::Status decodable = size ? checkPictureSize(*size) : engine::fail(size.error());
         if (!decodable) {
-            out.error = decodable.error();
+            out.outcome = decodable;
             out.refused = true;
             return out;
         }
         bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         engine::Texture pixels;
         if (engine::Status decoded = decodePng(bytes, pixels); !decoded) {
-            out.error = decoded.error();
+            out.outcome = decoded;
             return out;
         }
         out.width = pixels.width;
@@ -166,7 +166,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
         }
     } catch (const std::exception& e) {
         out = {};
-        out.error = std::string("cannot decode ") + path + ": " + e.what();
+        out.outcome = engine::fail(std::string("cannot decode ") + path + ": " + e.what());
     }
     return out;
 }
@@ -175,7 +175,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 // the size of the whole figure shrinks to the rectangle around the clothing). A failure is
 // logged once and remembered.
 bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
-    if (decoded.error.empty()) {
+    if (decoded.outcome) {
         ++decodes_;
         TextureView view;
         view.width = decoded.width;
@@ -197,10 +197,11 @@ bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
             return true;
         }
         if (view.texture) SDL_DestroyTexture(view.texture);
-        decoded.error = std::string("cannot make a texture: ") + SDL_GetError();
+        decoded.outcome = engine::fail(std::string("cannot make a texture: ") + SDL_GetError());
     }
-    log_.write(decoded.refused ? "render: picture " + name + " refused: " + decoded.error
-                               : "render: cannot load picture " + name + ": " + decoded.error);
+    const std::string& why = decoded.outcome.error();
+    log_.write(decoded.refused ? "render: picture " + name + " refused: " + why
+                               : "render: cannot load picture " + name + ": " + why);
     failed_.insert(name);
     return false;
 }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Result.h"
 
 namespace engine {
 class SerialWorker;
@@ -82,8 +83,8 @@ public:
     // A picture file decoded, reduced to its covered part. decode() runs on any thread;
     // adopt() makes the texture, on the main thread (a failure is logged once and remembered).
     struct Decoded {
-        std::string error;     // empty when decoded
-        bool refused = false;  // by its header, before decoding
+        engine::Status outcome;  // a failure when it could not be decoded
+        bool refused = false;    // by its header, before decoding
         int width = 0, height = 0;
         PictureCoverage coverage;
         int cropW = 1, cropH = 1;

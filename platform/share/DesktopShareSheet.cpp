@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,18 +23,19 @@ std::string baseName(const std::string& path) {
 }
 
 // Reads a file that the request names by its full path.
-std::optional<std::string> readWhole(const std::string& path, std::string& error) {
+engine::Result<std::string> readWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        error = std::string("cannot open: ") + std::strerror(errno);
-        return std::nullopt;
-    }
+    if (!in.is_open()) return engine::fail(std::string("cannot open: ") + std::strerror(errno));
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        error = "cannot read";
-        return std::nullopt;
-    }
+    if (in.bad()) return engine::fail("cannot read");
     return bytes;
+}
+
+// Reads the file the request names and copies it into the folder under its own name.
+engine::Status copyInto(const Storage& target, const std::string& path) {
+    const engine::Result<std::string> bytes = readWhole(path);
+    if (!bytes) return engine::fail(bytes.error());
+    return target.write(baseName(path), *bytes);
 }
 
 // Copies each file into the folder; returns the log line that reports the copies.
@@ -43,20 +43,14 @@ std::string copyAll(const std::string& dir, const std::vector<std::string>& path
                     const std::vector<std::string>& others) {
     const Storage target(dir);
     std::string copied, failed;
-    if (!target.setupError().empty()) failed = target.setupError();
+    if (!target.setup()) failed = target.setup().error();
     for (const std::string& path : paths) {
-        if (!target.setupError().empty()) break;
-        std::string error;
-        const std::optional<std::string> bytes = readWhole(path, error);
-        if (bytes) {
-            const engine::Status written = target.write(baseName(path), *bytes);
-            if (written) {
-                copied += (copied.empty() ? "" : ", ") + baseName(path);
-                continue;
-            }
-            error = written.error();
+        if (!target.setup()) break;
+        if (const engine::Status copy = copyInto(target, path); !copy) {
+            failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + copy.error();
+            continue;
         }
-        failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + error;
+        copied += (copied.empty() ? "" : ", ") + baseName(path);
     }
     for (const std::string& uri : others)
         failed += (failed.empty() ? "" : "; ") + std::string("not a file: ") + uri;

@@ -46,14 +46,14 @@ std::string printable(std::string_view name) {
     return '"' + text + '"';
 }
 
-// Why a name is not a plain file name of the folder, or empty when it is one.
-std::string_view refusal(std::string_view name) {
-    if (name.empty()) return "the name is empty";
-    if (name == "." || name == "..") return "the name points at a folder";
-    if (name.find('/') != std::string_view::npos) return "the name holds '/'";
-    if (name.find('\0') != std::string_view::npos) return "the name holds a NUL byte";
+// Whether the name is a plain file name of the folder, or why not.
+engine::Status plainFileName(std::string_view name) {
+    if (name.empty()) return engine::fail("the name is empty");
+    if (name == "." || name == "..") return engine::fail("the name points at a folder");
+    if (name.find('/') != std::string_view::npos) return engine::fail("the name holds '/'");
+    if (name.find('\0') != std::string_view::npos) return engine::fail("the name holds a NUL byte");
     if (name.starts_with(Storage::kTemporaryPrefix))
-        return "names starting with \".tmp-\" are kept for files being written";
+        return engine::fail("names starting with \".tmp-\" are kept for files being written");
     return {};
 }
 
@@ -100,7 +100,7 @@ Storage::Storage(std::string dir) : dir_(dir.empty() ? std::string(".") : std::m
     if (std::filesystem::is_directory(dir_, ec)) return;
     std::filesystem::create_directories(dir_, ec);
     if (ec) {
-        setupError_ = "cannot create the storage folder " + dir_ + ": " + ec.message();
+        setup_ = engine::fail("cannot create the storage folder " + dir_ + ": " + ec.message());
         return;
     }
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
@@ -115,8 +115,8 @@ std::string Storage::defaultDir() {
 }
 
 engine::Result<std::string> Storage::join(std::string_view name) const {
-    if (const std::string_view why = refusal(name); !why.empty())
-        return engine::fail("refused file name " + printable(name) + ": " + std::string(why));
+    if (const engine::Status plain = plainFileName(name); !plain)
+        return engine::fail("refused file name " + printable(name) + ": " + plain.error());
     return inFolder(name);
 }
 

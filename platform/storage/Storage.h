@@ -33,8 +33,8 @@ public:
     static std::string defaultDir();
 
     const std::string& dir() const { return dir_; }
-    // Empty when the folder exists; otherwise why it could not be created.
-    const std::string& setupError() const { return setupError_; }
+    // Whether the folder exists, or why it could not be created.
+    const engine::Status& setup() const { return setup_; }
 
     engine::Result<std::string> join(std::string_view name) const;
     // True when the name is a regular file in the folder.
@@ -77,7 +77,7 @@ private:
     engine::Status syncFolder() const;
 
     std::string dir_;
-    std::string setupError_;
+    engine::Status setup_;
 };
 
 }  // namespace platform

@@ -196,10 +196,10 @@ TEST_F(Layouts, NestingIsBoundedAndRefusedWithTheDeepestPath) {
 // A field override (how a command-line setting reaches a layout field) is written into every
 // component of its type as it goes live, over what its layout or its maker gave it.
 TEST_F(Layouts, AFieldOverrideReachesEveryComponentOfItsType) {
-    EXPECT_EQ(eng.overrideField("Probe", "label", "from the command line"), "");
-    EXPECT_NE(eng.overrideField("Wizard", "label", "x"), "");
-    EXPECT_NE(eng.overrideField("Probe", "colour", "x"), "");
-    EXPECT_EQ(eng.overrideField("Probe", "count", "many"), "");  // known only when a component takes it
+    EXPECT_TRUE(eng.overrideField("Probe", "label", "from the command line"));
+    EXPECT_FALSE(eng.overrideField("Wizard", "label", "x"));
+    EXPECT_FALSE(eng.overrideField("Probe", "colour", "x"));
+    EXPECT_TRUE(eng.overrideField("Probe", "count", "many"));  // known only when a component takes it
 
     assets.layout("One", R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "hi", "count": 4}]}]})");
     ASSERT_EQ(eng.loadScene("One").error(), "");

@@ -23,8 +23,12 @@ TEST(Numbers, ReadsTheFormsFromCharsReadsAndRefusesTheRest) {
         double got = -7;
         const bool read = engine::parseFiniteDouble(text, got);
         EXPECT_EQ(read, fromCharsReads);
-        if (read && fromCharsReads) EXPECT_EQ(got, expected);
-        if (!read) EXPECT_EQ(got, -7) << "a refused text leaves the value alone";
+        if (read && fromCharsReads) {
+            EXPECT_EQ(got, expected);
+        }
+        if (!read) {
+            EXPECT_EQ(got, -7) << "a refused text leaves the value alone";
+        }
     }
 }
 

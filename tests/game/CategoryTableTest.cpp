@@ -181,20 +181,22 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
 
 // ---------------------------------------------------------------- a category added by a row
 
-// The game's table with one more row, as assets/tools/README.md says to add one: capes, with a
-// colour and three locked tiles, and no field of its own anywhere.
+// The game's table with one more row, as assets/tools/README.md says to add one: capes, number 16
+// (15 is the play button's entry), with a colour, three locked tiles and a button for the girl,
+// and no field of its own anywhere.
 CategoryTable withCapes() {
     json document = gameTableDocument();
-    document["categories"].push_back({{"number", 15},
+    document["categories"].push_back({{"number", 16},
                                       {"name", "capes"},
                                       {"code", "CAPE"},
                                       {"colourCode", "CAPEC"},
                                       {"lock", {{"key", "CAPElock"}, {"lockedTiles", 3}}},
                                       {"figures", {{"girl", "capes"}}},
                                       {"buttons", {{"girl", true}, {"boy", false}}}});
-    document["recordOrder"].push_back(15);
-    document["lockOrders"]["reset"].push_back(15);
-    document["lockOrders"]["apply"].push_back(15);
+    document["categories"].back()["characterButtonActive"] = {{"oneOrThree", true}, {"other", false}};
+    document["recordOrder"].push_back(16);
+    document["lockOrders"]["reset"].push_back(16);
+    document["lockOrders"]["apply"].push_back(16);
     engine::Result<CategoryTable> read = CategoryTable::parse(document.dump());
     if (!read) throw std::runtime_error(read.error());
     return std::move(*read);
@@ -210,7 +212,7 @@ TEST(AddedCategory, ItsFieldsAreRecordedAfterTheOthersAndBeforeTheSkin) {
     const std::vector<CharacterRecord::RestoreStep> steps = CharacterRecord::restoreOrderOf(table);
     ASSERT_EQ(steps.size(), 16u);
     EXPECT_STREQ(steps.back().option, "CAPE");
-    EXPECT_EQ(steps.back().category, 15);
+    EXPECT_EQ(steps.back().category, 16);
     EXPECT_STREQ(steps.back().colour, "CAPEC");
 }
 
@@ -218,10 +220,10 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
     const CategoryTable table = withCapes();
     const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
     MiniMain m({.beforeStart = [&](MiniMain& mm) { mm.gm->useCategories(table); }});
-    EXPECT_EQ(table.find(15)->optionIn(*m.gm), -1) << "a fresh outfit wears no cape";
-    EXPECT_EQ(table.find(15)->colourIn(*m.gm), "255255255");
-    table.find(15)->optionIn(*m.gm) = 2;
-    table.find(15)->colourIn(*m.gm) = "010020030";
+    EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1) << "a fresh outfit wears no cape";
+    EXPECT_EQ(table.find(16)->colourIn(*m.gm), "255255255");
+    table.find(16)->optionIn(*m.gm) = 2;
+    table.find(16)->colourIn(*m.gm) = "010020030";
     m.gm->OptionNumHairs = 1;
 
     platform::PrefsBatch saved;
@@ -241,15 +243,15 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
 
     // A reset (home, a new game) takes the cape off with everything else.
     m.gm->ResetValue();
-    EXPECT_EQ(table.find(15)->optionIn(*m.gm), -1);
-    EXPECT_EQ(table.find(15)->colourIn(*m.gm), "255255255");
+    EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1);
+    EXPECT_EQ(table.find(16)->colourIn(*m.gm), "255255255");
     EXPECT_EQ(m.gm->OptionNumHairs, -1);
 }
 
 // Three overlays over three tiles of a bar of the added category, as a layout would set them.
 std::vector<engine::ObjectRef> capeLocks(MiniMain& m) {
     std::vector<engine::ObjectRef> locks;
-    engine::GameObject& bar = m.engine->createObject("GirlBar15", &m.cc->gameObject());
+    engine::GameObject& bar = m.engine->createObject("GirlBar16", &m.cc->gameObject());
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& tile = m.engine->createObject("CapeTile" + std::to_string(i), &bar);
         tile.addComponent<ActiveSelectionImage>().myNumber = i;
@@ -292,12 +294,39 @@ TEST(AddedCategory, ItsLockCountIsResetAppliedAndItsRewardUnlocks) {
         locks = capeLocks(mm);
         mm.cc->moreLockOverlays["CAPElock"] = locks;
     }});
-    m.cc->SelectButon = 15;
+    m.cc->SelectButon = 16;
     m.cc->numberUnlock = 2;
     m.cc->GiveReward();
     EXPECT_FALSE(locks[2]->activeSelf());
     EXPECT_TRUE(locks[1]->activeSelf());
     EXPECT_EQ(m.gm->OptionNum, 2) << "the covered option goes through the replacement step";
+}
+
+TEST(AddedCategory, ItsButtonFollowsTheCharacterButtonsAndTheBoysBars) {
+    const CategoryTable table = withCapes();
+    MiniMain m({.beforeStart = [&](MiniMain& mm) {
+        mm.gm->useCategories(table);
+        mm.cc->useCategories(table);
+        mm.cc->UIButtons.push_back(&mm.engine->createObject("CapesButton", &mm.cc->gameObject()));
+    }});
+    engine::GameObject* capes = m.cc->UIButtons[16];
+    struct Case {
+        int button;
+        bool shownAfter;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, true}, Case{2, false}, Case{4, false}})
+        for (bool initially : {true, false}) {
+            SCOPED_TRACE(c.button);
+            capes->setActive(initially);
+            m.cc->CharacterButtonActive(c.button);
+            EXPECT_EQ(capes->activeSelf(), c.shownAfter);
+        }
+    // Unlike the gloves, capes stay with the boy's bars.
+    m.cc->character = 2;
+    capes->setActive(true);
+    m.cc->SelectedButton(1);
+    EXPECT_TRUE(capes->activeSelf());
+    EXPECT_FALSE(m.cc->UIButtons[14]->activeSelf());
 }
 
 }  // namespace

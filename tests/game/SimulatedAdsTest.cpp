@@ -12,10 +12,10 @@ namespace {
 // of game time and play their ads for two seconds.
 ads::AdNetworkSettings quickNetworks() {
     ads::AdNetworkSettings s;
-    for (ads::NetworkSettings* n : {&s.admob, &s.audienceNetwork, static_cast<ads::NetworkSettings*>(&s.videoNet)}) {
-        n->fillRate = 1.0;
-        n->loadSeconds = 0.5;
-        n->adSeconds = 2.0;
+    for (auto& [key, n] : s.networks) {
+        n.fillRate = 1.0;
+        n.loadSeconds = 0.5;
+        n.adSeconds = 2.0;
     }
     return s;
 }
@@ -121,7 +121,7 @@ TEST(SimulatedAds, AVideoNetInterstitialIsRewardedOnlyWhenWatchedToItsEnd) {
 
 TEST(SimulatedAds, AFailedBannerHandsOverToTheOtherNetworksStripAtTheTop) {
     ads::AdNetworkSettings settings = quickNetworks();
-    settings.audienceNetwork.fillRate = 0;
+    settings.network("audienceNetwork").fillRate = 0;
     AdsSetup setup = overSimulatedNetworks(settings);
     setup.bannerPriority = {Seq::FB, Seq::Admob};
     AdsWorld w(setup);

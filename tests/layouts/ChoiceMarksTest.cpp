@@ -62,7 +62,7 @@ TEST_F(ChoiceMarks, TheWornTilesAreRingedAfterAReopenAndASample) {
     tap("Canvas/MainPanel/NewGirl");
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
-    for (const auto [category, option] : {std::pair{4, 5}, std::pair{2, 3}}) {
+    for (const auto& [category, option] : {std::pair{4, 5}, std::pair{2, 3}}) {
         cc->SelectButon = category;
         gm->OptionNum = option;
         gm->Replacement();

@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -60,6 +63,94 @@ TEST(LayoutFiles, AreWhatTheGeneratorWrites) {
     }
     for (const auto& [name, content] : checkedIn)
         EXPECT_TRUE(made.contains(name)) << "assets/layouts/" << name << " has no generator";
+}
+
+using json = nlohmann::json;
+
+// The component of a type on the object, or null.
+const json* componentOf(const json& object, const std::string& type) {
+    const auto components = object.find("components");
+    if (components == object.end()) return nullptr;
+    for (const json& c : *components)
+        if (c.value("type", "") == type) return &c;
+    return nullptr;
+}
+
+// The object at a slash-separated path from the layout's roots, or null.
+const json* objectAt(const json& layout, const std::string& path) {
+    static const json none = json::array();
+    const json* level = &layout.at("objects");
+    const json* found = nullptr;
+    std::istringstream names(path);
+    for (std::string name; std::getline(names, name, '/');) {
+        found = nullptr;
+        for (const json& o : *level)
+            if (o.value("name", "") == name) found = &o;
+        if (!found) return nullptr;
+        const auto children = found->find("children");
+        level = children == found->end() ? &none : &*children;
+    }
+    return found;
+}
+
+bool bindsTo(const json& button, const std::string& method, const json& argument) {
+    for (const json& b : button.value("onClick", json::array()))
+        if (b.value("method", "") == method && b.value("arg", json()) == argument) return true;
+    return false;
+}
+
+// A category added by a row of the table alone gets, in the generated layout, its button (its
+// number as its index, after the play button at 15), its bars, its icon and its place among the
+// buttons a new game of each kind shows.
+TEST(LayoutFiles, ACategoryAddedToTheTableGetsItsButtonAndBars) {
+    const std::string assets = DRESSUP_ASSETS_DIR;
+    json table = json::parse(testsupport::readFile(assets + "/data/categories.json"));
+    table["categories"].push_back({{"number", 16}, {"name", "capes"}, {"code", "CAPE"}, {"colourCode", "CAPEC"},
+                                   {"buttons", {{"girl", true}, {"boy", false}}}});
+    table["recordOrder"].push_back(16);
+    testsupport::TempDir out;
+    const std::string tablePath = out.path() + "/categories.json";
+    std::ofstream(tablePath) << table.dump();
+    const std::string command = "DRESSUP_CATEGORIES='" + tablePath + "' python3 '" + assets +
+                                "/tools/make_layouts.py' --out '" + out.path() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    const json layout = json::parse(testsupport::readFile(out.path() + "/Main.json"));
+    const json* canvas = objectAt(layout, "Canvas");
+    ASSERT_NE(canvas, nullptr);
+    const json* controller = componentOf(*canvas, "CanvasController");
+    ASSERT_NE(controller, nullptr);
+    const json& buttons = controller->at("UIButtons");
+    ASSERT_EQ(buttons.size(), 17u);
+    EXPECT_EQ(buttons[15].get<std::string>(), "Canvas/ManuPanel/Cat15");
+    EXPECT_EQ(buttons[16].get<std::string>(), "Canvas/ManuPanel/Cat16");
+    ASSERT_EQ(controller->at("ShowBar").size(), 17u);
+    ASSERT_EQ(controller->at("ShowBar1").size(), 17u);
+    EXPECT_EQ(controller->at("ShowBar")[16].get<std::string>(), "Canvas/ManuPanel/GirlBar16");
+
+    const json* cape = objectAt(layout, "Canvas/ManuPanel/Cat16");
+    const json* play = objectAt(layout, "Canvas/ManuPanel/Cat15");
+    ASSERT_NE(cape, nullptr);
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE(bindsTo(*componentOf(*cape, "Button"), "SelectedButton", 16));
+    EXPECT_TRUE(bindsTo(*componentOf(*play, "Button"), "playGame", json()));
+    const json* capeTiles = objectAt(layout, "Canvas/ManuPanel/GirlBar16");
+    ASSERT_NE(capeTiles, nullptr);
+    EXPECT_FALSE(capeTiles->value("children", json::array()).empty()) << "the girl's bar of capes has its tiles";
+
+    // A new girl shows the capes button, a new boy hides it.
+    const json* newGirl = objectAt(layout, "Canvas/MainPanel/NewGirl");
+    const json* newBoy = objectAt(layout, "Canvas/MainPanel/NewBoy");
+    ASSERT_NE(newGirl, nullptr);
+    ASSERT_NE(newBoy, nullptr);
+    auto shows = [](const json& button, bool on) {
+        for (const json& b : componentOf(button, "Button")->at("onClick"))
+            if (b.value("target", "") == "Canvas/ManuPanel/Cat16" && b.value("method", "") == "SetActive")
+                return b.value("arg", json()) == json(on);
+        return false;
+    };
+    EXPECT_TRUE(shows(*newGirl, true));
+    EXPECT_TRUE(shows(*newBoy, false));
 }
 
 }  // namespace

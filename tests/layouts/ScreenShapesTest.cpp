@@ -149,7 +149,7 @@ TEST_F(ScreenShapes, TheEditingScreenFillsEveryShape) {
 // bottom 4% of the screen, where the home gesture sits; the strip behind the bars still reaches
 // the bottom edge and the tutorial's hand still points at the first bar.
 TEST_F(ScreenShapes, TallPhonesKeepControlsClearOfTheHomeGesture) {
-    for (const auto [w, h] : {std::pair{1080, 2340}, std::pair{1440, 3120}, std::pair{828, 1792}}) {
+    for (const auto& [w, h] : {std::pair{1080, 2340}, std::pair{1440, 3120}, std::pair{828, 1792}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         open(w, h);
         const float H = static_cast<float>(h);
@@ -217,7 +217,7 @@ TEST_F(ScreenShapes, LandscapeWindowsShowThePortraitGameCentredWithTheSidesFille
 
 // Portrait screens of every shape fill the whole width: no side is filled.
 TEST_F(ScreenShapes, PortraitScreensHaveNoFilledSides) {
-    for (const auto [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}, std::pair{1440, 3120}}) {
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1536, 2048}, std::pair{1440, 3120}}) {
         open(w, h);
         EXPECT_FALSE(at("Surround/Left").activeSelf()) << w << "x" << h;
         EXPECT_FALSE(at("Surround/Right").activeSelf()) << w << "x" << h;

@@ -9,11 +9,11 @@ TEST(AdNetworkSettings, TheShippedFileReadsWithEveryNetworkFilledAndChildDirecte
     auto s = ads::AdNetworkSettings::load(ads::SimulatedAdNetworks::settingsFile(DRESSUP_ASSETS_DIR));
     ASSERT_TRUE(s) << s.error();
     EXPECT_TRUE(s->childDirected);
-    for (const ads::NetworkSettings* n : {&s->admob, &s->audienceNetwork, static_cast<ads::NetworkSettings*>(&s->videoNet)}) {
-        EXPECT_GT(n->fillRate, 0.0);
-        EXPECT_GT(n->adSeconds, 0.0);
+    for (const auto& [key, n] : s->networks) {
+        EXPECT_GT(n.fillRate, 0.0) << key;
+        EXPECT_GT(n.adSeconds, 0.0) << key;
     }
-    EXPECT_EQ(s->videoNet.defaultPlacement, "video");
+    EXPECT_EQ(s->network("videoNet").defaultPlacement, "video");
 }
 
 TEST(AdNetworkSettings, KeysLeftOutKeepTheirDefaultsAndGivenOnesOverride) {
@@ -22,13 +22,13 @@ TEST(AdNetworkSettings, KeysLeftOutKeepTheirDefaultsAndGivenOnesOverride) {
             "videoNet": {"placements": ["a"], "skippablePlacements": []}})");
     ASSERT_TRUE(s) << s.error();
     EXPECT_FALSE(s->childDirected);
-    EXPECT_EQ(s->admob.fillRate, 0.25);
-    EXPECT_EQ(s->admob.loadSeconds, 0.0);
-    EXPECT_EQ(s->admob.failureMessage, "empty");
-    EXPECT_EQ(s->admob.adSeconds, ads::NetworkSettings{}.adSeconds);
-    EXPECT_EQ(s->audienceNetwork.fillRate, ads::NetworkSettings{}.fillRate);
-    EXPECT_EQ(s->videoNet.placements, std::vector<std::string>{"a"});
-    EXPECT_TRUE(s->videoNet.skippablePlacements.empty());
+    EXPECT_EQ(s->network("admob").fillRate, 0.25);
+    EXPECT_EQ(s->network("admob").loadSeconds, 0.0);
+    EXPECT_EQ(s->network("admob").failureMessage, "empty");
+    EXPECT_EQ(s->network("admob").adSeconds, ads::NetworkSettings{}.adSeconds);
+    EXPECT_EQ(s->network("audienceNetwork").fillRate, ads::NetworkSettings{}.fillRate);
+    EXPECT_EQ(s->network("videoNet").placements, std::vector<std::string>{"a"});
+    EXPECT_TRUE(s->network("videoNet").skippablePlacements.empty());
     EXPECT_EQ(s->pixelsPerPoint, 3.0);
 }
 

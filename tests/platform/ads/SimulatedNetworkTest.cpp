@@ -73,7 +73,10 @@ TEST_F(SimulatedNetworkTest, FillsTheConfiguredShareRepeatablyAndExplainsTheRest
 
 TEST_F(SimulatedNetworkTest, TheChildDirectedTagAndTheUnitCheckTravelWithEachRequest) {
     ads::SimulatedNetwork network(engine, "test-net", {.loadSeconds = 0}, true);
-    network.setValidation([](const std::string& unit) { return unit == "bad" ? std::string("Invalid unit") : ""; });
+    network.setValidation([](const std::string& unit) -> engine::Status {
+        if (unit == "bad") return engine::fail("Invalid unit");
+        return {};
+    });
     std::vector<ads::AdResponse> out;
     network.request("good", [&](const ads::AdResponse& r) { out.push_back(r); });
     network.setChildDirected(false);

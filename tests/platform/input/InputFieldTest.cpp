@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/input/SdlInput.h"
 #include "platform/render/Text.h"
 #include "tests/platform/input/InputFixture.h"
@@ -41,14 +43,16 @@ TEST_F(NameField, TapFocusesTypingAppendsAndBackspaceRemovesWholeCharacters) {
 
     focusByTap();
     ASSERT_TRUE(field.focused);
-    field.insertText("A\xC3\xB1");      // Añ
-    field.insertText("a\xF0\x9F\x98\x80");  // a😀
-    EXPECT_EQ(field.text, "A\xC3\xB1" "a\xF0\x9F\x98\x80");
+    const std::string n = "\xC3\xB1";         // ñ, two bytes
+    const std::string face = "\xF0\x9F\x98\x80";  // 😀, four bytes
+    field.insertText("A" + n);
+    field.insertText("a" + face);
+    EXPECT_EQ(field.text, "A" + n + "a" + face);
     EXPECT_EQ(label.text, field.text);
     EXPECT_FALSE(placeholder.activeSelf());
 
-    const char* afterEachBackspace[] = {"A\xC3\xB1" "a", "A\xC3\xB1", "A", "", ""};
-    for (const char* expected : afterEachBackspace) {
+    const std::string afterEachBackspace[] = {"A" + n + "a", "A" + n, "A", "", ""};
+    for (const std::string& expected : afterEachBackspace) {
         field.deleteBackward();
         EXPECT_EQ(field.text, expected);
     }

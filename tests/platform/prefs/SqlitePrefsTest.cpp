@@ -277,7 +277,7 @@ TEST_F(SqlitePrefsTest, AStoreLockedExclusivelyIsReadReadOnly) {
     {
         auto prefs = open();
         EXPECT_FALSE(prefs->writable());
-        EXPECT_TRUE(prefs->readOnlyReason().starts_with("store locked")) << prefs->readOnlyReason();
+        EXPECT_TRUE(prefs->writability().error().starts_with("store locked")) << prefs->writability().error();
         EXPECT_EQ(prefs->getInt("GirlNum"), 4);
         EXPECT_TRUE(log.contains("read it read-only"));
         platform::PrefsBatch changes;

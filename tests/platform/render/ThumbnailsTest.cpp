@@ -34,7 +34,9 @@ engine::Texture screen(std::uint8_t blue) {
 
 engine::Texture decoded(const platform::Storage& folder, const std::string& name) {
     engine::Texture t;
-    if (const auto bytes = folder.read(name)) EXPECT_TRUE(render::decodePng(*bytes, t));
+    if (const auto bytes = folder.read(name)) {
+        EXPECT_TRUE(render::decodePng(*bytes, t));
+    }
     return t;
 }
 

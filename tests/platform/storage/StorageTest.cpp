@@ -55,7 +55,7 @@ protected:
 TEST_F(StorageTest, CreatesTheFolderWithItsParents) {
     const Storage nested(root / "a/b/dressup");
     EXPECT_TRUE(fs::is_directory(root / "a/b/dressup"));
-    EXPECT_EQ(nested.setupError(), "");
+    EXPECT_TRUE(nested.setup()) << nested.setup().error();
     EXPECT_EQ(fs::status(root / "a/b/dressup").permissions(), fs::perms::owner_all);
     EXPECT_EQ(storage.dir(), folder);
 }
@@ -63,7 +63,8 @@ TEST_F(StorageTest, CreatesTheFolderWithItsParents) {
 TEST_F(StorageTest, FolderThatCannotBeCreatedIsReported) {
     writeFile(root / "plain", "x");
     const Storage blocked(root / "plain/dressup");
-    EXPECT_NE(blocked.setupError(), "");
+    EXPECT_FALSE(blocked.setup());
+    EXPECT_NE(blocked.setup().error(), "");
     const engine::Status written = blocked.write("a", "1");
     EXPECT_FALSE(written);
     EXPECT_NE(written.error(), "");

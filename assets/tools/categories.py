@@ -1,0 +1,86 @@
+"""The category table, assets/data/categories.json, as the picture and layout tools use it.
+
+The game builds the same file into itself (editor/CategoryTable.cpp), so the numbers, field names,
+record codes, lock keys and picture folders that both sides use come from one place. The file
+named by the environment variable DRESSUP_CATEGORIES replaces it (the tests' added category).
+"""
+import json
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PATH = os.environ.get("DRESSUP_CATEGORIES") or os.path.join(ROOT, "data", "categories.json")
+
+with open(PATH) as f:
+    TABLE = json.load(f)
+
+ROWS = {row["number"]: row for row in TABLE["categories"]}
+NUMBERS = sorted(ROWS)
+
+
+def row(number):
+    return ROWS[number]
+
+
+def name(number):
+    return ROWS[number]["name"]
+
+
+def stem(number, figure):
+    """The picture stem of the category's layer for "girl" or "boy" ("layers/boy_hair"), or None."""
+    return ROWS[number].get("figures", {}).get(figure)
+
+
+def editor_layer(number):
+    """The layer the girl's editor puts the option on (GameManager's object and pictures), or None."""
+    layer = ROWS[number].get("layer")
+    return layer if layer and "object" in layer else None
+
+
+def shown(number, figure):
+    """Whether the category's button is shown in a new game of the figure ("girl" or "boy")."""
+    return ROWS[number].get("buttons", {}).get(figure, False)
+
+
+def lock(number):
+    return ROWS[number].get("lock")
+
+
+def lock_order(which):
+    """The lockable categories in one of the orders of "lockOrders" ("overlayFields", ...)."""
+    return TABLE["lockOrders"][which]
+
+
+def own_boy_layer(number):
+    """The name of the boy's own layer ("hair" for "layers/boy_hair"), or None for a shared one."""
+    s = stem(number, "boy")
+    return s[len("layers/boy_"):] if s and s.startswith("layers/boy_") else None
+
+
+def shared_face_layer(number):
+    """The name of a layer both figures share and the layout draws ("brows"), or None."""
+    girl, boy = stem(number, "girl"), stem(number, "boy")
+    if girl and girl == boy and not editor_layer(number):
+        return girl[len("layers/"):]
+    return None
+
+
+def by_layer_name(figure):
+    """{layer name: category number} of a figure's layers ("hair": 4, "brows": 7)."""
+    out = {}
+    for n in NUMBERS:
+        s = stem(n, figure)
+        if s:
+            out[s.rsplit("/", 1)[1].replace("boy_", "", 1) if figure == "boy" else s.rsplit("/", 1)[1]] = n
+    return out
+
+
+def boy_start():
+    """{category: picture} the boy wears when a game starts; a category not listed shows none."""
+    return {n: ROWS[n]["boyStart"] for n in NUMBERS if "boyStart" in ROWS[n]}
+
+
+def check_drawn(figure, drawn):
+    """Every layer the table gives the figure has a drawing in `drawn` (a name: drawer dict)."""
+    missing = [name for name in by_layer_name(figure) if name not in drawn]
+    if missing:
+        raise SystemExit("the category table gives the %s layers %s, which nothing draws" % (figure, missing))
