@@ -11,6 +11,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowEvents.h"
 #include "platform/engine/Clock.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Display.h"
@@ -120,16 +121,7 @@ int runWindow(Game& game) {
     int screenSaverFor = 0;
     while (!stopRequested && !timeIsUp(game)) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        for (SDL_Event ev; SDL_PollEvent(&ev);) {
-            if (ev.type == SDL_QUIT) stopRequested = 1;
-            if (ev.type == SDL_DROPFILE) {
-                game.inbox().deliverFile(ev.drop.file);
-                SDL_free(ev.drop.file);
-                continue;
-            }
-            game.renderer()->handle(ev);
-            game.sdlInput()->handle(ev);
-        }
+        if (!pumpWindowEvents(game)) stopRequested = 1;
         const int sleep = e.settings().sleepTimeout;
         if (sleep != screenSaverFor) {
             sleep == engine::AppSettings::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
@@ -144,10 +136,33 @@ int runWindow(Game& game) {
     return 0;
 }
 
-bool displayPresent() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wl && *wl);
+std::string envOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Whether a window the player can see opens here, and if not, why not in words a newcomer can
+// act on.
+engine::Status windowCanBeShown() {
+    const std::string x = envOrEmpty("DISPLAY"), wayland = envOrEmpty("WAYLAND_DISPLAY");
+    if (x.empty() && wayland.empty()) return engine::fail("DISPLAY and WAYLAND_DISPLAY are not set");
+    // With only an X display named, SDL need not try Wayland (whose library complains on the
+    // terminal when it finds none); the user's own SDL_VIDEODRIVER still wins.
+    if (wayland.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    if (render::Display::windowsCanBeSeen()) return {};
+    // SDL's own words here would name the driver it fell back to, not the display it missed.
+    return engine::fail((!x.empty() ? "DISPLAY=" + x : "WAYLAND_DISPLAY=" + wayland) + " cannot be reached");
+}
+
+// --check-display: the answer on standard output, as asked for.
+int reportDisplay() {
+    const engine::Status shown = windowCanBeShown();
+    if (shown) {
+        std::puts("a window can be shown");
+        return 0;
+    }
+    std::printf("no window can be shown: %s\n", shown.error().c_str());
+    return 1;
 }
 
 // What stops the game before it starts, each with exit status 2 and its message: a script that
@@ -166,6 +181,7 @@ engine::Status checkBeforeStart(const Options& options, std::vector<std::string>
 }  // namespace
 
 int run(const Options& options) {
+    if (options.checkDisplay) return reportDisplay();
     std::vector<std::string> script;
     if (const engine::Status ready = checkBeforeStart(options, script); !ready) {
         std::fprintf(stderr, "dressup: %s\n", ready.error().c_str());
@@ -177,12 +193,22 @@ int run(const Options& options) {
     // A display that cannot be reached leaves SDL on a driver that shows nothing: the game
     // then runs headless and says so.
     const bool windowWanted = !options.headless;
-    const bool window = windowWanted && displayPresent() && render::Display::windowsCanBeSeen().ok();
+    const engine::Status shown = windowWanted ? windowCanBeShown() : engine::Status{};
+    const bool window = windowWanted && shown.ok();
     // Nobody listens to a headless run; the dummy driver keeps sound logic running without a
     // sound card (and without ALSA's complaints).
     if (!window) setenv("SDL_AUDIODRIVER", "dummy", 0);
     Game game(options);
-    if (windowWanted && !window) game.log().write("no display: running headless");
+    if (windowWanted && !window) {
+        game.log().write("no display: running headless");
+        // A run that nothing drives and nothing ends would look hung.
+        if (options.seconds < 0)
+            std::fprintf(stderr,
+                         "dressup: no window can be shown: %s. The game runs headless, with nothing to "
+                         "see, until Ctrl-C; run it on a desktop to play, or give --script FILE "
+                         "(scripts/run with no arguments plays the demo)\n",
+                         shown.error().c_str());
+    }
     if (!game.start(window)) {
         std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
         return 2;

@@ -19,6 +19,7 @@ const char* usage() {
            "  --probe-url URL    web page the connectivity check retrieves\n"
            "  --ad-settings FILE settings of the simulated ad networks (fill, load time...)\n"
            "  --import FILE      bring a picture that carries its character into the gallery\n"
+           "  --check-display    say whether a window can be shown here (exit 0) or why not (exit 1)\n"
            "  --help             print this text\n"
            "  --version          print the version\n";
 }
@@ -88,6 +89,8 @@ engine::Result<Options> parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--import") {
             read = into(v);
             if (read) o.imports.push_back(v);
+        } else if (a == "--check-display") {
+            o.checkDisplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

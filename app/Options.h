@@ -22,6 +22,7 @@ struct Options {
     std::vector<std::string> imports;  // pictures to bring into the saved characters
     bool help = false;
     bool version = false;
+    bool checkDisplay = false;  // only say whether a window can be shown here
 };
 
 // Parses the arguments (without the program name); a bad flag fails with a message naming it.

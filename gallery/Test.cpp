@@ -56,11 +56,12 @@ void Test::ShareScreenshotWithText(const std::string& text) {
     if (folder && folder->exists(ScreenshotName))
         if (const engine::Status removed = folder->remove(ScreenshotName); !removed) engine().log().write(removed.error());
     engine().log().write("datetet" + format("%02d/%02d/%04d %02d:%02d:%02d", now(engine())));
+    std::shared_ptr<const render::CaptureRequest> capture;
     if (auto* screen = service<render::ScreenCapture>())
-        screen->captureToFile(ScreenshotName, characterText());
+        capture = screen->captureToFile(ScreenshotName, characterText());
     else
         engine().log().write("share: no screen to capture " + ScreenshotName);
-    startRoutine(delayedShare(ScreenshotName, path, text));
+    startRoutine(delayedShare(ScreenshotName, path, text, std::move(capture)));
 }
 
 // The share counter goes in front of the name at each share, so the name grows; it starts
@@ -77,12 +78,18 @@ std::string Test::sharePath(const std::string& name) const {
     return (folder ? folder->dir() : std::string(".")) + "/" + name;
 }
 
-// A capture that never appears (a full disk) is given up after a while, so the controls come
-// back.
-engine::Routine Test::delayedShare(std::string name, std::string path, std::string text) {
+// A capture that could not be written (a full disk) ends the share at once: the controls come
+// back and the player sees that no picture was made. One that never appears is given up after a
+// while, with the controls back as well.
+engine::Routine Test::delayedShare(std::string name, std::string path, std::string text,
+                                   std::shared_ptr<const render::CaptureRequest> capture) {
     const double since = engine().time();
     const platform::Storage* folder = service<platform::Storage>();
     while (!(folder && folder->exists(name))) {
+        if (capture && capture->done() && !capture->succeeded()) {
+            shareFailed(capture->error());
+            co_return;
+        }
         if (engine().time() - since >= kGiveUpAfter) {
             engine().log().write("share: " + name + " did not appear; nothing shared");
             showControls();
@@ -99,6 +106,12 @@ engine::Routine Test::delayedShare(std::string name, std::string path, std::stri
 std::vector<render::PngText> Test::characterText() {
     ScreenShotTake* save = engine().findObjectOfType<ScreenShotTake>();
     return save ? save->characterText(save->editedPictureName()) : std::vector<render::PngText>{};
+}
+
+void Test::shareFailed(const std::string& why) {
+    engine().log().write("share failed: " + why);
+    showControls();
+    if (ScreenShotTake* save = engine().findObjectOfType<ScreenShotTake>()) save->showFailure();
 }
 
 void Test::showControls() {

@@ -10,6 +10,7 @@ namespace engine {
 struct Texture;
 }
 namespace render {
+class CaptureRequest;
 struct PngText;
 }
 
@@ -38,7 +39,8 @@ public:
     void Clear_SavedScreenShots();
 
 private:
-    engine::Routine delayedShare(std::string name, std::string path, std::string text);
+    engine::Routine delayedShare(std::string name, std::string path, std::string text,
+                                 std::shared_ptr<const render::CaptureRequest> capture);
     engine::Routine GetScreenshot();
     void Save_Screenshot(std::shared_ptr<engine::Texture> texture);
     engine::Routine DelayedShare_Image(std::string name, std::string path);
@@ -46,5 +48,7 @@ private:
     std::string nextShareName() const;
     std::string sharePath(const std::string& name) const;
     void showControls();
+    // The picture to share could not be made: says so to the player and in the log.
+    void shareFailed(const std::string& why);
     std::vector<render::PngText> characterText();
 };

@@ -721,7 +721,10 @@ class MainScreen:
         self.tile_template = self.gallery_tile(g)
         self.show_load = Node("Loading", W / 2, 1840, 100, 100, g, active=False)
         image(self.show_load, "ui/icon_gallery.png", [255, 255, 255, 200], raycast=False)
-        self.file_label = label("FileIs", W / 2, 1890, 1000, 40, g, "", size=20, color=[120, 120, 120, 255])
+        # The loader writes the path of each picture it loads here; a child has no use for a
+        # file path (and a parent's home folder is no one else's business), so it stays hidden.
+        self.file_label = label("FileIs", W / 2, 1890, 1000, 40, g, "", size=20, color=[120, 120, 120, 255],
+                                active=False)
         self.delete_panel, box = panel("DeletePanel", g)
         image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
         button("Yes", W / 2 - 180, 1050, box, "ui/icon_yes.png", [show(self.delete_panel, False)], size=170)

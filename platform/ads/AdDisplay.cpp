@@ -186,7 +186,7 @@ void AdDisplay::placeBanner(int id, BannerPlacement placement) {
     const float w = static_cast<float>(engine_.settings().displayWidth);
     const float h = static_cast<float>(engine_.settings().displayHeight);
     const float bw = object.size.x, bh = object.size.y;
-    const float ppp = static_cast<float>(pixelsPerPoint_);
+    const float ppp = screenPixelsPerPoint();
     switch (placement.kind) {
         case BannerPlacement::Kind::Top: object.localPosition = {w / 2, bh / 2, 0}; break;
         case BannerPlacement::Kind::Bottom: object.localPosition = {w / 2, h - bh / 2, 0}; break;
@@ -198,8 +198,13 @@ void AdDisplay::placeBanner(int id, BannerPlacement placement) {
     object.setActive(true);
 }
 
+// Points are design pixels times pixelsPerPoint, and design pixels become screen pixels as the
+// game's canvases scale them: the banner keeps its size against the game on every screen, and
+// in a landscape window it fits the game's column as it fits a phone's width.
+float AdDisplay::screenPixelsPerPoint() const { return static_cast<float>(pixelsPerPoint_) * canvasScale(); }
+
 engine::GameObject& AdDisplay::buildBanner(const Banner& banner) {
-    const float ppp = static_cast<float>(pixelsPerPoint_);
+    const float ppp = screenPixelsPerPoint();
     const engine::Vec2 size{banner.ad.width * ppp, banner.ad.height * ppp};
     engine::GameObject& root = engine_.createObject("AdBanner");
     root.size = size;
@@ -208,9 +213,9 @@ engine::GameObject& AdDisplay::buildBanner(const Banner& banner) {
     canvas.overGame = true;
     engine_.dontDestroyOnLoad(root);
     fill(root, networkColour(banner.ad.network), true);
-    text(engine_, root, "Label", {0, -size.y * 0.17f}, {size.x, size.y * 0.5f}, static_cast<int>(15 * ppp), kWhite)
+    text(engine_, root, "Label", {0, -size.y * 0.17f}, {size.x, size.y * 0.5f}, std::max(1, static_cast<int>(15 * ppp)), kWhite)
         ->text = "Test ad · " + banner.ad.network + " banner";
-    text(engine_, root, "Audience", {0, size.y * 0.27f}, {size.x, size.y * 0.3f}, static_cast<int>(8 * ppp), kWhite)
+    text(engine_, root, "Audience", {0, size.y * 0.27f}, {size.x, size.y * 0.3f}, std::max(1, static_cast<int>(8 * ppp)), kWhite)
         ->text = audienceLine(banner.ad.childDirected);
     root.addComponent<AdTapTarget>().onTap = banner.ad.onClick;
     return root;

@@ -53,7 +53,8 @@ struct BannerPlacement {
 // Draws the simulated networks' ads in the game's own window, as views over the game (canvases
 // marked overGame: drawn after the game's frame, never in a capture or a share):
 // a full-screen overlay ("AdOverlay") with a countdown and a close control, and banner strips
-// ("AdBanner") of the banner's size in points (320x50). Both are screen objects of their own
+// ("AdBanner") of the banner's size in points (320x50; a point is pixelsPerPoint design pixels,
+// scaled to the screen as the game's canvases are). Both are screen objects of their own
 // that survive scene loads, as an SDK's views outlive the screens of the game; the overlay takes
 // every tap while it is up. Main thread only. Destroy it before the engine: it removes them.
 class AdDisplay {
@@ -89,6 +90,7 @@ private:
         engine::ObjectRef object;
     };
     float canvasScale() const;
+    float screenPixelsPerPoint() const;
     void buildOverlay();
     void tick();
     void refresh();

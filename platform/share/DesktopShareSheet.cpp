@@ -31,39 +31,75 @@ engine::Result<std::string> readWhole(const std::string& path) {
     return bytes;
 }
 
-// Reads the file the request names and copies it into the folder under its own name.
-engine::Status copyInto(const Storage& target, const std::string& path) {
-    const engine::Result<std::string> bytes = readWhole(path);
-    if (!bytes) return engine::fail(bytes.error());
-    return target.write(baseName(path), *bytes);
+// The name in the folder that the copy takes: its own, unless another picture holds it there (the
+// share names start again at each run, and a picture shared yesterday is the user's to keep),
+// then "name (2).png", "name (3).png"... A picture that is there already under one of them keeps
+// it and is not copied twice. Empty when no name is free.
+std::string freeName(const Storage& target, const std::string& name, const std::string& bytes) {
+    constexpr int kMostCopies = 10000;
+    const auto dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = stem.size() == name.size() ? "" : name.substr(stem.size());
+    for (int n = 1; n <= kMostCopies; ++n) {
+        const std::string candidate = n == 1 ? name : stem + " (" + std::to_string(n) + ")" + extension;
+        if (!target.exists(candidate)) return candidate;
+        const engine::Result<std::string> there = target.read(candidate);
+        if (there && *there == bytes) return candidate;
+    }
+    return {};
 }
 
-// Copies each file into the folder; returns the log line that reports the copies.
-std::string copyAll(const std::string& dir, const std::vector<std::string>& paths,
-                    const std::vector<std::string>& others) {
+// Reads the file the request names and copies it into the folder under a free name (or finds it
+// there already); the name it has there.
+engine::Result<std::string> copyInto(const Storage& target, const std::string& path) {
+    const engine::Result<std::string> bytes = readWhole(path);
+    if (!bytes) return engine::fail(bytes.error());
+    const std::string name = freeName(target, baseName(path), *bytes);
+    if (name.empty()) return engine::fail("no free name left for " + baseName(path));
+    if (target.exists(name)) return name;
+    if (const engine::Status written = target.write(name, *bytes); !written) return engine::fail(written.error());
+    return name;
+}
+
+struct Copies {
+    std::string line;  // the log line that reports them
+    bool any = false;  // at least one file was copied
+};
+
+// Copies each file into the folder.
+Copies copyAll(const std::string& dir, const std::vector<std::string>& paths, const std::vector<std::string>& others) {
     const Storage target(dir);
     std::string copied, failed;
     if (!target.setup()) failed = target.setup().error();
     for (const std::string& path : paths) {
         if (!target.setup()) break;
-        if (const engine::Status copy = copyInto(target, path); !copy) {
-            failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + copy.error();
+        const engine::Result<std::string> name = copyInto(target, path);
+        if (!name) {
+            failed += (failed.empty() ? "" : "; ") + std::string("cannot copy ") + path + ": " + name.error();
             continue;
         }
-        copied += (copied.empty() ? "" : ", ") + baseName(path);
+        copied += (copied.empty() ? "" : ", ") + *name;
     }
     for (const std::string& uri : others)
         failed += (failed.empty() ? "" : "; ") + std::string("not a file: ") + uri;
-    if (paths.empty() && others.empty()) return "share: nothing to share";
+    if (paths.empty() && others.empty()) return {"share: nothing to share"};
     std::string line = copied.empty() ? std::string("share: nothing copied") : "shared to " + dir + ": " + copied;
     if (!failed.empty()) line += " (" + failed + ")";
-    return line;
+    return {line, !copied.empty()};
+}
+
+// The folder as the user knows it: under the home folder, written from "~".
+std::string shownFolder(const std::string& dir) {
+    const char* home = std::getenv("HOME");
+    const std::string h = home ? home : "";
+    if (!h.empty() && h != "/" && dir.starts_with(h + "/")) return "~" + dir.substr(h.size());
+    return dir;
 }
 
 }  // namespace
 
 DesktopShareSheet::DesktopShareSheet(engine::Engine& engine, std::string picturesDir)
-    : dir_(std::move(picturesDir)), engine_(engine), worker_("share-sheet", engine) {}
+    : dir_(std::move(picturesDir)), engine_(engine), notice_(engine), worker_("share-sheet", engine) {}
 
 std::string DesktopShareSheet::defaultDir() {
     if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && pictures[0] == '/')
@@ -81,8 +117,11 @@ void DesktopShareSheet::start(const ShareRequest& request) {
             others.push_back(uri);
     }
     worker_.post([this, dir = dir_, paths = std::move(paths), others = std::move(others)] {
-        std::string line = copyAll(dir, paths, others);
-        return [this, line = std::move(line)] { engine_.log().write(line); };
+        Copies copies = copyAll(dir, paths, others);
+        return [this, copies = std::move(copies)] {
+            engine_.log().write(copies.line);
+            notice_.show(copies.any ? "Picture copied to " + shownFolder(dir_) : "The picture could not be copied");
+        };
     });
 }
 

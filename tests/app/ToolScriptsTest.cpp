@@ -1,13 +1,17 @@
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
+
+#include "platform/render/Png.h"
 
 // The scripts a newcomer runs from the README, run as they are.
 namespace {
@@ -43,34 +47,78 @@ void executable(const std::string& file, const std::string& text) {
 }
 
 // scripts/run builds the default build (build/) before it plays: it is run only from the tests
-// of that build, where the game is built already.
-TEST(RunScript, TheDemoPlaysFromAFreshStorageEveryTime) {
+// of that build, where the game is built already. With no display, or one named that cannot be
+// reached, it says why, plays the demo headless and ends.
+TEST(RunScript, WithoutADisplayTheDemoPlaysFromAFreshStorageEveryTime) {
     if (fs::path(DRESSUP_BINARY) != fs::path(kSource + "/build/dressup"))
         GTEST_SKIP() << "scripts/run builds build/, and these tests are of another build";
-    const std::string out = scratch();
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY DRESSUP_DEMO_OUT=" + out + " " + kSource + "/scripts/run";
-    // The demo taps the tutorial, which a storage that has seen it no longer shows.
-    for (int run = 1; run <= 2; ++run) {
-        SCOPED_TRACE(run);
-        const Ran r = shell(command);
-        EXPECT_EQ(r.status, 0) << r.output;
-        EXPECT_NE(r.output.find(out + "/demo-finished.png\n"), std::string::npos) << r.output;
-        EXPECT_EQ(r.output.find("Was Clicked."), std::string::npos) << "the log goes to demo.log";
+    struct Case {
+        const char* environment;
+        const char* why;
+    };
+    for (const Case c : {Case{"-u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY", "DISPLAY and WAYLAND_DISPLAY are not set"},
+                         Case{"-u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4041", "DISPLAY=:4041 cannot be reached"}}) {
+        SCOPED_TRACE(c.environment);
+        const std::string out = scratch();
+        const std::string command =
+            std::string("env ") + c.environment + " DRESSUP_DEMO_OUT=" + out + " " + kSource + "/scripts/run";
+        // The demo taps the tutorial, which a storage that has seen it no longer shows.
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            const Ran r = shell(command);
+            EXPECT_EQ(r.status, 0) << r.output;
+            EXPECT_NE(r.output.find(std::string("run: no window can be shown: ") + c.why), std::string::npos)
+                << r.output;
+            EXPECT_NE(r.output.find(out + "/demo-finished.png\n"), std::string::npos) << r.output;
+            EXPECT_EQ(r.output.find("Was Clicked."), std::string::npos) << "the log goes to demo.log";
+        }
+        EXPECT_FALSE(fs::exists(out + "/storage"));
+        fs::remove_all(out);
     }
-    EXPECT_FALSE(fs::exists(out + "/storage"));
-    fs::remove_all(out);
 }
 
-// The README's picture can be shot again as its script says.
-TEST(PictureScript, ShootsTheReadmePicture) {
+// The game answers whether a window can be shown, on standard output, and a run that falls back
+// to headless with nothing to drive it says so instead of looking hung.
+TEST(RunScript, TheGameSaysWhyNoWindowCanBeShown) {
+    const Ran check = shell("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) +
+                            " --check-display");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.output, "no window can be shown: DISPLAY=:4041 cannot be reached\n");
+    const std::string dir = scratch();
+    const Ran run = shell("env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:4041 " + std::string(DRESSUP_BINARY) + " --storage " +
+                          dir + " --scene Main --seconds 0.1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("no display: running headless"), std::string::npos) << run.output;
+    fs::remove_all(dir);
+}
+
+std::string fileBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The README's picture can be shot again as its script says, and the one in the tree is what
+// the game shows now (a rendering difference of a step or two in a channel aside).
+TEST(PictureScript, ShootsTheReadmePictureAsTheTreeHoldsIt) {
     const std::string dir = scratch();
     fs::create_directories(dir + "/docs");
     const Ran r = shell("cd " + dir + " && " + DRESSUP_BINARY + " --size 360x640 --storage " + dir +
                         "/storage --script " + kSource + "/docs/picture.script --probe-url http://127.0.0.1:9/" +
                         " --ad-settings " + kSource + "/tests/data/ads/quiet.json");
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_TRUE(fs::exists(dir + "/docs/dressup.png")) << r.output;
+    engine::Texture shot, kept;
+    ASSERT_TRUE(render::decodePng(fileBytes(dir + "/docs/dressup.png"), shot)) << r.output;
+    ASSERT_TRUE(render::decodePng(fileBytes(kSource + "/docs/dressup.png"), kept));
+    ASSERT_EQ(std::pair(shot.width, shot.height), std::pair(kept.width, kept.height));
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < shot.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 4; ++c)
+            if (std::abs(int(shot.rgba[i + c]) - int(kept.rgba[i + c])) > 2) {
+                ++differing;
+                break;
+            }
+    EXPECT_LE(differing, shot.rgba.size() / 4 / 1000)
+        << "docs/dressup.png is out of date: shoot it again as docs/picture.script says";
     fs::remove_all(dir);
 }
 

@@ -75,12 +75,28 @@ TEST_F(Sharing, ClearingRemovesTheShareFilesAndKeepsTheSavedPictures) {
     EXPECT_EQ(left, (std::vector<std::string>{"DressUpBoy3?x", "DressUpGirl1?Anna", "DressUpGirl2?cat.png"}));
 }
 
-// A capture that cannot be written never appears: the share gives up and the controls return.
-TEST_F(Sharing, AShareWhoseCaptureNeverAppearsGivesUpAfterTenSeconds) {
+// A capture that cannot be written (a full disk, here a name that reaches no folder) ends the
+// share in the next frame: the controls come back and the player sees the not-saved picture.
+TEST_F(Sharing, AShareWhoseCaptureCannotBeWrittenSaysSoAtOnce) {
     s.share->ScreenshotName = "no/such/folder.png";
     s.share->ShareScreenshotWithText("hi");
+    EXPECT_FALSE(s.controls->activeSelf());
     s.finishWrites();
+    s.step(::Test::kCheckInterval * 2);
     EXPECT_TRUE(s.m.log.contains("capture: cannot write 0no/such/folder.png"));
+    EXPECT_TRUE(s.m.log.contains("share failed: "));
+    EXPECT_TRUE(s.controls->activeSelf());
+    EXPECT_FALSE(s.cam->activeSelf());
+    EXPECT_TRUE(s.notSaved->activeSelf());
+    EXPECT_TRUE(s.shareSheet.requests.empty());
+}
+
+// A capture whose file never appears (written, then gone) is given up after ten seconds, and the
+// controls return.
+TEST_F(Sharing, AShareWhoseFileNeverAppearsGivesUpAfterTenSeconds) {
+    s.share->ShareScreenshotWithText("hi");
+    s.finishWrites();
+    ASSERT_TRUE(s.storage->remove("0screenshot.png"));
     s.step(::Test::kGiveUpAfter - 0.1);
     EXPECT_FALSE(s.controls->activeSelf());
     EXPECT_TRUE(s.cam->activeSelf());
@@ -88,7 +104,7 @@ TEST_F(Sharing, AShareWhoseCaptureNeverAppearsGivesUpAfterTenSeconds) {
     EXPECT_TRUE(s.controls->activeSelf());
     EXPECT_FALSE(s.cam->activeSelf());
     EXPECT_TRUE(s.shareSheet.requests.empty());
-    EXPECT_TRUE(s.m.log.contains("share: 0no/such/folder.png did not appear; nothing shared"));
+    EXPECT_TRUE(s.m.log.contains("share: 0screenshot.png did not appear; nothing shared"));
 }
 
 TEST_F(Sharing, TheGrowingNameStartsAgainBeforeAFileNameWouldPassTheLongestOne) {

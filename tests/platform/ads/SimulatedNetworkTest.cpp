@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
@@ -151,17 +152,20 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdCoversTheScreenCountsDownAndOffersItsC
     EXPECT_FALSE(*closedAfterEnd);
 }
 
-// The overlay's close control and text keep their size against the game's canvas on every screen:
-// at the design width as designed, on a narrower screen smaller by the same ratio (no line
-// runs into the next), and both ads are views over the game, never in its captures.
-TEST_F(SimulatedNetworkTest, TheOverlayScalesWithTheCanvasAndIsAViewOverTheGame) {
+// The overlay's close control and text, and the banner, keep their size against the game's
+// canvas on every screen: at the design width as designed, on a narrower screen smaller by the
+// same ratio (no line runs into the next), in a landscape window within the game's 3:4 column;
+// both ads are views over the game, never in its captures.
+TEST_F(SimulatedNetworkTest, TheAdsScaleWithTheCanvasAndAreViewsOverTheGame) {
     struct Case {
         int width, height;
         float close;
         int unitFont;
+        float bannerWidth;
     };
-    for (const Case& c : {Case{1080, 1920, 140, 32}, Case{720, 1280, 93.33f, 21}, Case{828, 1792, 107.33f, 25},
-                          Case{1920, 1080, 78.75f, 18}}) {
+    for (const Case& c : {Case{1080, 1920, 140, 32, 960}, Case{720, 1280, 93.33f, 21, 640},
+                          Case{828, 1792, 107.33f, 25, 736}, Case{1920, 1080, 78.75f, 18, 540},
+                          Case{1366, 768, 56, 13, 384}, Case{1536, 2048, 149.33f, 34, 1024}}) {
         SCOPED_TRACE(c.width);
         engine.settings().displayWidth = c.width;
         engine.settings().displayHeight = c.height;
@@ -173,8 +177,16 @@ TEST_F(SimulatedNetworkTest, TheOverlayScalesWithTheCanvasAndIsAViewOverTheGame)
         EXPECT_NEAR(overlay->find("Close")->size.x, c.close, 0.01);
         EXPECT_EQ(overlay->find("Card/Unit")->getComponent<render::Text>()->fontSize, c.unitFont);
         const int banner = display.createBanner({.network = "AdMob", .unitId = "u"});
-        display.placeBanner(banner, {ads::BannerPlacement::Kind::Top});
-        EXPECT_TRUE(display.bannerObject(banner)->getComponent<render::Canvas>()->overGame);
+        display.placeBanner(banner, {ads::BannerPlacement::Kind::Bottom});
+        engine::GameObject* strip = display.bannerObject(banner);
+        EXPECT_TRUE(strip->getComponent<render::Canvas>()->overGame);
+        EXPECT_NEAR(strip->size.x, c.bannerWidth, 0.01);
+        EXPECT_NEAR(strip->size.x / strip->size.y, 320.0 / 50.0, 0.01);
+        const float column = std::min(static_cast<float>(c.width), c.height * 0.75f);
+        EXPECT_LE(strip->size.x, column);
+        EXPECT_NEAR(strip->localPosition.x, c.width / 2.0, 0.01);
+        EXPECT_NEAR(strip->localPosition.y + strip->size.y / 2, c.height, 0.01);
+        display.removeBanner(banner);
         display.closeFullScreen();
     }
 }

@@ -1,9 +1,12 @@
 #include <cstdlib>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Canvas.h"
+#include "platform/render/Text.h"
 #include "platform/share/DesktopShareSheet.h"
 #include "tests/support/TempDir.h"
 
@@ -36,6 +39,40 @@ TEST_F(DesktopShare, SharedFilesAreCopiedIntoThePicturesFolderAndNamedInOneLine)
     EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/1screenshot.png"), "second");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log.lines()[0], "shared to " + home / "Pictures/dressup" + ": 0screenshot.png, 1screenshot.png");
+}
+
+// Each run's shares start again at 0screenshot.png: a picture shared before keeps its file, the
+// new one takes the next free name, and the same picture shared again is not copied twice.
+TEST_F(DesktopShare, ASharedPictureNeverReplacesAnotherOne) {
+    home.write("Pictures/dressup/0screenshot.png", "yesterday");
+    home.write("Pictures/dressup/0screenshot (2).png", "the day before");
+    home.write("data/0screenshot.png", "today");
+    share({"file://" + home / "data/0screenshot.png"});
+    share({"file://" + home / "data/0screenshot.png"});
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot.png"), "yesterday");
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot (2).png"), "the day before");
+    EXPECT_EQ(testsupport::readFile(home / "Pictures/dressup/0screenshot (3).png"), "today");
+    EXPECT_FALSE(std::filesystem::exists(home / "Pictures/dressup/0screenshot (4).png"));
+    ASSERT_EQ(log.size(), 2u);
+    for (const std::string& line : log.lines())
+        EXPECT_EQ(line, "shared to " + home / "Pictures/dressup" + ": 0screenshot (3).png");
+}
+
+// The player sees where the picture went, for a few seconds, over the game (never in a capture).
+TEST_F(DesktopShare, ANoticeOverTheGameSaysWhereThePictureWentOrThatItCouldNotBeCopied) {
+    home.write("data/0screenshot.png", "picture");
+    share({"file://" + home / "data/0screenshot.png"});
+    engine::GameObject* notice = engine.findPath("ShareNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_TRUE(notice->getComponent<render::Canvas>()->overGame);
+    EXPECT_EQ(notice->find("Text")->getComponent<render::Text>()->text, "Picture copied to " + home / "Pictures/dressup");
+    for (int i = 0; i < static_cast<int>(platform::ShareNotice::kSeconds * 60) + 2; ++i) engine.frame(1.0 / 60);
+    EXPECT_FALSE(notice->activeInHierarchy());
+
+    share({"file://" + home / "data/missing.png"});
+    EXPECT_TRUE(notice->activeInHierarchy());
+    EXPECT_EQ(notice->find("Text")->getComponent<render::Text>()->text, "The picture could not be copied");
 }
 
 TEST_F(DesktopShare, WhatCannotBeCopiedIsNamedInTheSameLine) {
