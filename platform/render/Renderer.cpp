@@ -415,13 +415,17 @@ std::vector<DrawCommand> Renderer::screenList() const {
 }
 
 void Renderer::presentWindow() {
+    // The window's own size: with a texture as the target (a capture read the design-size frame
+    // since the last present) SDL gives the texture's size instead, and a whole frame of that
+    // size would be presented into the smaller window (which Mesa's copy of a sub-buffer over X
+    // answers with an error that ends the program).
+    SDL_SetRenderTarget(renderer_, nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (windowCurrent_ && outW == windowW_ && outH == windowH_) return;
     if (outW != windowW_ || outH != windowH_) window_.kept = false;
     const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
     if (options_.drawIntoWindow) {
-        SDL_SetRenderTarget(renderer_, nullptr);
         std::vector<DrawCommand> want = screenList();
         if (!window_.kept || !drawsPartsExactly(box)) {
             paint(want, box, outW != width_ || outH != height_, nullptr, outW, outH);
