@@ -9,7 +9,8 @@
 // manager knows no network by itself: it walks adNetworks() for every duty that has no configured
 // order (readiness, load requests, rewards, banner requests; banners are destroyed in the
 // reverse order), and looks a network up by name where an order is configured. A network
-// is added here, with its adapters, its switch and adapter fields on the manager, and its SDK.
+// is added here, with its adapters, its switch and adapter fields on the manager, and its SDK
+// (an entry of platform/ads/SimulatedNetworkKind.cpp).
 struct AdNetwork {
     // One kind of full-screen ad (interstitial or rewarded video) of the network.
     struct FullScreen {

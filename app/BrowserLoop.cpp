@@ -29,6 +29,7 @@ namespace {
 // it cannot keep).
 EM_JS(void, dressup_mount_storage, (const char* dirPtr, int* ready), {
     const dir = UTF8ToString(dirPtr);
+    Module.dressupStorageDir = dir;
     try {
         FS.mount(IDBFS, {}, dir);
     } catch (e) {

@@ -162,7 +162,8 @@ BENCHMARK(BM_SaveFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
 // One real capture of a dressed girl and the thumbnail its save made, saved under `count`
 // numbers (hard links: one file's disk). The thumbnail is linked after the picture, so it is
 // no older than it and stands for every copy.
-void savePictures(const std::string& storage, int count) {
+// False when the save did not complete.
+bool savePictures(const std::string& storage, int count) {
     {
         testsupport::TempDir first;
         Headless h(first.path());
@@ -171,10 +172,16 @@ void savePictures(const std::string& storage, int count) {
         h.engine().findPath("Canvas/NamePanel/Box/Input/Label")->getComponent<render::Text>()->text = "x";
         shot->checker = true;
         shot->TakeScreenShotWithName();
-        h.frame(1);
-        h.game().finishBackgroundWork();
+        // The thumbnail is made once the picture and its record are on disk, which takes the
+        // disk's time and a few frames: wait for it, however slow the disk.
+        const std::string thumbnail = first.path() + "/thumbnails/DressUpGirl1?x";
+        for (int i = 0; i < 10 * 60 && !std::filesystem::exists(thumbnail); ++i) {
+            h.frame(1);
+            h.game().finishBackgroundWork();
+        }
         h.frame(70);
         h.game().finishBackgroundWork();
+        if (!std::filesystem::exists(thumbnail)) return false;
         std::filesystem::copy_file(first.path() + "/DressUpGirl1?x", storage + "/original");
         std::filesystem::create_directories(storage + "/thumbnails");
         std::filesystem::copy_file(first.path() + "/thumbnails/DressUpGirl1?x", storage + "/thumbnails/original");
@@ -189,6 +196,7 @@ void savePictures(const std::string& storage, int count) {
     }
     prefs.setInt("GirlNum", count);
     prefs.flush();
+    return true;
 }
 
 std::vector<ClickPicture*> tilesIn(engine::GameObject& container) {
@@ -235,7 +243,7 @@ constexpr render::PictureBox kTileBox{248, 350, true};
 void BM_GalleryTiles(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     testsupport::TempDir folder;
-    savePictures(folder.path(), count);
+    if (!savePictures(folder.path(), count)) return state.SkipWithError("the first picture was not saved");
     Headless h(folder.path());
     if (!h.ok()) return state.SkipWithError("the game did not start");
     auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
@@ -279,6 +287,9 @@ void BM_GalleryTiles(benchmark::State& state) {
     h.frame(3);
     const double residentAfter = residentMegabytes();
     state.counters["heap_added_mb"] = heapMegabytes() - heapBefore;
+    // The same moment with the heap trimmed: what the game's own trim after loading left.
+    malloc_trim(0);
+    state.counters["rss_added_trimmed_at_once_mb"] = residentMegabytes() - residentBefore;
     std::vector<double> galleryFrames, scrollFrames;
     h.frame(120);  // what opening the gallery set moving has come to rest
     for (int i = 0; i < 120; ++i) galleryFrames.push_back(h.frame());

@@ -49,15 +49,23 @@ engine::Result<CarriedCharacter::Value> fieldValue(const json& record, const Cha
     return CarriedCharacter::Value(static_cast<int>(number));
 }
 
-engine::Status readRecord(const json& document, CarriedCharacter& into) {
+engine::Status readRecord(const json& document, const std::vector<CharacterRecord::Field>& fields,
+                          CarriedCharacter& into) {
     const auto record = document.find("record");
     if (record == document.end() || !record->is_object()) return engine::fail("it holds no record");
-    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
-    if (record->size() != fields.size())
+    std::size_t expected = 0;
+    for (const CharacterRecord::Field& field : fields)
+        if (!field.ofAddedCategory() || record->contains(field.code)) ++expected;
+    if (record->size() != expected)
         return engine::fail("its record holds " + std::to_string(record->size()) + " fields, not " +
-                            std::to_string(fields.size()));
+                            std::to_string(expected));
     into.values.clear();
     for (const CharacterRecord::Field& field : fields) {
+        if (field.ofAddedCategory() && !record->contains(field.code)) {
+            into.values.push_back(field.holdsColour ? CarriedCharacter::Value(std::string(GameManager::kUntinted))
+                                                    : CarriedCharacter::Value(-1));
+            continue;
+        }
         engine::Result<CarriedCharacter::Value> value = fieldValue(*record, field);
         if (!value) return engine::fail(value.error());
         into.values.push_back(std::move(*value));
@@ -122,7 +130,8 @@ std::vector<render::PngText> CharacterChunk::pngText(const CarriedCharacter& cha
     return {render::PngText{kKeyword, std::move(text)}};
 }
 
-engine::Result<CarriedCharacter> CharacterChunk::decode(std::string_view text) {
+engine::Result<CarriedCharacter> CharacterChunk::decode(std::string_view text,
+                                                        const std::vector<CharacterRecord::Field>& fields) {
     if (text.size() > kMaxBytes)
         return engine::fail("its character chunk holds " + std::to_string(text.size()) + " bytes, beyond the limit of " +
                             std::to_string(kMaxBytes));
@@ -148,12 +157,12 @@ engine::Result<CarriedCharacter> CharacterChunk::decode(std::string_view text) {
     engine::Result<std::string> look = textMember(document, "look");
     if (!look) return engine::fail(look.error());
     c.look = std::move(*look);
-    if (engine::Status record = readRecord(document, c); !record) return engine::fail(record.error());
+    if (engine::Status record = readRecord(document, fields, c); !record) return engine::fail(record.error());
     return c;
 }
 
-engine::Status CharacterChunk::check(const CarriedCharacter& character, const CharacterLimits& limits) {
-    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
+engine::Status CharacterChunk::check(const CarriedCharacter& character, const CharacterLimits& limits,
+                                     const std::vector<CharacterRecord::Field>& fields) {
     if (character.values.size() != fields.size())
         return engine::fail("it carries " + std::to_string(character.values.size()) + " record fields, not " +
                             std::to_string(fields.size()));

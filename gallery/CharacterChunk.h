@@ -57,8 +57,13 @@ public:
     static std::vector<render::PngText> pngText(const CarriedCharacter& character);
     // Reads a chunk's text: its form, version, kind, every field with its type, the look and
     // the name as text. What the values may be is check()'s business.
-    static engine::Result<CarriedCharacter> decode(std::string_view text);
+    // A record without the fields of a category the table adds (a picture made before it was
+    // added) carries nothing chosen there; every other field must be there, and no other.
+    static engine::Result<CarriedCharacter> decode(std::string_view text,
+                                                   const std::vector<CharacterRecord::Field>& fields =
+                                                       CharacterRecord::fields());
     // Every option within its category, every colour a colour code, the look within the boy's
     // figure. The name is checked where it is used (the naming rules of a saved picture).
-    static engine::Status check(const CarriedCharacter& character, const CharacterLimits& limits);
+    static engine::Status check(const CarriedCharacter& character, const CharacterLimits& limits,
+                                const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields());
 };

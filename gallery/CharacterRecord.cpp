@@ -34,7 +34,8 @@ std::vector<CharacterRecord::RestoreStep> CharacterRecord::restoreOrderOf(const 
     std::vector<RestoreStep> steps;
     for (int number : table.recordOrder()) {
         const Category& c = *table.find(number);
-        steps.push_back({c.code.c_str(), c.number, c.hasColour() && !c.colourLast ? c.colourCode.c_str() : nullptr});
+        steps.push_back({c.code.c_str(), c.number, c.hasColour() && !c.colourLast ? c.colourCode.c_str() : nullptr,
+                         c.option ? 0 : -1});
     }
     return steps;
 }

@@ -32,6 +32,9 @@ public:
         int category;
         bool holdsColour;
 
+        // A category the table adds has no declared field: a record or picture made before it
+        // was added holds nothing of it.
+        bool ofAddedCategory() const { return category >= 0 && !option && !colour; }
         int optionIn(const GameManager& outfit) const;
         std::string colourIn(const GameManager& outfit) const;
         void set(GameManager& outfit, int value) const;
@@ -50,6 +53,9 @@ public:
         const char* option;
         int category;
         const char* colour;
+        // What a record without the option field reads: 0 (option 0 is replayed), but nothing for
+        // a category the table adds, which records saved before it was added lack.
+        int ifMissing;
     };
     static const std::vector<RestoreStep>& restoreOrder();
     static std::vector<RestoreStep> restoreOrderOf(const CategoryTable& table);

@@ -132,16 +132,18 @@ void ClickPicture::restoreRecord(const std::string& kind, CanvasController& cont
 
     platform::Prefs* store = service<platform::Prefs>();
     if (!store) return;
-    for (const CharacterRecord::RestoreStep& step : CharacterRecord::restoreOrder()) {
-        const int option = store->getInt(CharacterRecord::key(kind, Number, step.option));
+    // The editor's own categories: the record is replayed as its table orders it.
+    const CategoryTable& categories = outfit.categories();
+    for (const CharacterRecord::RestoreStep& step : CharacterRecord::restoreOrderOf(categories)) {
+        const int option = store->getInt(CharacterRecord::key(kind, Number, step.option), step.ifMissing);
         if (option < 0) continue;
         const std::string colour =
             step.colour ? store->getString(CharacterRecord::key(kind, Number, step.colour)) : std::string();
         replay(controller, outfit, step.category, option, colour);
     }
     // Then the skin, and the colours that come last (the background's) under their category.
-    const std::vector<CharacterRecord::Field>& fields = CharacterRecord::fields();
-    for (std::size_t i = CharacterRecord::layerFieldCount(); i < fields.size(); ++i) {
+    const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(categories);
+    for (std::size_t i = CharacterRecord::layerFieldCount(fields); i < fields.size(); ++i) {
         const std::string colour = store->getString(CharacterRecord::key(kind, Number, fields[i].code));
         if (colour.empty()) continue;
         if (fields[i].category < 0) {

@@ -392,9 +392,14 @@ void LoadGallery::advance(const Next& at) {
         boyPics = at.number + 1;
 }
 
+// A run of steps leaves the heap that its tiles' decodes and uploads freed; it goes back to
+// the system once no step is left.
 void LoadGallery::endStep() {
     stepRunning_ = false;
-    if (waitingSteps_ == 0) return;
+    if (waitingSteps_ == 0) {
+        if (auto* loader = service<render::PictureLoader>()) loader->returnFreedMemoryAfterLoads();
+        return;
+    }
     --waitingSteps_;
     runStep();
 }

@@ -3,6 +3,8 @@
 # same size under Xvfb, one after the other: CPU per frame drawn for each and their ratio (game
 # / peer), on all cores and pinned to 1 and to 2 cores, three runs each; then the still screens.
 #   bench/peer/run.sh [BUILD_DIR]        (default build; needs love and Xvfb: scripts/bench installs them)
+# The cores it pins to: PEER_ALL_CORES (default 2-14), PEER_ONE_CORE (14), PEER_TWO_CORES (13,14);
+# cores 0 and 1 are left to other timing runs on a shared machine.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -20,7 +22,7 @@ if [ -z "${DISPLAY:-}" ]; then
   sleep 1
 fi
 export SDL_AUDIODRIVER=dummy
-"$build/bench_window" dump-menu "$scene" 2>/dev/null | grep -q '^frames=' || { echo "peer: the menu could not be written" >&2; exit 1; }
+taskset -c "${PEER_ALL_CORES:-2-14}" "$build/bench_window" dump-menu "$scene" 2>/dev/null | grep -q '^frames=' || { echo "peer: the menu could not be written" >&2; exit 1; }
 
 field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
 # Fails when a figure is missing: a run that printed nothing is no measurement.
@@ -35,9 +37,9 @@ run_peer() {
 
 for cores in all 1 2; do
   case $cores in
-    all) pin="" ;;
-    1) pin="taskset -c 0" ;;
-    2) pin="taskset -c 0,1" ;;
+    all) pin="taskset -c ${PEER_ALL_CORES:-2-14}" ;;
+    1) pin="taskset -c ${PEER_ONE_CORE:-14}" ;;
+    2) pin="taskset -c ${PEER_TWO_CORES:-13,14}" ;;
   esac
   for rep in 1 2 3; do
     game=$(run_game)
@@ -51,7 +53,7 @@ for cores in all 1 2; do
   done
 done
 for rep in 1 2 3; do
-  still=$("$build/bench_window" idle-editor new 2>/dev/null | grep cpu_percent | tail -1)
+  still=$(taskset -c "${PEER_ALL_CORES:-2-14}" "$build/bench_window" idle-editor new 2>/dev/null | grep cpu_percent | tail -1)
   need "$(field cpu_percent "$still")" "the still editor"
   printf 'still editor run %d  cpu %s%% of a core, %s frames presented in %s s\n' "$rep" \
     "$(field cpu_percent "$still")" "$(field presented "$still")" "$(field seconds "$still")"

@@ -8,11 +8,6 @@ namespace render {
 
 namespace {
 
-// Touching or overlapping: joining them leaves no gap to redraw needlessly.
-bool touches(const SDL_Rect& a, const SDL_Rect& b) {
-    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
-
 SDL_Rect join(const SDL_Rect& a, const SDL_Rect& b) {
     const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
@@ -20,6 +15,54 @@ SDL_Rect join(const SDL_Rect& a, const SDL_Rect& b) {
 }
 
 long long areaOf(const SDL_Rect& r) { return static_cast<long long>(r.w) * r.h; }
+
+// Pixels that the join of a and b covers and neither of them does.
+long long wasteOfJoining(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both;
+    const long long overlap = SDL_IntersectRect(&a, &b, &both) ? areaOf(both) : 0;
+    return areaOf(join(a, b)) - areaOf(a) - areaOf(b) + overlap;
+}
+
+// The pixels the rectangles cover, as rectangles that do not overlap: the frame cut into bands
+// at every top and bottom edge, each band into runs of covered columns, and a run that goes on
+// from the band above with the same columns joined to it.
+std::vector<SDL_Rect> disjoint(const std::vector<SDL_Rect>& rects) {
+    std::vector<int> edges;
+    for (const SDL_Rect& r : rects) edges.push_back(r.y), edges.push_back(r.y + r.h);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<SDL_Rect> out;
+    std::vector<std::size_t> open;  // the rectangles of `out` that end at the band above
+    for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
+        const int top = edges[b], bottom = edges[b + 1];
+        std::vector<std::pair<int, int>> spans;
+        for (const SDL_Rect& r : rects)
+            if (r.y <= top && r.y + r.h >= bottom) spans.emplace_back(r.x, r.x + r.w);
+        std::sort(spans.begin(), spans.end());
+        std::vector<std::pair<int, int>> runs;
+        for (const auto& s : spans) {
+            if (!runs.empty() && s.first <= runs.back().second)
+                runs.back().second = std::max(runs.back().second, s.second);
+            else
+                runs.push_back(s);
+        }
+        std::vector<std::size_t> nowOpen;
+        for (const auto& [x0, x1] : runs) {
+            auto above = std::find_if(open.begin(), open.end(), [&, x0 = x0, x1 = x1](std::size_t k) {
+                return out[k].x == x0 && out[k].x + out[k].w == x1;
+            });
+            if (above != open.end()) {
+                out[*above].h = bottom - out[*above].y;
+                nowOpen.push_back(*above);
+            } else {
+                out.push_back({x0, top, x1 - x0, bottom - top});
+                nowOpen.push_back(out.size() - 1);
+            }
+        }
+        open = std::move(nowOpen);
+    }
+    return out;
+}
 
 // Beyond this many pairs in the middle the lists are taken as wholly different.
 constexpr std::size_t kMaxPairs = std::size_t{1} << 20;
@@ -94,13 +137,15 @@ SDL_Rect Damage::boundsOf(const DrawCommand& d, int width, int height) {
 
 Damage Damage::between(const std::vector<DrawCommand>& before, const std::vector<DrawCommand>& after, int width,
                        int height) {
-    Damage damage;
     std::vector<bool> freeBefore, freeAfter;
     unmatched(before, after, freeBefore, freeAfter);
+    std::vector<SDL_Rect> changed;
     for (std::size_t i = 0; i < before.size(); ++i)
-        if (freeBefore[i]) damage.add(boundsOf(before[i], width, height));
+        if (freeBefore[i]) changed.push_back(boundsOf(before[i], width, height));
     for (std::size_t j = 0; j < after.size(); ++j)
-        if (freeAfter[j]) damage.add(boundsOf(after[j], width, height));
+        if (freeAfter[j]) changed.push_back(boundsOf(after[j], width, height));
+    Damage damage;
+    damage.cover(std::move(changed));
     return damage;
 }
 
@@ -110,43 +155,76 @@ Damage Damage::whole(int width, int height) {
     return damage;
 }
 
+Damage Damage::holdingWhole(const std::vector<DrawCommand>& draws, bool (*whole)(const DrawCommand&), int width,
+                            int height) const {
+    std::vector<SDL_Rect> rects = rects_;
+    // Puts `r` in, joined with every rectangle it overlaps (and those the join then overlaps).
+    auto absorb = [&rects](SDL_Rect r) {
+        for (std::size_t i = 0; i < rects.size();) {
+            if (!SDL_HasIntersection(&rects[i], &r)) {
+                ++i;
+                continue;
+            }
+            r = join(rects[i], r);
+            rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+            i = 0;  // the larger rectangle may reach ones already passed
+        }
+        rects.push_back(r);
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const DrawCommand& d : draws) {
+            if (!whole(d)) continue;
+            const SDL_Rect b = boundsOf(d, width, height);
+            if (b.w <= 0 || b.h <= 0) continue;
+            const bool reaches = std::any_of(rects.begin(), rects.end(),
+                                             [&b](const SDL_Rect& r) { return SDL_HasIntersection(&r, &b); });
+            const bool inOne = std::any_of(rects.begin(), rects.end(), [&b](const SDL_Rect& r) {
+                SDL_Rect both;
+                return SDL_IntersectRect(&r, &b, &both) && SDL_RectEquals(&both, &b);
+            });
+            if (reaches && !inOne) {
+                absorb(b);
+                grown = true;
+            }
+        }
+    }
+    Damage out;
+    out.rects_ = std::move(rects);
+    return out;
+}
+
 long long Damage::area() const {
     long long sum = 0;
     for (const SDL_Rect& r : rects_) sum += areaOf(r);
     return sum;
 }
 
-// Keeps the rectangles apart: a new one that touches others swallows them, until none touches.
 void Damage::add(SDL_Rect r) {
-    if (r.w <= 0 || r.h <= 0) return;
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < rects_.size(); ++i)
-            if (touches(rects_[i], r)) {
-                r = join(rects_[i], r);
-                rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(i));
-                joined = true;
-                break;
-            }
-    }
-    rects_.push_back(r);
-    limit();
+    std::vector<SDL_Rect> all = rects_;
+    all.push_back(r);
+    cover(std::move(all));
 }
 
-void Damage::limit() {
-    while (rects_.size() > kMaxRects) {
-        std::size_t bestI = 0, bestJ = 1;
-        long long bestGrowth = std::numeric_limits<long long>::max();
-        for (std::size_t i = 0; i < rects_.size(); ++i)
-            for (std::size_t j = i + 1; j < rects_.size(); ++j) {
-                const long long growth = areaOf(join(rects_[i], rects_[j])) - areaOf(rects_[i]) - areaOf(rects_[j]);
-                if (growth < bestGrowth) bestGrowth = growth, bestI = i, bestJ = j;
+// Rectangles that lie close, or mostly over each other, are joined first (another rectangle
+// costs a pass over the draws, about as much as a few thousand pixels filled); then, while
+// there are too many, the two whose join wastes least. What they cover together is then cut
+// into rectangles that do not overlap, so no pixel is drawn twice.
+void Damage::cover(std::vector<SDL_Rect> rects) {
+    std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    for (;;) {
+        std::size_t bestI = 0, bestJ = 0;
+        long long bestWaste = std::numeric_limits<long long>::max();
+        for (std::size_t i = 0; i < rects.size(); ++i)
+            for (std::size_t j = i + 1; j < rects.size(); ++j) {
+                const long long waste = wasteOfJoining(rects[i], rects[j]);
+                if (waste < bestWaste) bestWaste = waste, bestI = i, bestJ = j;
             }
-        const SDL_Rect joined = join(rects_[bestI], rects_[bestJ]);
-        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestJ));
-        rects_.erase(rects_.begin() + static_cast<std::ptrdiff_t>(bestI));
-        add(joined);  // it may now touch others
+        if (rects.size() < 2 || (bestWaste > kJoinFreely && rects.size() <= kMaxRects)) break;
+        rects[bestI] = join(rects[bestI], rects[bestJ]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestJ));
     }
+    rects_ = disjoint(rects);
 }
 
 }  // namespace render

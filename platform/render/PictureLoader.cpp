@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/FreedMemory.h"
 #include "platform/render/PictureScale.h"
 #include "platform/render/Png.h"
 #include "platform/storage/Storage.h"
@@ -75,6 +76,13 @@ void PictureLoader::removeThumbnail(std::string name) {
         return [this, name, error = removed.error()] {
             engine_.log().write("cannot remove the thumbnail of " + name + ": " + error);
         };
+    });
+}
+
+void PictureLoader::returnFreedMemoryAfterLoads() {
+    worker_.post([]() -> engine::SerialWorker::Delivery {
+        engine::returnFreedMemory();
+        return {};
     });
 }
 

@@ -71,6 +71,9 @@ public:
     // Blocks until the load is done and fills it in at once, for a caller that cannot go on
     // without it. (A caller that asks early enough, a frame or two ahead, never waits.)
     void finish(const PictureLoad& load);
+    // Once the loads asked for so far are done, the worker hands the heap they freed back to the
+    // system (engine::returnFreedMemory): for the end of a run of many loads.
+    void returnFreedMemoryAfterLoads();
     // Blocks until the worker has finished every load asked for so far; their results still
     // reach the game at the start of the next frame. For tools and tests.
     void waitIdle();

@@ -415,20 +415,24 @@ std::vector<DrawCommand> Renderer::screenList() const {
 }
 
 void Renderer::presentWindow() {
+    // The window's own size: with a texture as the target (a capture read the design-size frame
+    // since the last present) SDL gives the texture's size instead, and a whole frame of that
+    // size would be presented into the smaller window (which Mesa's copy of a sub-buffer over X
+    // answers with an error that ends the program).
+    SDL_SetRenderTarget(renderer_, nullptr);
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (windowCurrent_ && outW == windowW_ && outH == windowH_) return;
     if (outW != windowW_ || outH != windowH_) window_.kept = false;
     const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
     if (options_.drawIntoWindow) {
-        SDL_SetRenderTarget(renderer_, nullptr);
         std::vector<DrawCommand> want = screenList();
-        if (!window_.kept) {
+        if (!window_.kept || !drawsPartsExactly(box)) {
             paint(want, box, outW != width_ || outH != height_, nullptr, outW, outH);
             presenter_.present({}, outW, outH);
             ++wholeFrames_;
         } else {
-            const Damage damage = Damage::between(window_.held, want, width_, height_);
+            const Damage damage = partToRedraw(window_.held, want);
             if (!damage.empty()) {
                 paint(want, box, outW != width_ || outH != height_, &damage, outW, outH);
                 presenter_.present(targetRects(damage, box, outW, outH), outW, outH);
@@ -460,10 +464,8 @@ bool Renderer::drawDesignFrame(FrameContent what) {
     std::vector<DrawCommand> want = what == FrameContent::Screen ? screenList() : shown_;
     if (frame_.kept && frame_.held == want) return true;
     if (SDL_SetRenderTarget(renderer_, frameTexture_) != 0) return false;
-    // Only the accelerated renderer is known to draw a part exactly as the whole; SDL's software
-    // fallback draws every changed frame whole, as it always did.
-    if (frame_.kept && accelerated_) {
-        const Damage damage = Damage::between(frame_.held, want, width_, height_);
+    if (frame_.kept) {
+        const Damage damage = partToRedraw(frame_.held, want);
         paint(want, {}, false, &damage, width_, height_);
         redrawnPixels_ += damage.area();
     } else {
@@ -476,18 +478,70 @@ bool Renderer::drawDesignFrame(FrameContent what) {
     return true;
 }
 
-// Damage in frame pixels as whole target pixels, inside the target.
+namespace {
+
+// SDL's software renderer draws a picture clipped exactly as unclipped only where it copies it
+// pixel for pixel: a scaled, turned or mirrored one steps through its pixels from the clip's edge.
+bool clipsExactlyInSoftware(const DrawCommand& d) {
+    return d.angle == 0 && d.flip == SDL_FLIP_NONE && d.dst.w == static_cast<float>(d.src.w) &&
+           d.dst.h == static_cast<float>(d.src.h);
+}
+
+bool needsDrawingWholeInSoftware(const DrawCommand& d) { return !clipsExactlyInSoftware(d); }
+
+}  // namespace
+
+// Whether a part of a frame drawn at `box` comes out exactly as in the whole frame. The GPU's
+// clip never changes a pixel it lets through. SDL's software renderer is exact when the draws
+// that it cannot clip exactly are drawn whole (partToRedraw), which holds at the frame's own size
+// only: scaled into a window, every draw is.
+bool Renderer::drawsPartsExactly(const Letterbox& box) const {
+    return accelerated_ || (box.scale == 1 && box.offsetX == std::floor(box.offsetX) &&
+                            box.offsetY == std::floor(box.offsetY));
+}
+
+// Where a target that shows `held` must be drawn again to show `want`.
+Damage Renderer::partToRedraw(const std::vector<DrawCommand>& held, const std::vector<DrawCommand>& want) const {
+    Damage damage = Damage::between(held, want, width_, height_);
+    if (accelerated_) return damage;
+    return damage.holdingWhole(want, needsDrawingWholeInSoftware, width_, height_);
+}
+
+namespace {
+
+// A rectangle in frame pixels as the whole target pixels it reaches, inside the target.
+SDL_Rect toTarget(const SDL_Rect& r, const Letterbox& box, int targetW, int targetH) {
+    const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
+    const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
+    const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
+    const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// The frame pixels whose draws may reach a rectangle of target pixels.
+SDL_Rect toFrame(const SDL_Rect& r, const Letterbox& box) {
+    const engine::Vec2 from = box.toDesign(static_cast<float>(r.x), static_cast<float>(r.y));
+    const engine::Vec2 to = box.toDesign(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
+    const int x0 = static_cast<int>(std::floor(from.x)), y0 = static_cast<int>(std::floor(from.y));
+    return {x0, y0, static_cast<int>(std::ceil(to.x)) - x0, static_cast<int>(std::ceil(to.y)) - y0};
+}
+
+bool contains(const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w && r.y + r.h <= outer.y + outer.h;
+}
+
+}  // namespace
+
+// Damage in frame pixels as whole target pixels, inside the target. Scaled, two rectangles
+// may share a target pixel: each is drawn whole, so that is drawn right twice.
 std::vector<SDL_Rect> Renderer::targetRects(const Damage& damage, const Letterbox& box, int targetW,
                                             int targetH) const {
     std::vector<SDL_Rect> out;
     for (const SDL_Rect& r : damage.rects()) {
-        const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
-        const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
-        const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
-        const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
-        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+        const SDL_Rect t = toTarget(r, box, targetW, targetH);
+        if (t.w > 0 && t.h > 0) out.push_back(t);
     }
     return out;
 }
@@ -516,7 +570,7 @@ void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box,
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
             SDL_RenderClear(renderer_);
         }
-        drawList(list, box, area, bars ? &area : nullptr, nullptr);
+        drawList(list, box, area, bars ? &area : nullptr, 0, 0);
         return;
     }
     const std::vector<SDL_Rect> regions = targetRects(*only, box, targetW, targetH);
@@ -531,15 +585,18 @@ void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box,
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        drawList(list, box, area, &region, &only->rects()[i]);
+        drawList(list, box, area, &region, targetW, targetH);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 // Draws the list, each draw clipped to its mask's rectangle and to `limit` (target pixels) when
-// given; with `within` (frame pixels), only the draws that reach into it.
+// given. With a target size, `limit` is a part of the frame drawn again: only the draws that
+// reach into it are drawn, and those that lie wholly inside it need no clip of their own.
 void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
-                        const SDL_Rect* limit, const SDL_Rect* within) {
+                        const SDL_Rect* limit, int targetW, int targetH) {
+    const bool part = limit && targetW > 0;
+    const SDL_Rect within = part ? toFrame(*limit, box) : SDL_Rect{};
     const float s = box.scale;
     auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
     // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
@@ -559,12 +616,11 @@ void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& b
     bool clipping = false;
     SDL_Rect clip{};
     for (const DrawCommand& d : list) {
-        bool inside = false;  // wholly inside the damage: needs no clip of its own
-        if (within) {
+        bool inside = false;  // wholly inside the part drawn again: needs no clip of its own
+        if (part) {
             const SDL_Rect b = Damage::boundsOf(d, width_, height_);
-            if (!SDL_HasIntersection(&b, within)) continue;
-            inside = b.x >= within->x && b.y >= within->y && b.x + b.w <= within->x + within->w &&
-                     b.y + b.h <= within->y + within->h;
+            if (!SDL_HasIntersection(&b, &within)) continue;
+            inside = contains(*limit, toTarget(b, box, targetW, targetH));
         }
         const bool clips = d.clipped || (limit && !inside);
         const SDL_Rect want = clips ? clipOf(d) : SDL_Rect{};

@@ -156,13 +156,15 @@ private:
     void presentWindow();
     std::vector<DrawCommand> screenList() const;
     bool drawDesignFrame(FrameContent what);
+    bool drawsPartsExactly(const Letterbox& box) const;
+    Damage partToRedraw(const std::vector<DrawCommand>& held, const std::vector<DrawCommand>& want) const;
     std::vector<SDL_Rect> targetRects(const Damage& damage, const Letterbox& box, int targetW,
                                       int targetH) const;
     void paint(const std::vector<DrawCommand>& list, const Letterbox& box, bool bars, const Damage* only,
                int targetW, int targetH);
     void setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode);
     void drawList(const std::vector<DrawCommand>& list, const Letterbox& box, const SDL_Rect& area,
-                  const SDL_Rect* limit, const SDL_Rect* within);
+                  const SDL_Rect* limit, int targetW, int targetH);
 
     engine::Engine& engine_;
     Display& display_;

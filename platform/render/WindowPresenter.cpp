@@ -28,6 +28,10 @@ WindowPresenter WindowPresenter::detect(SDL_Window* window, SDL_Renderer* render
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     const std::string backend = info.name ? info.name : "";
+    if (backend == "software") {
+        p.kind_ = Kind::WindowSurface;
+        return p;
+    }
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (backend != "opengl") return p;
     SDL_SysWMinfo wm;
@@ -49,6 +53,7 @@ WindowPresenter WindowPresenter::detect(SDL_Window* window, SDL_Renderer* render
 const char* WindowPresenter::name() const {
     switch (kind_) {
         case Kind::CopySubBuffer: return "kept back buffer (GLX_MESA_copy_sub_buffer)";
+        case Kind::WindowSurface: return "kept window surface (software)";
         case Kind::Swap: break;
     }
     return "swap";
@@ -58,6 +63,14 @@ void WindowPresenter::present(const std::vector<SDL_Rect>& rects, int outputW, i
     switch (kind_) {
         case Kind::Swap:
             SDL_RenderPresent(renderer_);
+            return;
+        case Kind::WindowSurface:
+            if (rects.empty()) {
+                SDL_RenderPresent(renderer_);
+            } else {
+                SDL_RenderFlush(renderer_);
+                SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+            }
             return;
         case Kind::CopySubBuffer:
             SDL_RenderFlush(renderer_);

@@ -11,12 +11,14 @@ namespace render {
 // window's last frame, the renderer redraws only what changed and this presents only that:
 //   CopySubBuffer  an OpenGL window on X11 with GLX_MESA_copy_sub_buffer (Mesa): the back buffer
 //                  is never swapped, the changed rectangles are copied from it to the screen.
-// Elsewhere (Swap: after a swap the back buffer's contents are undefined; SDL's software
-// renderer, whose scaled pictures come out differently when part of a frame is redrawn) each
-// changed frame is drawn whole and swapped in.
+//   WindowSurface  SDL's software renderer: it draws into the window's surface, which keeps its
+//                  pixels; the changed rectangles are copied from it to the screen.
+// Elsewhere (Swap: after a swap the back buffer's contents are undefined) each changed frame is
+// drawn whole and swapped in. Neither GLX_EXT_buffer_age nor EGL_EXT_buffer_age is offered by
+// Mesa's software GL on X11 (drisw), where copy_sub_buffer is.
 class WindowPresenter {
 public:
-    enum class Kind { Swap, CopySubBuffer };
+    enum class Kind { Swap, CopySubBuffer, WindowSurface };
 
     WindowPresenter() = default;
     // For the renderer made on the window; `keep` false always swaps.

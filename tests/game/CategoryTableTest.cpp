@@ -8,6 +8,8 @@
 
 #include "editor/ActiveSelectionImage.h"
 #include "editor/CategoryTable.h"
+#include "gallery/CharacterChunk.h"
+#include "gallery/ClickPicture.h"
 #include "gallery/CharacterRecord.h"
 #include "platform/prefs/PrefsBatch.h"
 #include "tests/game/MiniMain.h"
@@ -246,6 +248,74 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
     EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1);
     EXPECT_EQ(table.find(16)->colourIn(*m.gm), "255255255");
     EXPECT_EQ(m.gm->OptionNumHairs, -1);
+}
+
+// A picture made before the category was added carries nothing of it, and still opens.
+TEST(AddedCategory, PicturesMadeBeforeItStillOpenAndHoldNothingOfIt) {
+    const CategoryTable table = withCapes();
+    const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
+    CarriedCharacter before;
+    before.kind = "Girl";
+    before.name = "Anna";
+    for (const CharacterRecord::Field& f : CharacterRecord::fields())
+        before.values.push_back(f.holdsColour ? CarriedCharacter::Value(std::string("001002003"))
+                                              : CarriedCharacter::Value(1));
+    const std::string text = CharacterChunk::encode(before);
+
+    engine::Result<CarriedCharacter> read = CharacterChunk::decode(text, fields);
+    ASSERT_TRUE(read) << read.error();
+    ASSERT_EQ(read->values.size(), fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(fields[i].code);
+        const std::string code = fields[i].code;
+        if (code == "CAPE")
+            EXPECT_EQ(read->values[i], CarriedCharacter::Value(-1));
+        else if (code == "CAPEC")
+            EXPECT_EQ(read->values[i], CarriedCharacter::Value(std::string("255255255")));
+        else if (fields[i].holdsColour)
+            EXPECT_EQ(read->values[i], CarriedCharacter::Value(std::string("001002003")));
+        else
+            EXPECT_EQ(read->values[i], CarriedCharacter::Value(1));
+    }
+    CharacterLimits limits;
+    limits.optionCount.assign(17, 2);
+    EXPECT_TRUE(CharacterChunk::check(*read, limits, fields));
+
+    // A picture that carries capes gives them back; the fields the game had before stay required.
+    json document = json::parse(text);
+    document["record"]["CAPE"] = 1;
+    document["record"]["CAPEC"] = "009008007";
+    read = CharacterChunk::decode(document.dump(), fields);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(read->values[25], CarriedCharacter::Value(1));
+    EXPECT_EQ(read->values[26], CarriedCharacter::Value(std::string("009008007")));
+    document["record"].erase("H");
+    EXPECT_FALSE(CharacterChunk::decode(document.dump(), fields));
+    EXPECT_TRUE(CharacterChunk::decode(text)) << "the game's own table reads it as before";
+}
+
+// Reopening a record saved before capes were added replays nothing for them: each replayed step
+// counts one option change for the pacing, and a record of nothing but -1 has none to replay.
+// Without the capes' key a game category's missing field would read 0, as it always has.
+TEST(AddedCategory, AReopenedRecordFromBeforeReplaysNothingOfIt) {
+    const CategoryTable table = withCapes();
+    engine::Ref<ClickPicture> tile;
+    MiniMain m({.beforeStart = [&](MiniMain& mm) {
+        mm.gm->useCategories(table);
+        mm.cc->useCategories(table);
+        tile = &mm.engine->createObject("Girl1", &mm.cc->gameObject()).addComponent<ClickPicture>();
+        tile->name = "DressUpGirl1?Anna";
+        tile->Number = 1;
+    }});
+    for (const CharacterRecord::Field& field : CharacterRecord::fields())
+        if (!field.holdsColour) m.prefs->setInt(CharacterRecord::key("Girl", 1, field.code), -1);
+    GameManager::trackAd = 0;
+    tile->ButtonClickReadString();
+    EXPECT_EQ(GameManager::trackAd, 0);
+
+    m.prefs->deleteKey(CharacterRecord::key("Girl", 1, "H"));
+    tile->ButtonClickReadString();
+    EXPECT_EQ(GameManager::trackAd, 1) << "hair's missing field reads option 0";
 }
 
 // Three overlays over three tiles of a bar of the added category, as a layout would set them.

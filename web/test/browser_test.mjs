@@ -67,6 +67,8 @@ function browserArgs(userDataDir) {
 
 // How long one size may take in all: a few times what a loaded two-core machine needs.
 const sizeDeadlineMs = Number(process.env.DRESSUP_SIZE_SECONDS || 480) * 1000;
+// How long the page may leave a trivial question unanswered before it counts as frozen.
+const frozenMs = 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -295,17 +297,25 @@ async function runCase(name, size, body) {
   const trace = new Trace();
   let timer;
   const deadline = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`no end after ${sizeDeadlineMs / 1000} s ${trace.describe()}`)),
+    timer = setTimeout(() => reject(new Error(`no end after ${sizeDeadlineMs / 1000} s`)),
                        sizeDeadlineMs);
   });
   let page = null;
+  let beat;
   try {
     page = await browser.newPage();
     page.on("console", (m) => trace.said(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => trace.said(`page error: ${e.message}`));
     await addTestHelpers(page);
     await page.setViewport(size);
-    return await Promise.race([body(page, trace), deadline]);
+    // A page whose main thread is blocked answers nothing: that fails at once, not at the deadline.
+    const frozen = new Promise((_, reject) => {
+      beat = setInterval(async () => {
+        const answered = await Promise.race([page.evaluate(() => true).catch(() => true), sleep(frozenMs)]);
+        if (!answered) reject(new Error(`the page stopped answering for ${frozenMs / 1000} s`));
+      }, 5000);
+    });
+    return await Promise.race([body(page, trace), deadline, frozen]);
   } catch (e) {
     // A page that answers gets a screenshot and its own view of the game; one that does not is
     // described from this side only.
@@ -325,6 +335,7 @@ async function runCase(name, size, body) {
     throw new Error(`${e.message || e} (${seen})`);
   } finally {
     clearTimeout(timer);
+    clearInterval(beat);
     const proc = browser.process();
     await Promise.race([browser.close().catch(() => {}), sleep(10000)]);
     if (proc && proc.exitCode === null) proc.kill("SIGKILL");

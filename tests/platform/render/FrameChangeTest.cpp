@@ -236,6 +236,25 @@ TEST_F(WindowFrames, TheWindowShowsTheFrameLetterboxedWithNothingInTheBars) {
     EXPECT_TRUE(near(pixelOf(t, 100, 140), kBlue));
 }
 
+// A capture reads the design-size frame between two presents; the next present is still of the
+// window's own size, letterboxed as before (not a frame of the design's size).
+TEST_F(WindowFrames, AReadBetweenFramesLeavesTheWindowItsOwnSize) {
+    SDL_SetWindowSize(display->window(), 60, 160);
+    engine::GameObject& ui = canvas("UI");
+    image("Back", &ui, 60, 80, kWidth, kHeight, kWhite);
+    render::Image& red = image("Red", &ui, 20, 20, 20, 20, kRed);
+    settle();
+    engine::Texture t;
+    ASSERT_TRUE(renderer->readPixels(t));
+    red.gameObject().setActive(false);
+    step();
+    const engine::Texture w = windowPixels();
+    ASSERT_EQ(std::pair(w.width, w.height), std::pair(60, 160));
+    EXPECT_TRUE(near(pixelOf(w, 10, 50), kWhite)) << "the red square is gone";
+    EXPECT_TRUE(near(pixelOf(w, 30, 150), kBlack)) << "the lower bar is still a bar";
+    EXPECT_TRUE(near(pixelOf(w, 30, 80), kWhite));
+}
+
 TEST_F(WindowFrames, AWindowOfTheDesignSizeShowsTheFramePixelForPixel) {
     auto checker =
         makeTexture(kWidth, kHeight, [](int x, int y) { return (x + y) % 2 ? kRed : kBlue; });

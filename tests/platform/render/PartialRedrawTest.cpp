@@ -14,7 +14,7 @@ namespace {
 // case changes a little of a busy scene, draws (only the change: the frame keeps its pixels),
 // then draws the same frame whole and compares every pixel.
 class PartialRedraw : public RenderTest {
-protected:
+public:
     void SetUp() override {
         RenderTest::SetUp();
         if (HasFatalFailure()) return;
@@ -39,22 +39,48 @@ protected:
         label->text = "Hi";
         label->fontSize = 14;
         spinner = &image("Spinner", &ui, 30, 120, 14, 24, kBlue);
+        // Two see-through bars across each other, each a picture at its own size: a pixel drawn
+        // twice would show.
+        writePicture("across.png", 120, 8, {255, 255, 0, 150});
+        writePicture("down.png", 8, 160, {0, 255, 255, 150});
+        across = &image("Across", &ui, 60, 40, 120, 8, kWhite);
+        across->sprite = picture("across.png");
+        down = &image("Down", &ui, 100, 80, 8, 160, kWhite);
+        down->sprite = picture("down.png");
         frame();
     }
 
-    // Draws after `change` keeping the frame, then whole; both reads as textures.
+    // What the window shows (its surface: SDL's software renderer draws into it), else the frame
+    // as read.
+    engine::Texture onScreen(const engine::Texture& read) {
+        if (headless) return read;
+        SDL_Surface* surface = SDL_GetWindowSurface(display->window());
+        engine::Texture t;
+        if (!surface) {
+            ADD_FAILURE() << "no window surface: " << SDL_GetError();
+            return t;
+        }
+        t.width = surface->w;
+        t.height = surface->h;
+        t.rgba.resize(static_cast<std::size_t>(t.width) * t.height * 4);
+        SDL_ConvertPixels(surface->w, surface->h, surface->format->format, surface->pixels, surface->pitch,
+                          SDL_PIXELFORMAT_RGBA32, t.rgba.data(), t.width * 4);
+        return t;
+    }
+
+    // Draws after `change` keeping the frame, then whole; compares what both show.
     void compare(const std::function<void()>& change) {
         change();
         const std::uint64_t whole = renderer->wholeFrames();
         const long long redrawn = renderer->redrawnPixels();
-        const engine::Texture partial = frame();
+        const engine::Texture partial = onScreen(frame());
         EXPECT_EQ(renderer->wholeFrames(), whole) << "the frame was drawn whole";
         const long long area = renderer->redrawnPixels() - redrawn;
         EXPECT_GT(area, 0);
-        EXPECT_LT(area, kWidth * kHeight / 2) << "more than the change was drawn again";
+        const int targets = headless ? 1 : 2;  // the frame read, and the window
+        EXPECT_LT(area, targets * mostRedrawn * kWidth * kHeight) << "more than the change was drawn again";
         renderer->invalidate();
-        engine::Texture full;
-        ASSERT_TRUE(renderer->readPixels(full));
+        const engine::Texture full = onScreen(frame());
         ASSERT_EQ(partial.rgba.size(), full.rgba.size());
         int differing = 0;
         for (int y = 0; y < kHeight; ++y)
@@ -71,9 +97,14 @@ public:
     render::Image* bottom = nullptr;
     render::Text* label = nullptr;
     render::Image* spinner = nullptr;
+    render::Image* across = nullptr;
+    render::Image* down = nullptr;
+    // The share of the frame that a change of the table may draw again.
+    double mostRedrawn = 0.5;
 };
 
-TEST_F(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
+// Every change of the table, redrawn in part, against the same frame drawn whole.
+void compareEveryChange(PartialRedraw& test) {
     struct Case {
         const char* what;
         std::function<void(PartialRedraw&)> change;
@@ -92,11 +123,54 @@ TEST_F(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
              t.bottom->gameObject().setActive(true);
              t.bottom->gameObject().localPosition.x -= 12;
          }},
+        {"two crossing bars moved",
+         [](PartialRedraw& t) {
+             t.across->gameObject().localPosition.y += 1.5f;
+             t.down->gameObject().localPosition.x -= 2.5f;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        compare([&] { c.change(*this); });
+        test.compare([&] { c.change(test); });
     }
+}
+
+TEST_F(PartialRedraw, DrawsTheSamePixelsAsAWholeFrame) {
+    ASSERT_TRUE(renderer->accelerated());
+    compareEveryChange(*this);
+}
+
+// SDL's software renderer (where no GPU renderer can be made) draws a clipped scaled picture
+// unlike an unclipped one: what it cannot clip exactly is drawn whole, so a part still matches.
+// (The two bars reach most of the scaled pictures, which are then redrawn whole.)
+class PartialRedrawInSoftware : public PartialRedraw {
+protected:
+    void SetUp() override {
+        mostRedrawn = 0.9;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        PartialRedraw::SetUp();
+        SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    }
+};
+
+TEST_F(PartialRedrawInSoftware, DrawsTheSamePixelsAsAWholeFrame) {
+    ASSERT_FALSE(renderer->accelerated());
+    compareEveryChange(*this);
+}
+
+// In a window, its surface keeps the frame: a change is drawn and shown in part.
+class PartialRedrawInSoftwareWindow : public PartialRedrawInSoftware {
+protected:
+    void SetUp() override {
+        headless = false;
+        PartialRedrawInSoftware::SetUp();
+    }
+};
+
+TEST_F(PartialRedrawInSoftwareWindow, ShowsTheSamePixelsAsAWholeFrame) {
+    ASSERT_FALSE(renderer->accelerated());
+    ASSERT_EQ(renderer->presenter().kind(), render::WindowPresenter::Kind::WindowSurface);
+    compareEveryChange(*this);
 }
 
 // Changes far apart are redrawn as rectangles of their own, not as one that spans the frame.
@@ -115,6 +189,60 @@ TEST_F(PartialRedraw, ChangesFarApartStayApart) {
     ASSERT_EQ(damage.rects().size(), 2u);
     EXPECT_LT(damage.area(), 200 * 400 / 20);
     EXPECT_TRUE(render::Damage::between(after, after, 200, 400).empty());
+}
+
+// The damage covers exactly the bounds of what changed, or a little more where changes lie close
+// together, and no pixel twice: each rectangle is cleared and drawn again once.
+TEST(DamageRects, CoverEveryChangedPixelOnceAndLittleElse) {
+    constexpr int kW = 400, kH = 600;
+    auto at = [](float x, float y, float w, float h) {
+        render::DrawCommand d{};
+        d.stamp = 1;
+        d.dst = {x, y, w, h};
+        d.color = {255, 255, 255, 255};
+        return d;
+    };
+    struct Case {
+        const char* what;
+        std::vector<render::DrawCommand> changed;
+        long long atMostExtra;  // pixels beyond the changed bounds that may be drawn again
+    };
+    const Case cases[] = {
+        {"one", {at(10, 10, 50, 50)}, 0},
+        {"crossing bars", {at(0, 100, 400, 20), at(150, 0, 20, 600)}, 0},
+        {"a title and a corner over it", {at(50, 200, 300, 100), at(20, 180, 60, 60)}, 0},
+        {"a row of small ones close together", {at(0, 500, 30, 30), at(32, 500, 30, 30), at(64, 502, 30, 30)}, 4096},
+        {"many far apart",
+         {at(0, 0, 10, 10), at(100, 0, 10, 10), at(200, 0, 10, 10), at(300, 0, 10, 10), at(0, 200, 10, 10),
+          at(100, 200, 10, 10), at(200, 200, 10, 10), at(300, 200, 10, 10), at(0, 400, 10, 10), at(100, 400, 10, 10)},
+         kW * kH / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<render::DrawCommand> before = c.changed, after;
+        for (render::DrawCommand& d : before) d.stamp = 2;  // every draw differs
+        const render::Damage damage = render::Damage::between(before, after, kW, kH);
+        std::vector<int> times(kW * kH, 0);
+        for (const SDL_Rect& r : damage.rects())
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) ++times[y * kW + x];
+        long long changedPixels = 0, twice = 0, missed = 0;
+        std::vector<bool> changed(kW * kH, false);
+        for (const render::DrawCommand& d : before) {
+            const SDL_Rect b = render::Damage::boundsOf(d, kW, kH);
+            for (int y = b.y; y < b.y + b.h; ++y)
+                for (int x = b.x; x < b.x + b.w; ++x) changed[y * kW + x] = true;
+        }
+        for (int i = 0; i < kW * kH; ++i) {
+            changedPixels += changed[i];
+            twice += times[i] > 1;
+            missed += changed[i] && times[i] == 0;
+        }
+        EXPECT_EQ(missed, 0);
+        EXPECT_EQ(twice, 0);
+        EXPECT_LE(damage.area(), changedPixels + c.atMostExtra);
+        EXPECT_LE(damage.rects().size(), 3 * render::Damage::kMaxRects);
+    }
 }
 
 // What an opaque picture hides, or what lies off the frame, is not drawn at all: moving it
