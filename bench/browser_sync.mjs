@@ -6,9 +6,11 @@
 //
 //   (cd web/test && npm ci) && node bench/browser_sync.mjs BUILD_DIR [PICTURES] [PICTURE_BYTES]
 //
-// Runs Debian's headless chromium through puppeteer-core (web/test's), at the phone's size; the
-// copies are the file system's own (FS.syncfs, which the game's copies make or follow), queued
-// behind the game's.
+// Runs Debian's headless chromium through puppeteer-core (web/test's), at the phone's size. The
+// copies are the file system's own (IDBFS's FS.syncfs: it walks the folder, reads the database's
+// keys and time stamps, and writes the files whose time changed). The game's own copy
+// (platform/storage/IdbfsDurability.cpp) does the same walk and writes, and keeps the keys and
+// times between copies instead of reading them again, so it costs at most this much.
 import {spawn} from "node:child_process";
 import {createRequire} from "node:module";
 import fs from "node:fs";
@@ -51,12 +53,13 @@ try {
   const figures = await page.evaluate(async (pictures, pictureBytes) => {
     const dir = (await indexedDB.databases()).map((d) => d.name).find((n) => /\/dressup$/.test(n));
     const FS = Module.FS;
-    // Behind the game's own copies, so that two never run at once.
     const copy = () => new Promise((resolve, reject) => {
       const start = performance.now();
       FS.syncfs(false, (err) => err ? reject(err) : resolve(performance.now() - start));
     });
-    const quiet = () => Promise.resolve(Module.dressupSyncs).then(() => new Promise((r) => setTimeout(r, 200)));
+    // After the game's own copies, so that two never run at once.
+    const quiet = () => Promise.resolve(Module.dressupCopy && Module.dressupCopy.chain)
+        .then(() => new Promise((r) => setTimeout(r, 200)));
     const picture = new Uint8Array(pictureBytes);
     for (let i = 0; i < picture.length; i++) picture[i] = (i * 2654435761) >>> 24;
     const commit = new Uint8Array(16 * 1024).fill(7);
