@@ -40,6 +40,9 @@ function(dressup_browser_page target)
     -lidbfs.js
     "--preload-file=${DRESSUP_ASSETS_SOURCE}/layouts@/assets/layouts"
     "--preload-file=${DRESSUP_ASSETS_SOURCE}/pictures@/assets/pictures"
+    # The pictures' drawings (SVG) are what the asset tools make the PNGs from; the game reads
+    # only the PNGs.
+    "--exclude-file=${DRESSUP_ASSETS_SOURCE}/pictures/src"
     "--preload-file=${DRESSUP_ASSETS_SOURCE}/sounds@/assets/sounds"
     "--preload-file=${DRESSUP_ASSETS_SOURCE}/ads@/assets/ads"
     "--preload-file=${font}@${font}")

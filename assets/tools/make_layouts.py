@@ -74,6 +74,8 @@ FACE_LAYERS = {n: (cats.shared_face_layer(n), figure.COUNTS[cats.shared_face_lay
 BOY_DRAW_ORDER = [cats.by_layer_name("boy")[name] for name in boy.DRAW_ORDER[1:]]  # back to front, from boy.py
 BOY_START = cats.boy_start()
 BOY_CATEGORIES = {n for n in cats.NUMBERS if cats.shown(n, "boy")}
+if sorted(cats.TABLE["girlDrawOrder"]) != sorted(set(LAYER_NAMES) | set(FACE_LAYERS)):
+    raise SystemExit("the category table's girlDrawOrder must name each of the girl's layers once")
 BOY_ICONS = {n: cats.row(n)["boyIcon"] for n in cats.NUMBERS if "boyIcon" in cats.row(n)}
 # The sample characters as their tiles show them and as they open. The girl's are the options that
 # ClickDefault's sample steps put on her layers (its steps for eyebrows and nose draw nothing: her
@@ -394,7 +396,8 @@ class MainScreen:
         self.layers["body"] = body
         # The layers a reset puts their first picture on (hair, eyes, mouth) show it from the start.
         defaults = {n: 0 for n in LAYER_NAMES if cats.editor_layer(n)["reset"] == "firstPicture"}
-        for cat in (3, 1, 2, 11, 5, 8, 4, 10):  # drawing order: later layers lie over earlier
+        # The table's drawing order: later layers lie over earlier (the face layers come in next).
+        for cat in [c for c in cats.TABLE["girlDrawOrder"] if c in LAYER_NAMES]:
             name = LAYER_NAMES[cat]
             shown = cat in defaults
             layer = Node(name.capitalize(), fx, fy, 640, 1280, girl, active=shown)
@@ -532,7 +535,7 @@ class MainScreen:
         if cat in FACE_LAYERS:
             return self.face_bar(bar, cat, self.girl_faces[cat], locks=True)
         count = LAYER_COUNTS.get(cat, 4)
-        picker = "drag" if cat == 11 else "tap"
+        picker = cats.row(cat).get("picker", "tap")  # the scarf's tiles are dragged onto her
         for n, (x, y) in enumerate(tile_positions(count)):
             picture = ("tiles/%s_%d.png" % (LAYER_NAMES[cat], n)) if cat in LAYER_NAMES else "ui/cat_%s.png" % name
             t = self.option_tile(bar, n, x, y, picture, picker)
@@ -556,17 +559,18 @@ class MainScreen:
         return items
 
     def girl_face_layers(self, girl):
-        """The girl's eyebrows and nose, which the editor has no layer for: her tiles show them."""
+        """The girl's eyebrows and nose, which the editor has no layer for: her tiles show them.
+        They take their places in the table's drawing order (the nose right over the body, the
+        brows over the fringe)."""
         self.girl_faces = {}
-        nose = self.layer_group("Nose", girl, "layers/nose", 4, 0)
-        girl.children.remove(nose[0].parent)
-        girl.children.insert(1, nose[0].parent)  # right over the body
-        self.girl_faces[9] = nose
-        brows = self.layer_group("Brows", girl, "layers/brows", 4, 0)
-        group = brows[0].parent
-        girl.children.remove(group)
-        girl.children.insert(girl.children.index(self.layers[4]) + 1, group)  # over the fringe
-        self.girl_faces[7] = brows
+        order = cats.TABLE["girlDrawOrder"]
+        for cat in [c for c in order if c in FACE_LAYERS]:
+            name, count = FACE_LAYERS[cat]
+            self.girl_faces[cat] = self.layer_group(name.capitalize(), girl, "layers/" + name, count, 0)
+        place = {self.layers["body"]: -1}
+        place.update({self.layers[cat]: order.index(cat) for cat in LAYER_NAMES})
+        place.update({items[0].parent: order.index(cat) for cat, items in self.girl_faces.items()})
+        girl.children.sort(key=lambda layer: place[layer])
 
     def boy_figure(self, world):
         """The boy, dressed by the layout: a group per layer whose shown object is his choice."""

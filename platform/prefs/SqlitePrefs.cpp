@@ -1,8 +1,10 @@
 #include "platform/prefs/SqlitePrefs.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/prefs/PrefsLoader.h"
+#include "platform/storage/Durability.h"
 
 namespace platform {
 
@@ -85,12 +87,14 @@ std::shared_ptr<const PrefsCommit> SqlitePrefs::commit(PrefsBatch changes, After
     running.onDone = std::move(onDone);
     running.finished = std::make_shared<std::atomic<bool>>(false);
     running.outcome = std::make_shared<engine::Status>();
+    running.mark = std::make_shared<std::uint64_t>(0);
     running.changes = changes;
     PrefsWriter::OwnCommit own;
     own.changes = std::move(changes);
     own.afterCommit = std::move(afterCommit);
-    own.report = [finished = running.finished, outcome = running.outcome](engine::Status status) {
+    own.report = [finished = running.finished, outcome = running.outcome, mark = running.mark](engine::Status status) {
         *outcome = std::move(status);
+        *mark = platform::durabilityMark();
         finished->store(true, std::memory_order_release);
     };
     running_.push_back(std::move(running));
@@ -106,16 +110,27 @@ void SqlitePrefs::endFrame() {
     reportFinished();
 }
 
-// In hand-over order, so that a later commit's values win over an earlier one's.
+// In hand-over order, so that a later commit's values win over an earlier one's. The values
+// reach memory as soon as their commit is in the file; the commit shows as done once what it
+// changed also outlasts the program (at once on a disk; in the browser once it is in IndexedDB).
 void SqlitePrefs::reportFinished() {
-    std::size_t finished = 0;
-    while (finished < running_.size() && running_[finished].finished->load(std::memory_order_acquire)) ++finished;
-    if (finished == 0) return;
+    std::size_t ready = 0;
+    for (Running& running : running_) {
+        if (!running.finished->load(std::memory_order_acquire)) break;
+        if (!running.applied && running.outcome->ok()) apply(running);
+        running.applied = true;
+        if (running.outcome->ok()) {
+            const std::optional<engine::Status> durable = platform::durability(*running.mark);
+            if (!durable) break;
+            *running.outcome = *durable;
+        }
+        ++ready;
+    }
+    if (ready == 0) return;
     std::vector<Running> done(std::make_move_iterator(running_.begin()),
-                              std::make_move_iterator(running_.begin() + static_cast<std::ptrdiff_t>(finished)));
-    running_.erase(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(finished));
+                              std::make_move_iterator(running_.begin() + static_cast<std::ptrdiff_t>(ready)));
+    running_.erase(running_.begin(), running_.begin() + static_cast<std::ptrdiff_t>(ready));
     for (Running& running : done) {
-        if (running.outcome->ok()) apply(running);
         running.request->outcome_ = *running.outcome;
         running.request->done_ = true;
     }

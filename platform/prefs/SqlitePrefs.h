@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -64,6 +65,10 @@ private:
         // Set on the I/O thread.
         std::shared_ptr<std::atomic<bool>> finished;
         std::shared_ptr<engine::Status> outcome;
+        // What the commit changed is durable once this mark is (platform/storage/Durability.h).
+        std::shared_ptr<std::uint64_t> mark;
+        // Its values are in memory (its outcome may still wait for the mark).
+        bool applied = false;
     };
     void noteWrite(const std::string& key);
     void reportFinished();

@@ -20,4 +20,8 @@ engine::Status syncFolder(const std::string& dir) {
 // On a disk the change is as durable as it needs to be already.
 void persistFolder(const std::string&) {}
 
+std::uint64_t durabilityMark() { return 0; }
+
+std::optional<engine::Status> durability(std::uint64_t) { return engine::Status{}; }
+
 }  // namespace platform
