@@ -76,6 +76,7 @@ struct Page {
     alignas(4) int storageReady = 0;
     std::unique_ptr<Game> game;
     engine::RealClock clock;
+    double lastFrameAt = 0;
     int frames = 0;
     bool failed = false;
 };
@@ -111,9 +112,19 @@ void runFrame(Game& game, Page& page) {
     dressup_report_frame(++page.frames, ms, game.renderer()->changedFrames() != changedBefore);
 }
 
+// The least time between two game frames. A browser may call back faster than the display
+// (a headless one does, up to 200 times a second): every frame sent faster than the GPU process
+// draws them queues up behind the others, and the next call that waits for it (a picture upload)
+// then waits for the whole queue. A 60 Hz display's callbacks, late by a few milliseconds, still
+// each make a frame.
+constexpr double kLeastFrameGapMs = 12;
+
 void onAnimationFrame(void* arg) {
     Page& page = *static_cast<Page*>(arg);
     if (page.failed) return;
+    const double now = emscripten_get_now();
+    if (page.lastFrameAt > 0 && now - page.lastFrameAt < kLeastFrameGapMs) return;
+    page.lastFrameAt = now;
     if (!page.game) {
         if (page.storageReady == 0) return;  // IndexedDB still reading
         if (!startGame(page)) {
