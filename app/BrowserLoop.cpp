@@ -14,7 +14,10 @@
 #include "app/Game.h"
 #include "app/Loops.h"
 #include "platform/engine/Clock.h"
+#include "platform/input/Controls.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/input/Utf8.h"
+#include "platform/share/PictureInbox.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
@@ -49,6 +52,12 @@ EM_JS(void, dressup_report_frame, (int frame, double ms, int changed), {
 // The canvas is sized by the page's style sheet; SDL reads that size back on a resize event,
 // which the first frame sends, since the window was created at the design size.
 EM_JS(void, dressup_fit_canvas, (), { window.dispatchEvent(new Event("resize")); });
+
+// The gallery's "add a picture" opens the page's file picker; what is picked comes back through
+// dressup_picture_arrived.
+EM_JS(void, dressup_choose_picture, (), {
+    if (Module.dressupPictures) Module.dressupPictures.choose();
+});
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
@@ -85,6 +94,7 @@ bool startGame(Page& page) {
         std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
         return false;
     }
+    page.game->inbox().setChooser([] { dressup_choose_picture(); });
     dressup_fit_canvas();
     return true;
 }
@@ -153,4 +163,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_locate(const char* path) {
              ",\"window\":[" + std::to_string(w) + "," + std::to_string(h) + "]" +
              ",\"active\":" + (object->activeInHierarchy() ? "true" : "false") + ",\"children\":[" + children + "]}";
     return answer.c_str();
+}
+
+// The largest picture file the page hands in; it does not read a larger one.
+extern "C" EMSCRIPTEN_KEEPALIVE double dressup_picture_limit() {
+    return static_cast<double>(platform::PictureInbox::kMaxFileBytes);
+}
+
+// A picture picked or dropped onto the page, which wrote it to the temporary file `path` of the
+// memory file system (empty when it was too large to read: `bytes` says how large); `name` is
+// the file's own name, for the log. The game takes it in as a desktop drop; the file is removed.
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_picture_arrived(const char* path, const char* name, double bytes) {
+    const std::string file = path;
+    app::Game* game = app::thePage ? app::thePage->game.get() : nullptr;
+    if (game) {
+        std::string origin = input::utf8::withoutControls(name);
+        if (file.empty())
+            game->inbox().refuse(std::move(origin), platform::PictureInbox::tooLarge(static_cast<std::uint64_t>(bytes)));
+        else
+            game->inbox().deliverFile(file, std::move(origin));
+    }
+    if (!file.empty()) std::remove(file.c_str());
+}
+
+// The text of the field that has the keyboard ("" when none has), which the page's text box
+// shows while a phone's keyboard types into it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_typed_text() {
+    static std::string text;
+    text.clear();
+    app::Game* game = app::thePage ? app::thePage->game.get() : nullptr;
+    if (!game) return text.c_str();
+    for (const input::InputField* field : game->engine().findObjectsOfType<input::InputField>())
+        if (field->focused) text = field->text;
+    return text.c_str();
 }

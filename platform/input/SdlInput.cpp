@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/input/PointerInput.h"
+#include "platform/input/ScreenKeyboard.h"
 
 namespace input {
 
@@ -115,11 +116,11 @@ InputField* SdlInput::focusedField() const {
 }
 
 void SdlInput::startTextInput() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) openScreenKeyboard();
 }
 
 void SdlInput::stopTextInput() {
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) closeScreenKeyboard();
 }
 
 }  // namespace input

@@ -423,13 +423,21 @@ void Renderer::presentWindow() {
     int outW = 0, outH = 0;
     SDL_GetRendererOutputSize(renderer_, &outW, &outH);
     if (windowCurrent_ && outW == windowW_ && outH == windowH_) return;
-    if (outW != windowW_ || outH != windowH_) window_.kept = false;
+    const bool resized = outW != windowW_ || outH != windowH_;
+    if (resized) window_.kept = false;
+    // A presenter that copies from a kept back buffer meets a resized window with a buffer of
+    // the old size until a swap: that frame is swapped in, and the next one drawn whole again.
+    bool again = false;
     const Letterbox box = Letterbox::fit(outW, outH, width_, height_);
     if (options_.drawIntoWindow) {
         std::vector<DrawCommand> want = screenList();
         if (!window_.kept || !drawsPartsExactly(box)) {
             paint(want, box, outW != width_ || outH != height_, nullptr, outW, outH);
-            presenter_.present({}, outW, outH);
+            again = resized && presenter_.buffersResizeAtSwap();
+            if (again)
+                presenter_.swap();
+            else
+                presenter_.present({}, outW, outH);
             ++wholeFrames_;
         } else {
             const Damage damage = partToRedraw(window_.held, want);
@@ -440,7 +448,7 @@ void Renderer::presentWindow() {
             }
         }
         window_.held = std::move(want);
-        window_.kept = presenter_.keepsFrame();
+        window_.kept = presenter_.keepsFrame() && !again;
     } else {
         drawDesignFrame(FrameContent::Screen);
         SDL_SetRenderTarget(renderer_, nullptr);
@@ -454,7 +462,7 @@ void Renderer::presentWindow() {
     }
     windowW_ = outW;
     windowH_ = outH;
-    windowCurrent_ = true;
+    windowCurrent_ = !again;
     ++presented_;
 }
 
@@ -665,8 +673,10 @@ void Renderer::setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
 
 // ---------------------------------------------------------------- pixels and assets
 
+// The design-size frame is read, never the window: a frame that is up to date is not drawn
+// again, and the window may be the target since (and of another size).
 bool Renderer::readPixels(std::uint8_t* rgba, FrameContent what) {
-    if (!drawDesignFrame(what) ||
+    if (!drawDesignFrame(what) || SDL_SetRenderTarget(renderer_, frameTexture_) != 0 ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
         engine_.log().write(std::string("render: cannot read the frame's pixels: ") +
                             SDL_GetError());

@@ -31,6 +31,11 @@ public:
     // Shows what was drawn: the rectangles (output pixels, top-left origin) or, with none, all
     // of the output.
     void present(const std::vector<SDL_Rect>& rects, int outputW, int outputH) const;
+    // Mesa's kept back buffer takes a resized window's size only at a swap; until then a copy of
+    // the window's new size from it is refused by the X server, which ends the program.
+    bool buffersResizeAtSwap() const { return kind_ == Kind::CopySubBuffer; }
+    // Shows what was drawn by swapping buffers, whatever the kind.
+    void swap() const { SDL_RenderPresent(renderer_); }
 
 private:
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);

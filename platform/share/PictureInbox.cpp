@@ -15,8 +15,7 @@ engine::Result<std::string> readFile(const std::string& path) {
     const std::streamoff size = in.tellg();
     if (size < 0) return engine::fail("cannot read it");
     if (static_cast<std::size_t>(size) > PictureInbox::kMaxFileBytes)
-        return engine::fail("it holds " + std::to_string(size) + " bytes, beyond the limit of " +
-                            std::to_string(PictureInbox::kMaxFileBytes));
+        return engine::fail(PictureInbox::tooLarge(static_cast<std::uint64_t>(size)));
     in.seekg(0);
     std::string bytes(static_cast<std::size_t>(size), '\0');
     if (!in.read(bytes.data(), size)) return engine::fail("cannot read it");
@@ -29,7 +28,17 @@ void PictureInbox::deliver(std::string origin, std::string bytes) {
     arrivals_.push_back({std::move(origin), std::move(bytes)});
 }
 
-void PictureInbox::deliverFile(const std::string& path) { arrivals_.push_back({path, readFile(path)}); }
+void PictureInbox::deliverFile(const std::string& path, std::string origin) {
+    arrivals_.push_back({origin.empty() ? path : std::move(origin), readFile(path)});
+}
+
+void PictureInbox::refuse(std::string origin, std::string why) {
+    arrivals_.push_back({std::move(origin), engine::fail(std::move(why))});
+}
+
+std::string PictureInbox::tooLarge(std::uint64_t bytes) {
+    return "it holds " + std::to_string(bytes) + " bytes, beyond the limit of " + std::to_string(kMaxFileBytes);
+}
 
 std::optional<PictureInbox::Arrival> PictureInbox::take() {
     if (arrivals_.empty()) return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -25,8 +26,13 @@ public:
     static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     void deliver(std::string origin, std::string bytes);
-    // Reads the file now; one that cannot be read arrives as its error.
-    void deliverFile(const std::string& path);
+    // Reads the file now; one that cannot be read arrives as its error. `origin` names it in the
+    // log (default: the path).
+    void deliverFile(const std::string& path, std::string origin = {});
+    // A picture the platform could not take in arrives as the reason.
+    void refuse(std::string origin, std::string why);
+    // Why a file of `bytes` bytes is not read.
+    static std::string tooLarge(std::uint64_t bytes);
     std::optional<Arrival> take();
     bool empty() const { return arrivals_.empty(); }
 

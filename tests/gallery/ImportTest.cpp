@@ -1,5 +1,7 @@
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -341,6 +343,19 @@ TEST(Import, RefusedFilesChangeNothing) {
     fresh.inbox.deliverFile(s.dir + "/no such picture.png");
     s.frame();
     EXPECT_TRUE(s.m.log.contains("import: cannot open " + s.dir + "/no such picture.png: cannot open it"));
+    // The browser's picker: a temporary file named in the log by the picked file's own name, and a
+    // file too large to read refused before it is read.
+    const std::string picked = s.dir + "-picked.png";  // outside the storage folder, as the browser's is
+    std::ofstream(picked, std::ios::binary) << "a letter";
+    fresh.inbox.deliverFile(picked, "letter.png");
+    fresh.inbox.refuse("huge.png", platform::PictureInbox::tooLarge(std::uint64_t{5} << 30));
+    s.frame();
+    EXPECT_TRUE(s.m.log.contains("import: cannot open letter.png: "));
+    EXPECT_TRUE(s.m.log.contains("import: cannot open huge.png: it holds 5368709120 bytes, beyond the limit of " +
+                                 std::to_string(platform::PictureInbox::kMaxFileBytes)));
+    std::remove(picked.c_str());
+    EXPECT_EQ(storeContents(s), store);
+    EXPECT_EQ(s.storage->list(), folder);
     EXPECT_EQ(fresh.importer->imported, 0);
     fresh.importer->CloseCantOpen();
     EXPECT_FALSE(fresh.cantOpen->activeSelf());

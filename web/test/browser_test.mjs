@@ -5,17 +5,26 @@
 // a typed name, reloads the page, opens the gallery and finds her tile; the page must log no
 // error. It writes a screenshot of each step and the measured figures to OUT_DIR.
 //
-//   node browser_test.mjs BUILD_DIR OUT_DIR
-// Exit status 0 when every size passed. The last line reads "N passed, N failed".
+//
+// Then, at the phone's size, each in a new context: the picture the phone's run saved brought
+// into an empty storage through the file chooser and by a drop, and a file that is no picture
+// refused; a saved picture damaged in IndexedDB (a blank tile); a damaged store in IndexedDB
+// (moved aside, a new one kept).
+//
+//   node browser_test.mjs BUILD_DIR OUT_DIR [CASES]
+// CASES, a regular expression, runs only the sizes and scenarios whose names match (the import
+// scenarios need the phone's saved picture in OUT_DIR). Exit status 0 when every case passed.
+// The last line reads "N passed, N failed".
 import {spawn} from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [buildDir, outDir] = process.argv.slice(2);
+const [buildDir, outDir, onlyPattern] = process.argv.slice(2);
+const only = onlyPattern ? new RegExp(onlyPattern) : null;
 if (!buildDir || !outDir) {
-  console.error("usage: node browser_test.mjs BUILD_DIR OUT_DIR");
+  console.error("usage: node browser_test.mjs BUILD_DIR OUT_DIR [CASES]");
   process.exit(2);
 }
 fs.mkdirSync(outDir, {recursive: true});
@@ -63,10 +72,10 @@ const frozenMs = 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function waitFor(page, what, test, timeoutMs = 60000) {
+async function waitFor(page, what, test, timeoutMs = 60000, arg = undefined) {
   const until = Date.now() + timeoutMs;
   for (;;) {
-    const value = await page.evaluate(test);
+    const value = typeof test === "string" ? await page.evaluate(test) : await page.evaluate(test, arg);
     if (value) return value;
     if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
@@ -150,6 +159,105 @@ async function pixelsAround(page, o, half) {
   return page.screenshot({clip, encoding: "base64", captureBeyondViewport: false});
 }
 
+// What the game's field holds and whether the page's text box (which a phone's on-screen
+// keyboard types into) has the focus.
+async function keyboardState(page) {
+  return page.evaluate(() => window.dressup.keyboard());
+}
+
+async function waitForTyped(page, text) {
+  await waitFor(page, `the name box to hold "${text}"`, (t) => window.dressup.keyboard().inGame === t, 20000, text);
+}
+
+// The name box takes the keyboard as its panel opens: the page's text box has the focus, so a
+// phone shows its keyboard, and what is typed there (a key at a time, Backspace too) reaches the
+// game. A desktop's keys reach it as well when the box has lost the focus (a click elsewhere on
+// the page): then SDL's own key handling takes them, each key once.
+async function typeName(page, size, typed) {
+  await waitFor(page, "the page's text box to take the keyboard", () => window.dressup.keyboard().focused);
+  await page.keyboard.type(typed + "xy", {delay: 20});
+  await page.keyboard.press("Backspace");
+  await page.keyboard.press("Backspace");
+  await waitForTyped(page, typed);
+  if (size.hasTouch) return;
+  await page.evaluate(() => document.activeElement.blur());
+  await page.keyboard.type("z");
+  await waitForTyped(page, typed + "z");
+  await page.keyboard.press("Backspace");
+  await waitForTyped(page, typed);
+}
+
+// Enter ends the typing as a phone's Done does: the field lets go and the page's box is blurred,
+// so the phone's keyboard closes.
+async function endTyping(page) {
+  await page.keyboard.press("Enter");
+  await waitFor(page, "the typing to end", () => {
+    const k = window.dressup.keyboard();
+    return !k.wanted && !k.focused;
+  });
+}
+
+// The gallery's tiles (the samples', and one per saved character named by its kind and record
+// number) once `test` accepts them.
+async function waitForTiles(page, what, test) {
+  const until = Date.now() + 20000;
+  for (;;) {
+    const scroll = await locate(page, "Canvas/Gallery/Scroll");
+    const holder = scroll && scroll.children.length ? await locate(page, `Canvas/Gallery/Scroll/${scroll.children[0]}`) : null;
+    const tiles = holder ? holder.children : [];
+    if (test(tiles)) return tiles;
+    if (Date.now() > until) throw new Error(`no ${what}; tiles: ${tiles.join(", ")}`);
+    await sleep(200);
+  }
+}
+
+async function waitForLog(page, what, pattern, timeoutMs = 20000) {
+  return waitFor(page, what, (p) => window.dressup.log.find((l) => new RegExp(p).test(l)) || null, timeoutMs,
+                 pattern.source);
+}
+
+// Helpers the test puts into the page (of the game or of any page of its origin): the storage
+// folder's IndexedDB database, as the game's file system keeps it there.
+async function addTestHelpers(page) {
+  await page.evaluateOnNewDocument(() => {
+    const request = (r) => new Promise((resolve, reject) => {
+      r.onsuccess = () => resolve(r.result);
+      r.onerror = () => reject(r.error);
+    });
+    window.dressupTest = {
+      // The storage folder, which names its database.
+      storageDir: async () => (await indexedDB.databases()).map((d) => d.name).find((n) => /\/dressup$/.test(n)),
+      // The files of the storage folder in IndexedDB.
+      files: async () => {
+        const db = await request(indexedDB.open(await window.dressupTest.storageDir()));
+        const keys = await request(db.transaction("FILE_DATA").objectStore("FILE_DATA").getAllKeys());
+        db.close();
+        return keys.map(String);
+      },
+      // Puts `text` in place of what the first file matching `pattern` holds, as a damaged disk
+      // would; its time stamp stays, so the game's file system takes the damage for its own.
+      damage: async (pattern, text) => {
+        const db = await request(indexedDB.open(await window.dressupTest.storageDir()));
+        const store = db.transaction("FILE_DATA", "readwrite").objectStore("FILE_DATA");
+        const key = (await request(store.getAllKeys())).map(String).find((k) => new RegExp(pattern).test(k));
+        if (!key) throw new Error(`no file like ${pattern}`);
+        const entry = await request(store.get(key));
+        entry.contents = new TextEncoder().encode(text);
+        await request(store.put(entry, key));
+        db.close();
+        return key;
+      },
+      // Drops a file onto the page, as a file dragged from the desktop is.
+      drop: (name, base64) => {
+        const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], name, {type: "image/png"}));
+        document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
+      },
+    };
+  });
+}
+
 async function openPage(page, url) {
   const started = Date.now();
   await page.goto(url, {waitUntil: "domcontentloaded"});
@@ -179,7 +287,9 @@ class Trace {
 
 // Each size in its own browser, so that a page that stops answering is killed with its browser
 // and the next size still runs.
-async function runSize(url, size) {
+// Each case in its own browser, so that a page that stops answering is killed with its browser
+// and the next case still runs. `body(page, trace)` runs the case on a new page.
+async function runCase(name, size, body) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
   const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new",
                                           protocolTimeout: sizeDeadlineMs, args: browserArgs(userDataDir),
@@ -196,6 +306,8 @@ async function runSize(url, size) {
     page = await browser.newPage();
     page.on("console", (m) => trace.said(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => trace.said(`page error: ${e.message}`));
+    await addTestHelpers(page);
+    await page.setViewport(size);
     // A page whose main thread is blocked answers nothing: that fails at once, not at the deadline.
     const frozen = new Promise((_, reject) => {
       beat = setInterval(async () => {
@@ -203,17 +315,18 @@ async function runSize(url, size) {
         if (!answered) reject(new Error(`the page stopped answering for ${frozenMs / 1000} s`));
       }, 5000);
     });
-    return await Promise.race([steps(page, url, size, trace), deadline, frozen]);
+    return await Promise.race([body(page, trace), deadline, frozen]);
   } catch (e) {
     // A page that answers gets a screenshot and its own view of the game; one that does not is
     // described from this side only.
     const answers = page && await Promise.race([page.evaluate(() => 1).catch(() => 0), sleep(5000)]);
     let state = {};
     if (answers) {
-      await shot(page, `${size.name}-failed.png`).catch(() => {});
+      await shot(page, `${name}-failed.png`).catch(() => {});
       state = await page.evaluate(() => ({
         log: window.dressup.log.slice(-12),
-        shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel"]
+        shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel",
+                "Canvas/Gallery", "Canvas/CantOpen"]
             .filter((p) => { const o = window.dressup.locate(p); return o && o.active; }),
       })).catch(() => ({}));
     }
@@ -230,12 +343,26 @@ async function runSize(url, size) {
   }
 }
 
-async function steps(page, url, size, trace) {
-  const step = (what) => trace.at(what);
+// The page's errors. The site has no favicon, which the browser asks for on pages other than the
+// game's own (the test's visits to the manifest): that miss is not the game's.
+function watchErrors(page) {
   const errors = [];
   page.on("pageerror", (e) => errors.push(`page error: ${e.message}`));
-  page.on("console", (m) => { if (m.type() === "error") errors.push(`console error: ${m.text()}`); });
-  await page.setViewport(size);
+  page.on("console", (m) => {
+    if (m.type() !== "error" || /\/favicon\.ico$/.test((m.location() || {}).url || "")) return;
+    errors.push(`console error: ${m.text()} ${(m.location() || {}).url || ""}`);
+  });
+  return errors;
+}
+
+async function checkNoErrors(page, errors) {
+  const pageErrors = errors.concat(await page.evaluate(() => window.dressup.errors));
+  if (pageErrors.length) throw new Error(pageErrors.join("; "));
+}
+
+async function steps(page, url, size, trace) {
+  const step = (what) => trace.at(what);
+  const errors = watchErrors(page);
   const name = size.name;
   const figures = {size: `${size.width}x${size.height}@${size.deviceScaleFactor}`};
 
@@ -287,11 +414,10 @@ async function steps(page, url, size, trace) {
   await closeAd(page, size);
   await sleep(600);
   await tap(page, size, "Canvas/FinishView/SaveButton", "Canvas/NamePanel");
-  await tap(page, size, "Canvas/NamePanel/Box/Input");
   const typed = `Mia${name}`;
-  await page.keyboard.type(typed);
-  await frames(page, 3);
+  await typeName(page, size, typed);
   await shot(page, `${name}-3-name.png`);
+  await endTyping(page);
   await tap(page, size, "Canvas/NamePanel/Box/Ok");
   step("wait for \"saved\"");
   const savedUntil = Date.now() + 15000;
@@ -332,38 +458,166 @@ async function steps(page, url, size, trace) {
   step("open the gallery");
   await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
   await closeAd(page, size);
-  const tileUntil = Date.now() + 20000;
-  let tiles = [];
-  for (;;) {
-    const scroll = await locate(page, "Canvas/Gallery/Scroll");
-    const holder = scroll && scroll.children.length ? await locate(page, `Canvas/Gallery/Scroll/${scroll.children[0]}`) : null;
-    tiles = holder ? holder.children : [];
-    // The samples' tiles, and one per saved girl, named by her record number.
-    if (tiles.some((t) => /^Girl\d+$/.test(t))) break;
-    if (Date.now() > tileUntil) throw new Error(`no gallery tile for ${typed}; tiles: ${tiles.join(", ")}`);
-    await sleep(200);
-  }
+  const tiles = await waitForTiles(page, `a gallery tile for ${typed}`, (t) => t.some((n) => /^Girl\d+$/.test(n)));
   await frames(page, 10);
   await shot(page, `${name}-5-gallery.png`);
   figures.galleryTiles = tiles;
-  const pageErrors = errors.concat(await page.evaluate(() => window.dressup.errors));
-  if (pageErrors.length) throw new Error(pageErrors.join("; "));
+  // The saved picture as the game wrote it, which the import scenarios bring in.
+  const picture = await page.evaluate(async () => {
+    const dir = await window.dressupTest.storageDir();
+    const name = Module.FS.readdir(dir).find((f) => /Girl\d/.test(f) && !/thumb/i.test(f));
+    if (!name) return null;
+    const bytes = Module.FS.readFile(dir + "/" + name);
+    let text = "";
+    for (let at = 0; at < bytes.length; at += 8192) text += String.fromCharCode(...bytes.subarray(at, at + 8192));
+    return btoa(text);
+  });
+  if (!picture) throw new Error("no saved picture in the storage folder");
+  fs.writeFileSync(path.join(outDir, `${name}-saved-picture.png`), Buffer.from(picture, "base64"));
+  await checkNoErrors(page, errors);
   return figures;
 }
+
+const phone = sizes[0];
+
+async function openGallery(page, size) {
+  await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
+  await closeAd(page, size);
+}
+
+function savedPicture() {
+  const file = path.join(outDir, "phone-saved-picture.png");
+  if (!fs.existsSync(file)) throw new Error("no picture saved by the phone's run to bring in");
+  return file;
+}
+
+// A saved picture brought into an empty storage: through the gallery's "add a picture" (the
+// browser's file chooser) and dropped onto the page; a file that is no picture is refused with
+// the "can't open this" picture. The pictures brought in are still there after a reload.
+async function importScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  const file = savedPicture();
+  trace.at("open the gallery");
+  await openPage(page, url);
+  await frames(page, 5);
+  await openGallery(page, size);
+  trace.at("add a picture through the file chooser");
+  const chooser = page.waitForFileChooser({timeout: 30000});
+  await tap(page, size, "Canvas/Gallery/AddPicture");
+  await (await chooser).accept([file]);
+  await waitForLog(page, "the chosen picture to be saved", /^import: .* is saved as Girl1 /);
+  await waitForTiles(page, "the chosen picture's tile", (t) => t.includes("Girl1"));
+  await frames(page, 10);
+  await shot(page, "import-1-chosen.png");
+
+  trace.at("drop a picture");
+  await page.evaluate((b) => window.dressupTest.drop("dropped.png", b), fs.readFileSync(file).toString("base64"));
+  const saved = await waitForLog(page, "the dropped picture to be saved", /^import: dropped\.png is saved as Girl2 /);
+  if (!/\(2\)"$/.test(saved)) throw new Error(`the second copy kept its name: ${saved}`);
+  await waitForTiles(page, "the dropped picture's tile", (t) => t.includes("Girl2"));
+
+  trace.at("choose a file that is no picture");
+  const notPicture = path.join(outDir, "not-a-picture.png");
+  fs.writeFileSync(notPicture, "a letter, not a picture\n");
+  const refusal = page.waitForFileChooser({timeout: 30000});
+  await tap(page, size, "Canvas/Gallery/AddPicture");
+  await (await refusal).accept([notPicture]);
+  await waitForLog(page, "the refusal", /^import: cannot open not-a-picture\.png: /);
+  await waitFor(page, "the can't-open picture", () => window.dressup.locate("Canvas/CantOpen").active);
+  await frames(page, 10);
+  await shot(page, "import-2-refused.png");
+  await tap(page, size, "Canvas/CantOpen/Box/Close");
+
+  trace.at("reload and open the gallery");
+  await page.reload({waitUntil: "domcontentloaded"});
+  await openPage(page, url);
+  await openGallery(page, size);
+  await waitForTiles(page, "the imported tiles after a reload", (t) => t.includes("Girl1") && t.includes("Girl2"));
+  await frames(page, 10);
+  await shot(page, "import-3-after-reload.png");
+  await checkNoErrors(page, errors);
+  return {};
+}
+
+// Storage with one saved character, brought in by a drop; then the page is left for another
+// page of the site, as a closed tab is, so that the test can damage what IndexedDB holds.
+async function storageWithOneCharacter(page, url, size, trace) {
+  trace.at("bring in one character by a drop");
+  await openPage(page, url);
+  await page.evaluate((b) => window.dressupTest.drop("saved.png", b), fs.readFileSync(savedPicture()).toString("base64"));
+  await waitForLog(page, "the dropped picture to be saved", /^import: saved\.png is saved as Girl1 /);
+  // The commit is in IndexedDB once the game has copied the folder there.
+  await waitFor(page, "the saved picture in IndexedDB", async () =>
+    (await window.dressupTest.files()).some((f) => /Girl1/.test(f)));
+  await frames(page, 30);
+  await page.goto(new URL("manifest.webmanifest", url).href);
+}
+
+// A saved picture whose file no longer decodes: its tile is blank, it can still be opened or
+// deleted, and the log says why.
+async function damagedPictureScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  await storageWithOneCharacter(page, url, size, trace);
+  trace.at("damage the picture, open the gallery");
+  const damaged = await page.evaluate(() => window.dressupTest.damage("Girl1(?!.*thumb)", "no picture at all"));
+  await openPage(page, url);
+  await openGallery(page, size);
+  await waitForTiles(page, "the damaged picture's tile", (t) => t.includes("Girl1"));
+  const line = await waitForLog(page, "the log to say the picture cannot be shown", /^picture .* cannot be shown: /);
+  await frames(page, 10);
+  await shot(page, "damaged-picture.png");
+  await checkNoErrors(page, errors);
+  return {damaged, log: line};
+}
+
+// A store in IndexedDB that is no database: moved aside as on the desktop, the game starts with
+// an empty store and keeps it; the next visit finds that one.
+async function damagedStoreScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  await storageWithOneCharacter(page, url, size, trace);
+  trace.at("damage the store, open the game");
+  await page.evaluate(() => window.dressupTest.damage("prefs\\.sqlite3$", "not a database ".repeat(512)));
+  await openPage(page, url);
+  const line = await waitForLog(page, "the store to be moved aside", /^prefs: .* is not a usable store .*; moved it to .* and started with an empty store$/);
+  await waitFor(page, "the moved store in IndexedDB", async () =>
+    (await window.dressupTest.files()).some((f) => /prefs\.sqlite3\.corrupt-/.test(f)));
+  await openGallery(page, size);
+  await waitForTiles(page, "the gallery without the lost record", (t) => t.length > 0 && !t.includes("Girl1"));
+  await frames(page, 10);
+  await shot(page, "damaged-store.png");
+  trace.at("reload");
+  await page.reload({waitUntil: "domcontentloaded"});
+  await openPage(page, url);
+  await frames(page, 30);
+  const again = await page.evaluate(() => window.dressup.log.filter((l) => /not a usable store/.test(l)));
+  if (again.length) throw new Error(`the new store did not last: ${again.join(" | ")}`);
+  await checkNoErrors(page, errors);
+  return {log: line};
+}
+
+const scenarios = [
+  {name: "import", run: importScenario},
+  {name: "damaged-picture", run: damagedPictureScenario},
+  {name: "damaged-store", run: damagedStoreScenario},
+];
 
 const {server, url} = await startServer();
 let passed = 0, failed = 0;
 const results = {};
+// The sizes, then the scenarios (each with empty storage, at the phone's size).
+const cases = sizes.map((size) => ({name: size.name, run: () => runCase(size.name, size, (page, trace) => steps(page, url, size, trace))}))
+    .concat(scenarios.map((sc) => ({name: sc.name, run: () => runCase(sc.name, phone, (page, trace) => sc.run(page, url, phone, trace))})))
+    .filter((c) => !only || only.test(c.name));
 try {
-  for (const size of sizes) {
+  for (const c of cases) {
     try {
-      results[size.name] = await runSize(url, size);
+      results[c.name] = await c.run();
       passed++;
-      console.log(`ok ${size.name}: ${JSON.stringify(results[size.name])}`);
+      console.log(`ok ${c.name}: ${JSON.stringify(results[c.name])}`);
     } catch (e) {
       failed++;
-      results[size.name] = {error: String(e.message || e)};
-      console.log(`FAILED ${size.name}: ${e.message || e}`);
+      results[c.name] = {error: String(e.message || e)};
+      console.log(`FAILED ${c.name}: ${e.message || e}`);
     }
   }
 } finally {

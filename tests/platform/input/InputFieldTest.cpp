@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/input/SdlInput.h"
+#include "platform/input/TextEvents.h"
 #include "platform/render/Text.h"
 #include "tests/platform/input/InputFixture.h"
 
@@ -191,6 +192,25 @@ TEST_F(NameField, SdlKeyboardEventsReachTheFocusedField) {
     EXPECT_EQ(field.text, "Ann");
     key.key.keysym.sym = SDLK_RETURN;
     EXPECT_TRUE(sdl.handle(key));
+    EXPECT_FALSE(field.focused);
+    EXPECT_EQ(done.counted, 1);
+}
+
+// A phone's keyboard types into the page's box, whose every change reaches the field as keys:
+// the field ends up holding what the box shows, corrections and limit included.
+TEST_F(NameField, ChangesOfThePagesBoxReachTheFieldAsKeys) {
+    input::SdlInput sdl(eng, pointer, [](engine::Vec2 p) { return p; }, [] { return engine::Vec2{1080, 1920}; });
+    field.characterLimit = 8;
+    focusByTap();
+    const char* box[] = {"M", "Mi", "Mia ann", "Mia Anna", "Mia Ann", "Mia Annabelle", "Mia", ""};
+    const char* held[] = {"M", "Mi", "Mia ann", "Mia Anna", "Mia Ann", "Mia Anna", "Mia", ""};
+    std::string before;
+    for (std::size_t i = 0; i < std::size(box); ++i) {
+        for (const SDL_Event& e : input::eventsFor(input::textChange(before, box[i]))) EXPECT_TRUE(sdl.handle(e));
+        EXPECT_EQ(field.text, held[i]) << "box: " << box[i];
+        before = field.text;  // the page's box is set to what the field holds
+    }
+    EXPECT_TRUE(sdl.handle(input::keyDown(SDLK_RETURN)));
     EXPECT_FALSE(field.focused);
     EXPECT_EQ(done.counted, 1);
 }

@@ -255,6 +255,23 @@ TEST_F(WindowFrames, AReadBetweenFramesLeavesTheWindowItsOwnSize) {
     EXPECT_TRUE(near(pixelOf(w, 30, 80), kWhite));
 }
 
+// A second read of a frame that has not changed, after the window was drawn, still reads the
+// design-size frame and not the (smaller) window.
+TEST_F(WindowFrames, ReadsOfAnUnchangedFrameAreTheFrameNotTheWindow) {
+    SDL_SetWindowSize(display->window(), 60, 160);
+    engine::GameObject& ui = canvas("UI");
+    image("Back", &ui, 60, 80, kWidth, kHeight, kWhite);
+    image("Red", &ui, 20, 20, 20, 20, kRed);
+    settle();
+    engine::Texture first, again;
+    ASSERT_TRUE(renderer->readPixels(first));
+    EXPECT_TRUE(near(pixelOf(first, 20, 20), kRed));
+    step();
+    ASSERT_TRUE(renderer->readPixels(again));
+    EXPECT_TRUE(near(pixelOf(again, 20, 20), kRed));
+    EXPECT_EQ(again.rgba, first.rgba);
+}
+
 TEST_F(WindowFrames, AWindowOfTheDesignSizeShowsTheFramePixelForPixel) {
     auto checker =
         makeTexture(kWidth, kHeight, [](int x, int y) { return (x + y) % 2 ? kRed : kBlue; });
