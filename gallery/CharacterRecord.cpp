@@ -96,8 +96,10 @@ engine::Result<int> CharacterRecord::counter(platform::Prefs& prefs, const std::
 
 std::vector<int> CharacterRecord::numbersWithPath(platform::Prefs& prefs, const std::string& kind) {
     const std::string prefix = pathPrefix(kind);
+    const std::vector<std::string> keys = prefs.keysStartingWith(prefix);
     std::vector<int> numbers;
-    for (const std::string& key : prefs.keysStartingWith(prefix)) {
+    numbers.reserve(keys.size());  // one block: a long list's growing ones would scatter the heap
+    for (const std::string& key : keys) {
         const std::string_view digits = std::string_view(key).substr(prefix.size());
         int number = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);

@@ -61,7 +61,13 @@ void SqlitePrefs::deleteKey(const std::string& key) {
 }
 
 std::vector<std::string> SqlitePrefs::keysStartingWith(std::string_view prefix) {
+    // Counted first, so that the list takes one block: the growing ones of a long list, freed as
+    // it grows, would leave holes in the heap that the objects made meanwhile keep open.
+    std::size_t count = 0;
+    for (const auto& [key, value] : values_)
+        if (std::string_view(key).starts_with(prefix)) ++count;
     std::vector<std::string> keys;
+    keys.reserve(count);
     for (const auto& [key, value] : values_)
         if (std::string_view(key).starts_with(prefix)) keys.push_back(key);
     return keys;

@@ -41,7 +41,12 @@ std::shared_ptr<const PictureLoad> PictureLoader::load(std::string name, int max
 }
 
 std::shared_ptr<const PictureLoad> PictureLoader::loadThumbnail(std::string name, PictureBox box) {
-    return run(name, [this, name, box] { return thumbnails_.load(name, box); });
+    // The tile keeps only what it shows of the thumbnail.
+    return run(name, [this, name, box]() -> engine::Result<engine::Texture> {
+        engine::Result<engine::Texture> thumbnail = thumbnails_.load(name, box);
+        if (!thumbnail) return thumbnail;
+        return cutToShape(*thumbnail, box);
+    });
 }
 
 std::shared_ptr<const PictureLoad> PictureLoader::run(std::string name, Decode decode) {

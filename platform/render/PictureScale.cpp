@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace render {
@@ -79,6 +80,33 @@ engine::Texture shrinkToFit(const engine::Texture& picture, int maxWidth, int ma
     }
     out.touch();
     return out;
+}
+
+engine::Texture cutToShape(const engine::Texture& picture, const PictureBox& box) {
+    if (!box.cover || box.width <= 0 || box.height <= 0 || picture.width <= 0 || picture.height <= 0) return picture;
+    const float shape = static_cast<float>(box.width) / static_cast<float>(box.height);
+    const float own = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    int x = 0, y = 0, w = picture.width, h = picture.height;
+    if (own > shape) {
+        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(picture.height) * shape)));
+        x = (picture.width - w) / 2;
+    } else if (own < shape) {
+        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(picture.width) / shape)));
+        y = (picture.height - h) / 2;
+    }
+    if (w == picture.width && h == picture.height) return picture;
+    engine::Texture cut;
+    cut.width = w;
+    cut.height = h;
+    cut.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+    for (int row = 0; row < h; ++row)
+        std::memcpy(&cut.rgba[static_cast<std::size_t>(row) * rowBytes],
+                    &picture.rgba[(static_cast<std::size_t>(y + row) * static_cast<std::size_t>(picture.width) +
+                                   static_cast<std::size_t>(x)) * 4],
+                    rowBytes);
+    cut.touch();
+    return cut;
 }
 
 }  // namespace render

@@ -29,4 +29,9 @@ FittedSize sizeFor(int width, int height, const PictureBox& box);
 // back unchanged.
 engine::Texture shrinkToFit(const engine::Texture& picture, int maxWidth, int maxHeight);
 
+// For a box with `cover`: the middle of the picture in the box's proportions, which is all the
+// box shows of it (the overhang is cut away as a picture drawn to fill its rectangle is). Any
+// other box, or a picture of its proportions already, gives the picture back unchanged.
+engine::Texture cutToShape(const engine::Texture& picture, const PictureBox& box);
+
 }  // namespace render

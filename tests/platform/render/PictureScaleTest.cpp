@@ -56,4 +56,44 @@ TEST(PictureScale, EachPixelIsTheAlphaWeightedAverageOfThePixelsItCovers) {
     EXPECT_EQ(small.rgba, want);  // no dark fringe from the transparent black
 }
 
+// Each pixel's value is its own position, so a cut shows where it was taken from.
+engine::Texture numbered(int w, int h) {
+    engine::Texture t;
+    t.width = w;
+    t.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t.rgba.insert(t.rgba.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 7, 255});
+    return t;
+}
+
+// What a box that the picture fills shows of it, and only that, is kept: its middle.
+TEST(PictureScale, APictureIsCutToWhatAFilledBoxShows) {
+    const struct {
+        const char* what;
+        int w, h;
+        render::PictureBox box;
+        int wantX, wantY, wantW, wantH;
+    } cases[] = {
+        {"taller than the box", 24, 44, {248, 350, true}, 0, 5, 24, 34},
+        {"wider than the box", 40, 10, {20, 10, true}, 10, 0, 20, 10},
+        {"of the box's shape", 20, 10, {40, 20, true}, 0, 0, 20, 10},
+        {"shown whole in its box", 24, 44, {248, 350, false}, 0, 0, 24, 44},
+        {"a box of no size", 24, 44, {0, 0, true}, 0, 0, 24, 44},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const engine::Texture cut = render::cutToShape(numbered(c.w, c.h), c.box);
+        ASSERT_EQ(cut.width, c.wantW);
+        ASSERT_EQ(cut.height, c.wantH);
+        ASSERT_EQ(cut.rgba.size(), static_cast<std::size_t>(c.wantW) * c.wantH * 4);
+        for (int y = 0; y < cut.height; y += cut.height - 1)
+            for (int x = 0; x < cut.width; x += cut.width - 1) {
+                const std::size_t at = (static_cast<std::size_t>(y) * cut.width + x) * 4;
+                EXPECT_EQ(cut.rgba[at], c.wantX + x) << x << "," << y;
+                EXPECT_EQ(cut.rgba[at + 1], c.wantY + y) << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
