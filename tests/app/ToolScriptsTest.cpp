@@ -176,6 +176,18 @@ TEST(ServeScript, APortInUseEndsWithAMessageInsteadOfATraceback) {
     fs::remove_all(dir);
 }
 
+// A benchmark name mistyped runs nothing, so scripts/bench says so and fails instead of ending
+// as if it had measured.
+TEST(BenchScript, ANameThatIsNoBenchmarkIsRefusedWithTheNamesThereAre) {
+    if (fs::path(DRESSUP_BINARY) != fs::path(kSource + "/build/dressup"))
+        GTEST_SKIP() << "scripts/bench builds build/, and these tests are of another build";
+    const Ran r = shell(kSource + "/scripts/bench bench_prfes");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("bench: no benchmark named bench_prfes; there are: bench_ads "), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("== bench_"), std::string::npos) << r.output;
+}
+
 // The memory benchmark's figures come from /usr/bin/time; a run that gives none, or a game that
 // fails, fails the benchmark instead of printing zeros.
 TEST(HeadlessRssScript, ARunWithoutFiguresFailsTheBenchmark) {
