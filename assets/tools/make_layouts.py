@@ -780,7 +780,10 @@ class MainScreen:
         picture = Node("Picture", 0, FRAME_Y, 248, 350, window)
         image(picture, None, WHITE, raycast=False)
         component(picture, "Image")["cropToFill"] = True
-        label("Name", -62, NAME_ROW_Y, 170, 60, t, "", size=30)
+        # Two lines of a name fit between the frame and the tile's foot; a longer name of wide
+        # letters would run over the frame, so it is drawn smaller instead.
+        name_label = label("Name", -62, NAME_ROW_Y + 10, 170, 80, t, "", size=30)
+        component(name_label, "Text")["shrinkToFit"] = True
         return t, picture
 
     def tile_delete(self, tile, onclick):
