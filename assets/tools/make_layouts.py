@@ -447,9 +447,9 @@ class MainScreen:
         image(self.plus2, "ui/icon_music.png", raycast=False)
         self.draw_objects = Node("DrawObjects", W - 100, 560, 150, 330, self.menu, active=False)
         button("MusicOff", W - 100, 480, self.draw_objects, "ui/icon_music_off.png",
-               [bind("SoundController", "SoundController", "PauseMusicPlay")], size=140)
+               [bind("SoundController", "SoundController", "MusicSwitchOff")], size=140)
         button("MusicOn", W - 100, 640, self.draw_objects, "ui/icon_music.png",
-               [bind("SoundController", "SoundController", "ResumeMusicPlay")], size=140)
+               [bind("SoundController", "SoundController", "MusicSwitchOn")], size=140)
         self.category_buttons()
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
