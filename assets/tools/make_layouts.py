@@ -908,6 +908,7 @@ class MainScreen:
         image(field, None, NAME_BOX_BORDER)
         image(Node("Paper", W / 2, 620, 756, 126, field), None, WHITE, raycast=False)
         text = label("Label", W / 2, 620, 640, 120, field, "", size=64)
+        component(text, "Text")["shrinkToFit"] = True  # 16 wide letters take two lines
         hint = Node("Hint", W / 2 + 320, 620, 90, 90, field)
         image(hint, "ui/icon_edit.png", [255, 255, 255, 160], raycast=False)
         self.warning = Node("Warning", W / 2, 775, 780, 90, box, active=False)
