@@ -11,6 +11,8 @@ namespace {
 
 // Drawn after the text of a field that has the keyboard.
 constexpr const char* kCaret = "|";
+// The smallest letters (in screen pixels) a label that shrinks to fit is set in.
+constexpr int kSmallestFitSize = 8;
 
 }  // namespace
 
@@ -20,7 +22,8 @@ void Text::describe(engine::TypeBuilder<Text>& t) {
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
         .field("alignment", &Text::alignment)
-        .field("caret", &Text::caret);
+        .field("caret", &Text::caret)
+        .field("shrinkToFit", &Text::shrinkToFit);
 }
 
 void Text::draw(Painter& painter, const Placement& at) const {
@@ -32,9 +35,22 @@ void Text::draw(Painter& painter, const Placement& at) const {
     const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
     const TextAlign align = textAlignFrom(alignment);
     const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
-    const TextureView view = painter.texts().label(caret ? text + kCaret : text, pixelSize, color, wrap, align);
+    const std::string shown = caret ? text + kCaret : text;
+    int drawnSize = pixelSize;
+    TextureView view = painter.texts().label(shown, drawnSize, color, wrap, align);
+    // Smaller letters fit more of them on a line, so the text is set again at each smaller size
+    // (the sizes not kept are freed by the cache); what the smallest size cannot fit is scaled.
+    while (shrinkToFit && view.texture && static_cast<float>(view.height) > at.h && drawnSize > kSmallestFitSize) {
+        drawnSize = std::max(kSmallestFitSize, drawnSize - std::max(1, drawnSize / 10));
+        view = painter.texts().label(shown, drawnSize, color, wrap, align);
+    }
     if (!view.texture) return;
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    if (shrinkToFit && at.h > 0 && h > at.h) {
+        const float fit = at.h / h;
+        w *= fit;
+        h *= fit;
+    }
     const float x = align == TextAlign::Left    ? -at.w / 2
                     : align == TextAlign::Right ? at.w / 2 - w
                                                 : -w / 2;
