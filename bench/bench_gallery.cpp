@@ -379,7 +379,10 @@ void BM_LongestFrames(benchmark::State& state) {
         gm->ShowGallery();
         std::vector<double> frames;
         auto next = Clock::now();
-        for (int i = 0; i < 60 * 60 && !galleryComplete(*container, *loading, count + 1); ++i) {
+        const auto openedAt = next;
+        // Unpaced, a frame takes a few microseconds, far less than a thumbnail takes to make:
+        // the bound is in frames of that speed.
+        for (int i = 0; i < 60 * 60 * 20 && !galleryComplete(*container, *loading, count + 1); ++i) {
             if (paced) {
                 next += std::chrono::microseconds(16667);
                 std::this_thread::sleep_until(next);
@@ -387,6 +390,7 @@ void BM_LongestFrames(benchmark::State& state) {
             frames.push_back(h.frame());
         }
         state.counters["gallery_frames"] = static_cast<double>(frames.size());
+        state.counters["gallery_complete_wall_ms"] = msSince(openedAt);
         state.counters["gallery_frame_max_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
         state.counters["gallery_frame_median_ms"] = median(frames);
         state.counters["frames_over_16ms"] =
