@@ -447,9 +447,9 @@ class MainScreen:
         image(self.plus2, "ui/icon_music.png", raycast=False)
         self.draw_objects = Node("DrawObjects", W - 100, 560, 150, 330, self.menu, active=False)
         button("MusicOff", W - 100, 480, self.draw_objects, "ui/icon_music_off.png",
-               [bind("SoundController", "SoundController", "PauseMusicPlay")], size=140)
+               [bind("SoundController", "SoundController", "MusicSwitchOff")], size=140)
         button("MusicOn", W - 100, 640, self.draw_objects, "ui/icon_music.png",
-               [bind("SoundController", "SoundController", "ResumeMusicPlay")], size=140)
+               [bind("SoundController", "SoundController", "MusicSwitchOn")], size=140)
         self.category_buttons()
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
@@ -908,6 +908,7 @@ class MainScreen:
         image(field, None, NAME_BOX_BORDER)
         image(Node("Paper", W / 2, 620, 756, 126, field), None, WHITE, raycast=False)
         text = label("Label", W / 2, 620, 640, 120, field, "", size=64)
+        component(text, "Text")["shrinkToFit"] = True  # 16 wide letters take two lines
         hint = Node("Hint", W / 2 + 320, 620, 90, 90, field)
         image(hint, "ui/icon_edit.png", [255, 255, 255, 160], raycast=False)
         self.warning = Node("Warning", W / 2, 775, 780, 90, box, active=False)
@@ -1053,10 +1054,10 @@ class MainScreen:
         self.roots.append(sound)
         music = Node("Music", 0, 0, parent=sound).comp("AudioSource", loop=True, volume=0.6)
         effects = Node("Effects", 0, 0, parent=sound).comp("AudioSource", volume=0.8)
-        sound.comp("SoundController", menuMusic="menu_music.wav", inGame="in_game.wav", hit="hit.wav",
-                   btnClickSound="click.wav", btnClickSound2="click2.wav", backGround="background2.wav",
-                   levelComplete="level_complete.wav", menuStart="menu_start.wav", jump="jump.wav",
-                   gameOver="game_over.wav", logoSound="logo.wav", playButtonSound="play_button.wav",
+        sound.comp("SoundController", menuMusic="menu_music.flac", inGame="in_game.flac", hit="hit.flac",
+                   btnClickSound="click.flac", btnClickSound2="click2.flac", backGround="background2.flac",
+                   levelComplete="level_complete.flac", menuStart="menu_start.flac", jump="jump.flac",
+                   gameOver="game_over.flac", logoSound="logo.flac", playButtonSound="play_button.flac",
                    audioLoop=music.path, audioPlayOneShoot=effects.path)
         shot = Node("ScreenShot", 0, 0)
         shot.comp("ScreenShotTake")
