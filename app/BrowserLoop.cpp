@@ -44,9 +44,10 @@ EM_JS(void, dressup_mount_storage, (const char* dirPtr, int* ready), {
 });
 
 // Tells the page how far the game is (it hides its loading indicator at the first frame) and
-// what a frame cost, for the page's own measurements.
-EM_JS(void, dressup_report_frame, (int frame, double ms, int changed), {
-    if (Module.onGameFrame) Module.onGameFrame(frame, ms, changed !== 0);
+// what a frame cost, for the page's own measurements; a long frame also says where its time
+// went (`detail`, JSON, else null).
+EM_JS(void, dressup_report_frame, (int frame, double ms, int changed, const char* detail), {
+    if (Module.onGameFrame) Module.onGameFrame(frame, ms, changed !== 0, detail ? JSON.parse(UTF8ToString(detail)) : null);
 });
 
 // The canvas is sized by the page's style sheet; SDL reads that size back on a resize event,
@@ -77,6 +78,9 @@ struct Page {
     std::unique_ptr<Game> game;
     engine::RealClock clock;
     double lastFrameAt = 0;
+    double startMs = 0;  // the game's start, made on the callback before the first frame
+    std::string lastScene;
+    int sceneFrame = 0;  // frames since the scene came in
     int frames = 0;
     bool failed = false;
 };
@@ -100,7 +104,24 @@ bool startGame(Page& page) {
     return true;
 }
 
+// A frame longer than this tells the page where its time went.
+constexpr double kDetailedFrameMs = 16.7;
+
+// Where a long frame's time went, as JSON: the scene and how many frames it has run, the
+// events' handling, the engine's parts, and (for the first frame) the game's start before it.
+std::string frameDetail(Game& game, const Page& page, double eventsMs) {
+    char head[160];
+    std::snprintf(head, sizeof head, "{\"sceneFrame\":%d,\"events\":%.1f,", page.sceneFrame, eventsMs);
+    std::string out = head + std::string("\"scene\":") + jsonString(game.engine().sceneName());
+    if (page.frames == 1) {
+        std::snprintf(head, sizeof head, ",\"gameStart\":%.1f", page.startMs);
+        out += head;
+    }
+    return out + ",\"costs\":" + game.engine().frameCosts().json() + "}";
+}
+
 void runFrame(Game& game, Page& page) {
+    const double eventsFrom = emscripten_get_now();
     for (SDL_Event ev; SDL_PollEvent(&ev);) {
         game.renderer()->handle(ev);
         game.sdlInput()->handle(ev);
@@ -109,7 +130,16 @@ void runFrame(Game& game, Page& page) {
     const double start = emscripten_get_now();
     game.engine().frame(page.clock.nextFrameDuration());
     const double ms = emscripten_get_now() - start;
-    dressup_report_frame(++page.frames, ms, game.renderer()->changedFrames() != changedBefore);
+    const double eventsMs = start - eventsFrom;
+    ++page.frames;
+    if (game.engine().sceneName() != page.lastScene) {
+        page.lastScene = game.engine().sceneName();
+        page.sceneFrame = 0;
+    }
+    ++page.sceneFrame;
+    const bool changed = game.renderer()->changedFrames() != changedBefore;
+    const std::string detail = ms + eventsMs > kDetailedFrameMs || page.frames == 1 ? frameDetail(game, page, eventsMs) : "";
+    dressup_report_frame(page.frames, ms, changed, detail.empty() ? nullptr : detail.c_str());
 }
 
 // The least time between two game frames. A browser may call back faster than the display
@@ -127,7 +157,10 @@ void onAnimationFrame(void* arg) {
     page.lastFrameAt = now;
     if (!page.game) {
         if (page.storageReady == 0) return;  // IndexedDB still reading
-        if (!startGame(page)) {
+        const double startFrom = emscripten_get_now();
+        const bool started = startGame(page);
+        page.startMs = emscripten_get_now() - startFrom;
+        if (!started) {
             page.failed = true;
             emscripten_cancel_main_loop();
             return;

@@ -399,29 +399,63 @@ void FrameHooks::add(FramePhase phase, std::function<void()> hook) {
     ids_.push_back(engine_.addHook(phase, std::move(hook)));
 }
 
+// A call into a component, kept in the frame's costs when it is the frame's slowest.
+template <class F>
+void Engine::timedCall(Component& c, const char* method, F&& call) {
+    const auto start = FrameCosts::Clock::now();
+    call();
+    costs_.item(c.type().name, method, FrameCosts::Clock::now() - start);
+}
+
 void Engine::frame(double dt) {
     checkMainThread("Engine::frame");
     inFrame_ = true;
     delta_ = dt;
     clock_.time += dt;
     ++clock_.frame;
+    costs_.reset();
+    using Part = FrameCosts::Part;
 
-    runStarts();
-    runHooks(FramePhase::Input);
-    runUpdates();
-    routines_.resumeDue();
-    scheduler_.runDue(clock_.time, [this](Component& c, const std::string& name) {
-        callMethod(c, name, std::monostate{});
-    });
-    runHooks(FramePhase::LateUpdate);
-    runHooks(FramePhase::Draw);
-    routines_.resumeEndOfFrame();
-    runHooks(FramePhase::EndOfFrame);
+    {
+        FrameCosts::Scope timed(&costs_, Part::Starts);
+        runStarts();
+    }
+    {
+        FrameCosts::Scope timed(&costs_, Part::Input);
+        runHooks(FramePhase::Input);
+    }
+    {
+        FrameCosts::Scope timed(&costs_, Part::Updates);
+        runUpdates();
+    }
+    {
+        FrameCosts::Scope timed(&costs_, Part::Calls);
+        routines_.resumeDue();
+        scheduler_.runDue(clock_.time, [this](Component& c, const std::string& name) {
+            timedCall(c, name.c_str(), [&] { callMethod(c, name, std::monostate{}); });
+        });
+    }
+    {
+        FrameCosts::Scope timed(&costs_, Part::LateUpdate);
+        runHooks(FramePhase::LateUpdate);
+    }
+    {
+        FrameCosts::Scope timed(&costs_, Part::Draw);
+        runHooks(FramePhase::Draw);
+    }
+    {
+        FrameCosts::Scope timed(&costs_, Part::EndOfFrame);
+        routines_.resumeEndOfFrame();
+        runHooks(FramePhase::EndOfFrame);
+    }
     inFrame_ = false;
 
     destroyedObjects_.clear();
     destroyedComponents_.clear();
-    if (pendingScene_) commitSceneLoad();
+    if (pendingScene_) {
+        FrameCosts::Scope timed(&costs_, Part::SceneLoad);
+        commitSceneLoad();
+    }
 }
 
 void Engine::runStarts() {
@@ -433,7 +467,7 @@ void Engine::runStarts() {
             if (c->destroyed_ || c->started_) continue;
             if (!c->isActiveAndEnabled()) continue;  // starts when next enabled
             c->started_ = true;
-            guarded(*c, "start", [c] { c->start(); });
+            timedCall(*c, "start", [&] { guarded(*c, "start", [c] { c->start(); }); });
         }
     }
 }
@@ -442,7 +476,8 @@ void Engine::runUpdates() {
     updateList_.clear();
     for (auto& r : roots_) collectUpdates(*r, updateList_);
     for (Component* c : updateList_)
-        if (!c->destroyed_ && c->enableNotified_ && c->started_) guarded(*c, "update", [c] { c->update(); });
+        if (!c->destroyed_ && c->enableNotified_ && c->started_)
+            timedCall(*c, "update", [&] { guarded(*c, "update", [c] { c->update(); }); });
 }
 
 void Engine::collectUpdates(GameObject& object, std::vector<Component*>& out) {

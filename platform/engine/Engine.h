@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/FrameCosts.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadCheck.h"
@@ -159,6 +160,9 @@ public:
     double time() const { return clock_.time; }
     double deltaTime() const { return delta_; }
     std::uint64_t frameCount() const { return clock_.frame; }
+    // Where the last frame's time went (or, during a frame, this frame's so far). Platform
+    // layers add their own parts to it.
+    FrameCosts& frameCosts() { return costs_; }
     // A hook runs in its phase of every frame until removed (its owner goes before the engine).
     using HookId = std::uint64_t;
     HookId addHook(FramePhase phase, std::function<void()> hook);
@@ -207,6 +211,8 @@ private:
     void unregister(Component& component);
     void runStarts();
     void runUpdates();
+    template <class F>
+    void timedCall(Component& c, const char* method, F&& call);
     void collectUpdates(GameObject& object, std::vector<Component*>& out);
     std::unique_ptr<GameObject> take(GameObject& object);
     std::unique_ptr<GameObject> cloneTree(const GameObject& original, CloneMap& map);
@@ -242,6 +248,7 @@ private:
     RoutineClock clock_;
     double delta_ = 0;
     bool inFrame_ = false;
+    FrameCosts costs_;
     Scheduler scheduler_;
     RoutineRunner routines_;
     struct Hook {

@@ -158,6 +158,8 @@ engine::Status Renderer::init() {
                                                engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
+    textures_->setCosts(&engine_.frameCosts());
+    texts_->setCosts(&engine_.frameCosts());
     painter_ = std::make_unique<Painter>(*textures_, *texts_);
     return {};
 }
@@ -676,6 +678,7 @@ void Renderer::setScaleMode(SDL_Texture* texture, SDL_ScaleMode mode) {
 // The design-size frame is read, never the window: a frame that is up to date is not drawn
 // again, and the window may be the target since (and of another size).
 bool Renderer::readPixels(std::uint8_t* rgba, FrameContent what) {
+    engine::FrameCosts::Scope timed(&engine_.frameCosts(), engine::FrameCosts::Part::ReadPixels);
     if (!drawDesignFrame(what) || SDL_SetRenderTarget(renderer_, frameTexture_) != 0 ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, width_ * 4) != 0) {
         engine_.log().write(std::string("render: cannot read the frame's pixels: ") +

@@ -127,6 +127,7 @@ TextureView TextCache::label(const std::string& fullText, int pixelSize, engine:
         it->second.lastUsed = frame_;
         return it->second.view;
     }
+    engine::FrameCosts::Scope timed(costs_, engine::FrameCosts::Part::Text);
     TTF_Font* f = font(pixelSize);
     if (!f) return {};
     Entry entry;

@@ -45,6 +45,8 @@ public:
     // Frees labels not drawn in the last kKeptFrames frames.
     void endFrame();
     std::size_t size() const { return labels_.size(); }
+    // Where the time of making labels (fonts opened, text drawn, uploaded) is counted.
+    void setCosts(engine::FrameCosts* costs) { costs_ = costs; }
 
     static constexpr std::uint64_t kKeptFrames = 120;
 
@@ -76,6 +78,7 @@ private:
     bool ttfReady_ = false;
     bool fontFailed_ = false;
     std::uint64_t frame_ = 0;
+    engine::FrameCosts* costs_ = nullptr;
     std::unordered_map<int, TTF_Font*> fonts_;
     std::unordered_map<Key, Entry, KeyHash> labels_;
 };

@@ -87,7 +87,11 @@ TextureView TextureCache::picture(const std::string& name) {
         request(name);
         return {};
     }
-    Decoded decoded = decode(pathOf(name));
+    Decoded decoded;
+    {
+        engine::FrameCosts::Scope timed(costs_, engine::FrameCosts::Part::PictureWait);
+        decoded = decode(pathOf(name));
+    }
     if (!adopt(name, decoded)) return {};
     return pictures_.at(name).view;
 }
@@ -114,7 +118,10 @@ void TextureCache::waitForDecoder() {
 
 void TextureCache::finishPending() {
     if (!decoder_ || pending_.empty()) return;
-    decoder_->waitIdle();
+    {
+        engine::FrameCosts::Scope timed(costs_, engine::FrameCosts::Part::PictureWait);
+        decoder_->waitIdle();
+    }
     decoder_->deliverResults();
 }
 
@@ -176,6 +183,7 @@ TextureCache::Decoded TextureCache::decode(const std::string& path) {
 // logged once and remembered.
 bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
     if (decoded.outcome) {
+        engine::FrameCosts::Scope timed(costs_, engine::FrameCosts::Part::PictureUpload, &name);
         ++decodes_;
         TextureView view;
         view.width = decoded.width;
@@ -225,6 +233,7 @@ TextureView TextureCache::runtime(const std::shared_ptr<engine::Texture>& textur
 
 bool TextureCache::upload(RuntimeEntry& entry, engine::Texture& pixels) {
     if (pixels.rgba.size() < bytesOf(pixels.width, pixels.height)) return false;
+    engine::FrameCosts::Scope timed(costs_, engine::FrameCosts::Part::PixelsUpload);
     if (!entry.view.texture || entry.view.width != pixels.width ||
         entry.view.height != pixels.height) {
         free(entry);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Assets.h"
+#include "platform/engine/FrameCosts.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Result.h"
 
@@ -128,6 +129,8 @@ public:
     // Picture files decoded so far, each load counted (a freed picture drawn again counts again).
     std::size_t decodes() const { return decodes_; }
     TextureStamps& stamps() { return stamps_; }
+    // Where the waits for pictures and the uploads are counted (the engine's frame costs).
+    void setCosts(engine::FrameCosts* costs) { costs_ = costs; }
 
 private:
     struct PictureEntry {
@@ -163,6 +166,7 @@ private:
     std::unordered_set<std::string> failed_;
     std::unordered_map<const engine::Texture*, RuntimeEntry> runtime_;
     std::uint64_t frame_ = 1;
+    engine::FrameCosts* costs_ = nullptr;
     std::size_t bytes_ = 0;
     std::size_t decodes_ = 0;
 };

@@ -360,8 +360,44 @@ async function checkNoErrors(page, errors) {
   if (pageErrors.length) throw new Error(pageErrors.join("; "));
 }
 
+// The page is told each step too, so that it files every frame under the step it fell in.
+function tellStep(page, what) {
+  page.evaluate((w) => { if (window.dressup) window.dressup.step = w; }, what).catch(() => {});
+}
+
+// The longest frames of the page's session (at most `count`, each over `overMs`): when it fell
+// (ms since the navigation), its frame number, the test's step, where the game says its time
+// went, and the log lines written just before it ended. Figures only: a loaded machine makes
+// long frames, so they fail nothing.
+async function longestFrames(page, firstStep, count = 5, overMs = 50) {
+  return page.evaluate((firstStep, count, overMs) => {
+    const d = window.dressup;
+    return d.frames.map((f, i) => ({i, f})).filter(({f}) => f[1] > overMs)
+        .sort((p, q) => q.f[1] - p.f[1]).slice(0, count)
+        .map(({i, f}) => ({ms: Number(f[1].toFixed(1)), frame: i + 1, atMs: Math.round(f[0]),
+                           step: f[3] || firstStep, detail: f[4] || null,
+                           log: f[4] ? d.log.slice(Math.max(0, f[4].log - 3), f[4].log) : []}));
+  }, firstStep, count, overMs);
+}
+
+function printLongestFrames(name, when, frames) {
+  if (!frames.length) {
+    console.log(`${name} ${when}: no frame over 50 ms`);
+    return;
+  }
+  console.log(`${name} ${when}: the ${frames.length} longest frames over 50 ms`);
+  for (const f of frames) {
+    const {log, ...detail} = f.detail || {};
+    console.log(`  ${f.ms} ms, frame ${f.frame} at ${f.atMs} ms, step "${f.step}": ${JSON.stringify(detail)}` +
+                (f.log.length ? ` | log: ${f.log.join(" / ")}` : ""));
+  }
+}
+
 async function steps(page, url, size, trace) {
-  const step = (what) => trace.at(what);
+  const step = (what) => {
+    trace.at(what);
+    tellStep(page, what);
+  };
   const errors = watchErrors(page);
   const name = size.name;
   const figures = {size: `${size.width}x${size.height}@${size.deviceScaleFactor}`};
@@ -450,6 +486,8 @@ async function steps(page, url, size, trace) {
             changedMaxMs: at(changed, 1), stillFrames: still.length, stillMedianMs: at(still, 0.5), stillP95Ms: at(still, 0.95)};
   });
   // Every clip the taps played (the music, the clicks) was loaded and decoded.
+  figures.longestFrames = await longestFrames(page, "load the page");
+  printLongestFrames(name, "session", figures.longestFrames);
   figures.audio = await page.evaluate(() => window.dressup.log.filter((l) => /^audio:/.test(l)));
   const unplayable = figures.audio.filter((l) => /cannot load the sound/.test(l));
   if (unplayable.length) throw new Error(unplayable.join("; "));
@@ -466,6 +504,8 @@ async function steps(page, url, size, trace) {
   await frames(page, 10);
   await shot(page, `${name}-5-gallery.png`);
   figures.galleryTiles = tiles;
+  figures.longestFramesAfterReload = await longestFrames(page, "reload");
+  printLongestFrames(name, "after the reload, gallery open", figures.longestFramesAfterReload);
   // The saved picture as the game wrote it, which the import scenarios bring in.
   const picture = await page.evaluate(async () => {
     const dir = await window.dressupTest.storageDir();
