@@ -11,6 +11,7 @@
 #include "editor/ActiveSelectionImage.h"
 #include "editor/ChoiceMark.h"
 #include "editor/GameManager.h"
+#include "editor/CategoryLayer.h"
 #include "editor/LayerSwitch.h"
 #include "editor/MoveSelection.h"
 #include "editor/SelectionImage.h"
@@ -27,6 +28,7 @@
 #include "platform/render/Drawables.h"
 #include "screen/CanvasController.h"
 #include "screen/UnlockOnReward.h"
+#include "screen/UnlockPanel.h"
 #include "sound/SoundController.h"
 #include "ui/HomePanel.h"
 #include "ui/Levitate.h"
@@ -49,11 +51,13 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<GameManager>();
     registry.add<ActiveSelectionImage>();
     registry.add<ChoiceMark>();
+    registry.add<CategoryLayer>();
     registry.add<LayerSwitch>();
     registry.add<SelectionImage>();
     registry.add<MoveSelection>();
     registry.add<CanvasController>();
     registry.add<UnlockOnReward>();
+    registry.add<UnlockPanel>();
     registry.add<SoundController>();
     registry.add<AdManager>();
     registry.add<Admob_Banner>();

@@ -6,9 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "editor/CategoryLayer.h"
 #include "editor/GameManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/TypeBuilder.h"
 #include "screen/CanvasController.h"
+#include "screen/UnlockPanel.h"
 
 // The text of assets/data/categories.json, built into the program (CategoryTableText.cpp.in).
 extern const char* const kCategoryTableText;
@@ -92,9 +95,14 @@ engine::Status readLayer(const json& layer, Category& c, const std::string& wher
     const auto reset = kResets.find(optionalText(layer, "reset"));
     if (chosen == kChoices.end()) return engine::fail(where + ": its layer's \"choose\" is none of the known ways");
     if (reset == kResets.end()) return engine::fail(where + ": its layer's \"reset\" is none of the known ways");
-    auto object = requiredField<engine::ObjectRef, GameManager>(layer, "object", outfitType(), where);
+    // A layer without GameManager's field names is one that a CategoryLayer stands for; a row
+    // naming one of the two fields must name both.
+    const bool named = !optionalText(layer, "object").empty() || !optionalText(layer, "pictures").empty();
+    auto object = named ? requiredField<engine::ObjectRef, GameManager>(layer, "object", outfitType(), where)
+                        : engine::Result<engine::ObjectRef GameManager::*>(nullptr);
     if (!object) return engine::fail(object.error());
-    auto pictures = requiredField<std::vector<engine::Sprite>, GameManager>(layer, "pictures", outfitType(), where);
+    auto pictures = named ? requiredField<std::vector<engine::Sprite>, GameManager>(layer, "pictures", outfitType(), where)
+                          : engine::Result<std::vector<engine::Sprite> GameManager::*>(nullptr);
     if (!pictures) return engine::fail(pictures.error());
     c.layer = Category::Layer::Picture;
     c.layerObject = *object;
@@ -285,9 +293,35 @@ std::string Category::colourIn(const GameManager& outfit) const {
     return it == outfit.moreColours.end() ? std::string(GameManager::kUntinted) : it->second;
 }
 
+namespace {
+
+const CategoryLayer* addedLayer(const GameManager& outfit, int category) {
+    for (engine::GameObject* layer : outfit.moreLayers)
+        if (const auto* added = layer ? layer->getComponent<CategoryLayer>() : nullptr; added && added->category == category)
+            return added;
+    return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* Category::layerIn(const GameManager& outfit) const {
+    if (layer != Layer::Picture) return nullptr;
+    if (layerObject) return outfit.*layerObject;
+    const CategoryLayer* added = addedLayer(outfit, number);
+    return added ? &added->gameObject() : nullptr;
+}
+
+const std::vector<engine::Sprite>& Category::picturesIn(const GameManager& outfit) const {
+    static const std::vector<engine::Sprite> none;
+    if (layer != Layer::Picture) return none;
+    if (layerPictures) return outfit.*layerPictures;
+    const CategoryLayer* added = addedLayer(outfit, number);
+    return added ? added->pictures : none;
+}
+
 int Category::optionCount(const GameManager& outfit) const {
     switch (layer) {
-    case Layer::Picture: return static_cast<int>((outfit.*layerPictures).size());
+    case Layer::Picture: return static_cast<int>(picturesIn(outfit).size());
     case Layer::Backgrounds: return static_cast<int>((outfit.*backgrounds).size());
     case Layer::None: return 0;
     }
@@ -297,6 +331,8 @@ int Category::optionCount(const GameManager& outfit) const {
 const std::vector<engine::ObjectRef>* Category::overlaysIn(const CanvasController& controller) const {
     if (!lock) return nullptr;
     if (lock->overlays) return &(controller.*lock->overlays);
-    const auto it = controller.moreLockOverlays.find(lock->key);
-    return it == controller.moreLockOverlays.end() ? nullptr : &it->second;
+    for (engine::GameObject* panel : controller.moreUnlockPanels)
+        if (const auto* added = panel ? panel->getComponent<UnlockPanel>() : nullptr; added && added->category == number)
+            return &added->overlays;
+    return nullptr;
 }

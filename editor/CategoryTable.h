@@ -27,14 +27,14 @@ enum class LayerReset { Hide, FirstPicture };
 struct CategoryLock {
     std::string key;  // "Hlock"
     // CanvasController's array of the overlays; null for a category the controller declares no
-    // array for, whose overlays CanvasController::moreLockOverlays keeps under the key.
+    // array for, whose overlays an UnlockPanel among CanvasController::moreUnlockPanels holds.
     std::vector<engine::ObjectRef> CanvasController::*overlays = nullptr;
 };
 
 // One category as assets/data/categories.json gives it, its names bound to the fields they mean.
 // Option and colour values live in GameManager's declared fields (OptionNumHairs) or, for a
 // category GameManager declares none for, under the record code in GameManager::moreOptions and
-// moreColours.
+// moreColours; its layer is then one of GameManager::moreLayers, carrying a CategoryLayer.
 struct Category {
     enum class Layer {
         None,         // no layer the editor changes (drawn by the layout, or not at all)
@@ -52,6 +52,8 @@ struct Category {
     bool colourLast = false;
 
     Layer layer = Layer::None;
+    // GameManager's layer object and picture list; both null for a Picture layer that a
+    // CategoryLayer among GameManager::moreLayers stands for.
     engine::ObjectRef GameManager::*layerObject = nullptr;
     std::vector<engine::Sprite> GameManager::*layerPictures = nullptr;
     std::vector<engine::ObjectRef> GameManager::*backgrounds = nullptr;
@@ -71,6 +73,10 @@ struct Category {
     int optionIn(const GameManager& outfit) const;
     std::string& colourIn(GameManager& outfit) const;
     std::string colourIn(const GameManager& outfit) const;
+    // The object of a Picture layer and its option pictures; null and empty when the layout set
+    // none.
+    engine::GameObject* layerIn(const GameManager& outfit) const;
+    const std::vector<engine::Sprite>& picturesIn(const GameManager& outfit) const;
     // The number of options the editor can put on the layer; 0 without a layer.
     int optionCount(const GameManager& outfit) const;
     // The lock overlays; null without a lock or overlays.

@@ -13,18 +13,26 @@ void ChoiceMark::describe(engine::TypeBuilder<ChoiceMark>& t) {
         .field("field", &ChoiceMark::field)
         .field("choices", &ChoiceMark::choices)
         .field("layer", &ChoiceMark::layer)
+        .field("category", &ChoiceMark::category)
         .field("markScale", &ChoiceMark::markScale)
         .method("follow", &ChoiceMark::follow);
 }
 
-std::optional<int> ChoiceMark::worn() const { return layer ? wornByLayer() : wornByField(); }
+std::optional<int> ChoiceMark::worn() const {
+    if (layer) return wornByLayer();
+    return category >= 0 ? wornByCategory() : wornByField();
+}
+
+const GameManager* ChoiceMark::editor() const {
+    const engine::GameObject* holder = engine().findWithTag("GameManager");
+    return holder ? holder->getComponent<GameManager>() : nullptr;
+}
 
 std::optional<int> ChoiceMark::wornByField() const {
-    const engine::GameObject* holder = engine().findWithTag("GameManager");
-    const GameManager* editor = holder ? holder->getComponent<GameManager>() : nullptr;
-    const engine::FieldInfo* info = editor ? editor->type().field(field) : nullptr;
+    const GameManager* outfit = editor();
+    const engine::FieldInfo* info = outfit ? outfit->type().field(field) : nullptr;
     if (!info || !info->toText) return std::nullopt;
-    const std::string value = info->toText(editor);
+    const std::string value = info->toText(outfit);
     if (!choices.empty()) {
         const auto at = std::find(choices.begin(), choices.end(), value);
         if (at == choices.end()) return std::nullopt;
@@ -33,6 +41,14 @@ std::optional<int> ChoiceMark::wornByField() const {
     int option = -1;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), option);
     if (error != std::errc{} || end != value.data() + value.size() || option < 0) return std::nullopt;
+    return option;
+}
+
+std::optional<int> ChoiceMark::wornByCategory() const {
+    const GameManager* outfit = editor();
+    const Category* c = outfit ? outfit->categories().find(category) : nullptr;
+    const int option = c ? c->optionIn(*outfit) : -1;
+    if (option < 0) return std::nullopt;
     return option;
 }
 

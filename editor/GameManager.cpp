@@ -46,6 +46,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
         .field("lipsSprite", &GameManager::lipsSprite)
         .field("glassesSprite", &GameManager::glassesSprite)
         .field("necklessSprite", &GameManager::necklessSprite)
+        .field("moreLayers", &GameManager::moreLayers)
         .field("gallerReLoad", &GameManager::gallerReLoad)
         .field("mainReLoad", &GameManager::mainReLoad)
         .field("Tatorial", &GameManager::Tatorial)
@@ -163,7 +164,7 @@ void GameManager::applyToCategory(int category, int option) {
     if (!c) return;
     switch (c->layer) {
     case Category::Layer::Picture:
-        return record(applyPicture(this->*c->layerObject, this->*c->layerPictures, option, c->choose),
+        return record(applyPicture(c->layerIn(*this), c->picturesIn(*this), option, c->choose),
                       c->optionIn(*this), option);
     case Category::Layer::Backgrounds:
         return record(showBackground(this->*c->backgrounds, option), c->optionIn(*this), option);
@@ -294,9 +295,9 @@ void GameManager::resetLayers() {
         if (c.layer == Category::Layer::Backgrounds)
             showBackground(this->*c.backgrounds, 0);
         else if (c.layer == Category::Layer::Picture && c.reset == LayerReset::Hide)
-            setActive(this->*c.layerObject, false);
+            setActive(c.layerIn(*this), false);
         else if (c.layer == Category::Layer::Picture)
-            setPicture(this->*c.layerObject, this->*c.layerPictures);
+            setPicture(c.layerIn(*this), c.picturesIn(*this));
     }
 }
 

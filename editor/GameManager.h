@@ -50,6 +50,9 @@ public:
     std::vector<engine::Sprite> lipsSprite;
     std::vector<engine::Sprite> glassesSprite;
     std::vector<engine::Sprite> necklessSprite;
+    // The layers of categories added to the category table, each carrying a CategoryLayer that
+    // names its category and holds its pictures.
+    std::vector<engine::ObjectRef> moreLayers;
 
 private:
     // The first showing of the gallery runs a loading step.

@@ -52,9 +52,14 @@ void Test::ShareScreenshotWithText(const std::string& text) {
     ScreenshotName = nextShareName();
     ++ss;
     const std::string path = sharePath(ScreenshotName);
+    // A file an earlier run left under this name must go first: the share waits for the name to
+    // appear, and would otherwise send the old picture (a folder that cannot be written keeps it).
     const platform::Storage* folder = service<platform::Storage>();
     if (folder && folder->exists(ScreenshotName))
-        if (const engine::Status removed = folder->remove(ScreenshotName); !removed) engine().log().write(removed.error());
+        if (const engine::Status removed = folder->remove(ScreenshotName); !removed) {
+            shareFailed(removed.error());
+            return;
+        }
     engine().log().write("datetet" + format("%02d/%02d/%04d %02d:%02d:%02d", now(engine())));
     std::shared_ptr<const render::CaptureRequest> capture;
     if (auto* screen = service<render::ScreenCapture>())

@@ -77,6 +77,7 @@ void CanvasController::describe(engine::TypeBuilder<CanvasController>& t) {
         .field("InappPremium", &CanvasController::InappPremium)
         .field("probeUrl", &CanvasController::probeUrl)
         .field("tallDisplayFigureScale", &CanvasController::tallDisplayFigureScale)
+        .field("moreUnlockPanels", &CanvasController::moreUnlockPanels)
         .method("SelectedButton", &CanvasController::SelectedButton)
         .method("CharacterButtonActive", &CanvasController::CharacterButtonActive)
         .method("SetPlayGround", &CanvasController::SetPlayGround)

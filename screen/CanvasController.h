@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -70,9 +69,9 @@ public:
     // engine's units (the layout's figures are drawn at about 0.8).
     float tallDisplayFigureScale = 0.9f;
 
-    // The lock overlays of lockable categories that the category table has and that no array
-    // above holds, under their lock keys.
-    std::map<std::string, std::vector<engine::ObjectRef>> moreLockOverlays;
+    // The unlock panels of lockable categories that the category table has and that no array and
+    // panel above stand for, each carrying an UnlockPanel with the category's overlays.
+    std::vector<engine::ObjectRef> moreUnlockPanels;
 
     // The categories the controller works with: the game's own table, or another one (tests).
     const CategoryTable& categories() const { return *categories_; }

@@ -31,9 +31,23 @@ def stem(number, figure):
 
 
 def editor_layer(number):
-    """The layer the girl's editor puts the option on (GameManager's object and pictures), or None."""
+    """The layer the girl's editor puts the option on, or None: GameManager's object and pictures
+    when the row names them, else a layer of its own that carries a CategoryLayer."""
     layer = ROWS[number].get("layer")
-    return layer if layer and "object" in layer else None
+    return layer if layer and layer.get("choose") != "background" else None
+
+
+def added_layer(number):
+    """Whether the category's layer is one GameManager declares no fields for (a CategoryLayer)."""
+    layer = editor_layer(number)
+    return bool(layer) and "object" not in layer
+
+
+def added_lock(number):
+    """Whether the category's lock is one CanvasController declares no overlays and panel for (an
+    UnlockPanel)."""
+    lock = ROWS[number].get("lock")
+    return bool(lock) and "overlays" not in lock
 
 
 def shown(number, figure):

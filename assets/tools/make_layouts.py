@@ -50,6 +50,9 @@ LOCK_FIELD_ORDER = [cats.lock(n)["overlays"] for n in cats.lock_order("overlayFi
 PANEL_FIELD_ORDER = [cats.lock(n)["panel"] for n in cats.lock_order("panelFields")]
 # The video operation of each unlock panel.
 VIDEOS = {cats.lock(n)["panel"]: cats.lock(n)["video"] for n in cats.lock_order("panelFields")}
+# Lockable categories added to the table: how many trailing tiles lie under a lock. Their overlays
+# and unlock panel are held by an UnlockPanel on the panel, which CanvasController lists.
+ADDED_LOCKS = {n: cats.lock(n)["lockedTiles"] for n in cats.NUMBERS if cats.added_lock(n)}
 # Categories whose buttons the girl's editor shows: her layers, skin, background and the two
 # lockable categories without a layer.
 GIRL_CATEGORIES = {n for n in cats.NUMBERS if cats.shown(n, "girl")}
@@ -80,8 +83,9 @@ if sorted(cats.TABLE["girlDrawOrder"]) != sorted(set(LAYER_NAMES) | set(FACE_LAY
     raise SystemExit("the category table's girlDrawOrder must name each of the girl's layers once")
 BOY_ICONS = {n: cats.row(n)["boyIcon"] for n in cats.NUMBERS if "boyIcon" in cats.row(n)}
 TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
-# The editor's option field of each category the girl's editor draws.
-OPTION_FIELDS = {n: cats.row(n)["option"] for n in LAYER_NAMES}
+# The editor's option field of each category the girl's editor draws (a category added to the
+# table has none: its worn option is read by category number).
+OPTION_FIELDS = {n: cats.row(n)["option"] for n in LAYER_NAMES if "option" in cats.row(n)}
 
 FIGURE = (540, 700)       # centre of the figures
 TILE_W, TILE_H = 300, 500  # gallery tiles: the framed picture, then a row with the name and delete
@@ -332,6 +336,7 @@ class MainScreen:
         self.gm_path = "GameManager"
         self.cc_path = "Canvas"
         self.lock_objects = {f: [] for f in LOCK_FIELD_ORDER}
+        self.added_lock_objects = {n: [] for n in ADDED_LOCKS}
         self.unlock_panels = {}
         self.build()
 
@@ -398,6 +403,8 @@ class MainScreen:
             shown = cat in defaults
             layer = Node(name.capitalize(), fx, fy, 640, 1280, girl, active=shown)
             layer.comp("SpriteRenderer", sprite="layers/%s_%d.png" % (name, defaults.get(cat, 0)))
+            if cats.added_layer(cat):
+                layer.comp("CategoryLayer", category=cat, pictures=self.layer_pictures(cat))
             self.layers[cat] = layer
         self.girl_face_layers(girl)
         self.chr.append(girl)
@@ -460,6 +467,8 @@ class MainScreen:
                 return [("Tile", {"layer": self.girl_faces[cat][0].parent.path})]
             if cat in OPTION_FIELDS:
                 return [("Tile", {"field": OPTION_FIELDS[cat]})]
+            if cat in LAYER_NAMES:
+                return [("Tile", {"category": cat})]
             return []
         if cat == 0:
             return [("Swatch", {"layer": self.boy_layers[0][0].parent.path})]
@@ -539,6 +548,8 @@ class MainScreen:
                 field, panel_field, locked = LOCKS[cat]
                 if n >= count - locked:
                     self.lock(t, field, panel_field)
+            if cat in ADDED_LOCKS and n >= count - ADDED_LOCKS[cat]:
+                self.added_lock(t, cat)
         return bar
 
     # -- the boy and the face layers -------------------------------------------------------------
@@ -594,6 +605,8 @@ class MainScreen:
                 field, panel_field, locked = LOCKS[cat]
                 if n >= len(items) - locked:
                     self.lock(t, field, panel_field)
+            if locks and cat in ADDED_LOCKS and n >= len(items) - ADDED_LOCKS[cat]:
+                self.added_lock(t, cat)
         return bar
 
     def boy_bar(self, cat):
@@ -682,6 +695,14 @@ class MainScreen:
         index = len(self.lock_objects[field])
         lock.comp("Button", onClick=[bind(self.cc_path, "CanvasController", "Show" + panel_field, index)])
         self.lock_objects[field].append(lock)
+
+    def added_lock(self, tile, cat):
+        """The lock of a category added to the table: its tap opens the category's UnlockPanel
+        (wired when the panel is made) with the lock's index among the category's locks."""
+        lock = Node("Lock", tile.x, tile.y, TILE, TILE, tile)
+        image(lock, "ui/lock.png")
+        lock.comp("Button", onClick=[])
+        self.added_lock_objects[cat].append(lock)
 
     def finish_view(self):
         view = Node("FinishView", W / 2, H / 2, W, H, self.canvas)
@@ -938,6 +959,20 @@ class MainScreen:
             button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png",
                    [bind(cc, "CanvasController", "Show%sDeactivate" % panel_field)], size=170)
             self.unlock_panels[panel_field] = p
+        self.added_unlock_panels = []
+        for cat in ADDED_LOCKS:
+            p, box = panel("InAppPanel" + CATEGORIES[cat].capitalize(), unlock)
+            p.comp("UnlockOnReward")
+            locks = self.added_lock_objects[cat]
+            p.comp("UnlockPanel", category=cat, overlays=[lock.path for lock in locks])
+            for index, lock in enumerate(locks):
+                component(lock, "Button")["onClick"] = [bind(p, "UnlockPanel", "Show", index)]
+            image(Node("Icon", W / 2, 780, 220, 220, box), "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
+            button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png",
+                   [bind("AdManager", "AdManager", "ShowRewardedVideoAd")], size=170)
+            button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png", [bind(p, "UnlockPanel", "Hide")], size=170)
+            self.unlock_panels[p.name] = p
+            self.added_unlock_panels.append(p)
         self.premium, box = panel("InappPremium", unlock)
         image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_premium.png", raycast=False)
         button("Close", W / 2, 1070, box, "ui/icon_close.png", [bind(cc, "CanvasController", "InAppPREDeactive")],
@@ -965,6 +1000,8 @@ class MainScreen:
         for f in PANEL_FIELD_ORDER:
             fields[f] = self.unlock_panels[f].path
         fields["InappPremium"] = self.premium.path
+        if self.added_unlock_panels:
+            fields["moreUnlockPanels"] = [p.path for p in self.added_unlock_panels]
         fields["probeUrl"] = PROBE_URL
         self.canvas.comp("CanvasController", **fields)
 
@@ -974,10 +1011,12 @@ class MainScreen:
         L = self.layers
         # Each layer the editor draws: its object and its pictures, under the table's field names.
         fields = {"bodyObject": L["body"].path}
-        fields.update({cats.editor_layer(cat)["object"]: L[cat].path for cat in LAYER_NAMES})
-        fields.update({cats.editor_layer(cat)["pictures"]:
-                       ["layers/%s_%d.png" % (LAYER_NAMES[cat], n) for n in range(LAYER_COUNTS[cat])]
-                       for cat in LAYER_NAMES})
+        named = [cat for cat in LAYER_NAMES if not cats.added_layer(cat)]
+        fields.update({cats.editor_layer(cat)["object"]: L[cat].path for cat in named})
+        fields.update({cats.editor_layer(cat)["pictures"]: self.layer_pictures(cat) for cat in named})
+        added = [L[cat].path for cat in LAYER_NAMES if cats.added_layer(cat)]
+        if added:
+            fields["moreLayers"] = added
         fields.update({
             "Tatorial": self.tutorial_node.path, "panelHome": self.panel_home.path,
             "Gallery": self.gallery_node.path, "MainPanel": self.main_panel.path,
@@ -985,6 +1024,11 @@ class MainScreen:
             "SaveButton": self.save.path, "can": self.canvas.path, "ManuPanel": self.menu.path,
         })
         gm.comp("GameManager", **fields)
+
+    @staticmethod
+    def layer_pictures(cat):
+        """The option pictures of a layer the girl's editor draws, option n as picture n."""
+        return ["layers/%s_%d.png" % (LAYER_NAMES[cat], n) for n in range(LAYER_COUNTS[cat])]
 
     def services(self):
         sound = Node("SoundController", 0, 0)

@@ -214,6 +214,30 @@ TEST(SaveFaults, AReadOnlyFolderIsReadAndRefusesSavingAndDeleting) {
     EXPECT_FALSE(s.prefs().hasKey("GirlPath2"));
 }
 
+// A share picture an earlier run left in a folder that cannot be written now stays where it is:
+// the share says it failed instead of sending that old picture as the new one.
+TEST(SaveFaults, AShareInAReadOnlyFolderNeverSendsThePictureAnEarlierRunLeft) {
+    testsupport::TempDir dir;
+    {
+        SaveScene s({.dir = dir.path(), .withScreen = false});
+        ASSERT_TRUE(s.storage->write("0screenshot.png", "an earlier run's share"));
+    }
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const int failed = inChildAsNobody([&] {
+        ::Test::ss = 0;
+        SaveScene s({.dir = dir.path(), .withScreen = false});
+        s.share->ShareScreenshotWithText("hi");
+        s.step(::Test::kCheckInterval * 2);
+        if (!s.shareSheet.requests.empty()) return 1;
+        if (!s.m.log.contains("share failed: permission denied: cannot remove")) return 2;
+        if (!s.notSaved->activeSelf()) return 3;
+        if (!s.controls->activeSelf() || s.cam->activeSelf()) return 4;
+        return 0;
+    });
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(failed, 0);
+}
+
 // Another program holds the store's lock from before the start: the store is read (read-only),
 // so numbering and names stay right, saving is refused, and no picture is overwritten.
 TEST(SaveFaults, AStoreLockedByAnotherProgramAtStartIsReadAndNoPictureIsOverwritten) {

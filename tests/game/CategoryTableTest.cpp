@@ -7,11 +7,14 @@
 #include <sstream>
 
 #include "editor/ActiveSelectionImage.h"
+#include "editor/CategoryLayer.h"
 #include "editor/CategoryTable.h"
 #include "gallery/CharacterChunk.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/CharacterRecord.h"
 #include "platform/prefs/PrefsBatch.h"
+#include "platform/render/SpriteRenderer.h"
+#include "screen/UnlockPanel.h"
 #include "tests/game/MiniMain.h"
 
 namespace gametest {
@@ -147,6 +150,8 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
          "declares no field \"OptionNumHairsC\""},
         {"a layer object that is a picture list", [](json& d) { row(d, 4)["layer"]["object"] = "hairSprite"; },
          "declares no field \"hairSprite\""},
+        {"a layer naming its pictures but not its object", [](json& d) { row(d, 4)["layer"].erase("object"); },
+         "category 4: \"object\" is missing"},
         {"lock overlays the controller does not declare", [](json& d) { row(d, 4)["lock"]["overlays"] = "HairLock"; },
          "CanvasController declares no field \"HairLock\""},
         {"a code taken twice", [](json& d) { row(d, 9)["code"] = "H"; }, "its code \"H\" is taken"},
@@ -184,16 +189,17 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
 // ---------------------------------------------------------------- a category added by a row
 
 // The game's table with one more row, as assets/tools/README.md says to add one: capes, number 16
-// (15 is the play button's entry), with a colour, three locked tiles and a button for the girl,
-// and no field of its own anywhere.
+// (15 is the play button's entry), with a colour, a layer of the girl's, three locked tiles and a
+// button for the girl, and no field of its own anywhere.
 CategoryTable withCapes() {
     json document = gameTableDocument();
     document["categories"].push_back({{"number", 16},
                                       {"name", "capes"},
                                       {"code", "CAPE"},
                                       {"colourCode", "CAPEC"},
+                                      {"layer", {{"choose", "show"}, {"reset", "hide"}}},
                                       {"lock", {{"key", "CAPElock"}, {"lockedTiles", 3}}},
-                                      {"figures", {{"girl", "capes"}}},
+                                      {"figures", {{"girl", "layers/capes"}}},
                                       {"buttons", {{"girl", true}, {"boy", false}}}});
     document["categories"].back()["characterButtonActive"] = {{"oneOrThree", true}, {"other", false}};
     document["recordOrder"].push_back(16);
@@ -318,16 +324,72 @@ TEST(AddedCategory, AReopenedRecordFromBeforeReplaysNothingOfIt) {
     EXPECT_EQ(GameManager::trackAd, 1) << "hair's missing field reads option 0";
 }
 
-// Three overlays over three tiles of a bar of the added category, as a layout would set them.
-std::vector<engine::ObjectRef> capeLocks(MiniMain& m) {
-    std::vector<engine::ObjectRef> locks;
+// The girl's cape layer, as a layout sets one up for a category added to the table.
+engine::ObjectRef capeLayer(MiniMain& m) {
+    engine::GameObject& layer = m.engine->createObject("Capes", m.body->parent());
+    layer.addComponent<render::SpriteRenderer>();
+    CategoryLayer& capes = layer.addComponent<CategoryLayer>();
+    capes.category = 16;
+    capes.pictures = pictures("capes", 3);
+    layer.setActive(false);
+    m.gm->moreLayers.push_back(&layer);
+    return &layer;
+}
+
+TEST(AddedCategory, ItsLayerWearsTheChosenPictureAndAResetTakesItOff) {
+    const CategoryTable table = withCapes();
+    engine::ObjectRef layer;
+    MiniMain m({.beforeStart = [&](MiniMain& mm) {
+        mm.gm->useCategories(table);
+        mm.cc->useCategories(table);
+        // A layer of another category comes first: the editor takes the one its number names.
+        engine::GameObject& other = mm.engine->createObject("Other", mm.body->parent());
+        other.addComponent<render::SpriteRenderer>();
+        other.addComponent<CategoryLayer>().category = 17;
+        mm.gm->moreLayers.push_back(&other);
+        layer = capeLayer(mm);
+    }});
+    EXPECT_EQ(table.find(16)->optionCount(*m.gm), 3) << "the import checks a cape number against this";
+    m.cc->character = 1;
+    m.cc->SelectButon = 16;
+    m.gm->OptionNum = 2;
+    m.gm->Replacement();
+    EXPECT_TRUE(layer->activeSelf());
+    EXPECT_EQ(m.layerPicture(layer), "capes_2");
+    EXPECT_EQ(table.find(16)->optionIn(*m.gm), 2);
+
+    m.gm->OptionNum = 3;  // no such cape
+    m.gm->Replacement();
+    EXPECT_EQ(m.layerPicture(layer), "capes_2");
+    EXPECT_EQ(table.find(16)->optionIn(*m.gm), 2);
+
+    m.gm->ResetValue();
+    EXPECT_FALSE(layer->activeSelf());
+    EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1);
+}
+
+// Three overlays over three tiles of a bar of the added category, and the category's unlock
+// panel holding them, as a layout would set them.
+struct CapeLocks {
+    std::vector<engine::ObjectRef> overlays;
+    engine::Ref<UnlockPanel> panel;
+};
+
+CapeLocks capeLocks(MiniMain& m) {
+    CapeLocks out;
     engine::GameObject& bar = m.engine->createObject("GirlBar16", &m.cc->gameObject());
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& tile = m.engine->createObject("CapeTile" + std::to_string(i), &bar);
         tile.addComponent<ActiveSelectionImage>().myNumber = i;
-        locks.push_back(&m.engine->createObject("Lock", &tile));
+        out.overlays.push_back(&m.engine->createObject("Lock", &tile));
     }
-    return locks;
+    engine::GameObject& panel = m.engine->createObject("InAppPanelCapes", &m.cc->gameObject());
+    out.panel = &panel.addComponent<UnlockPanel>();
+    out.panel->category = 16;
+    out.panel->overlays = out.overlays;
+    panel.setActive(false);
+    m.cc->moreUnlockPanels.push_back(&panel);
+    return out;
 }
 
 TEST(AddedCategory, ItsLockCountIsResetAppliedAndItsRewardUnlocks) {
@@ -350,25 +412,26 @@ TEST(AddedCategory, ItsLockCountIsResetAppliedAndItsRewardUnlocks) {
         MiniMain m({.prefs = c.prefs, .beforeStart = [&](MiniMain& mm) {
                         mm.gm->useCategories(table);
                         mm.cc->useCategories(table);
-                        locks = capeLocks(mm);
-                        mm.cc->moreLockOverlays["CAPElock"] = locks;
+                        locks = capeLocks(mm).overlays;
                     }});
         EXPECT_EQ(m.prefs->getInt("CAPElock"), c.countAfterStart);
         for (std::size_t i = 0; i < locks.size(); ++i) EXPECT_EQ(locks[i]->activeSelf(), c.shown[i]) << "overlay " << i;
     }
 
-    std::vector<engine::ObjectRef> locks;
+    CapeLocks locks;
     MiniMain m({.beforeStart = [&](MiniMain& mm) {
         mm.gm->useCategories(table);
         mm.cc->useCategories(table);
         locks = capeLocks(mm);
-        mm.cc->moreLockOverlays["CAPElock"] = locks;
     }});
+    // The tapped overlay opens the capes' panel; the reward unlocks that overlay.
     m.cc->SelectButon = 16;
-    m.cc->numberUnlock = 2;
+    locks.panel->Show(2);
+    EXPECT_TRUE(locks.panel->gameObject().activeSelf());
+    EXPECT_EQ(m.cc->numberUnlock, 2);
     m.cc->GiveReward();
-    EXPECT_FALSE(locks[2]->activeSelf());
-    EXPECT_TRUE(locks[1]->activeSelf());
+    EXPECT_FALSE(locks.overlays[2]->activeSelf());
+    EXPECT_TRUE(locks.overlays[1]->activeSelf());
     EXPECT_EQ(m.gm->OptionNum, 2) << "the covered option goes through the replacement step";
 }
 
