@@ -71,6 +71,9 @@ render::RendererOptions optionsOf(const std::string& variant) {
     if (variant.rfind("threads", 0) == 0) setenv("LP_NUM_THREADS", variant.substr(7).c_str(), 1);
     // "budgetN": the defaults with a texture budget of N MB.
     if (variant.rfind("budget", 0) == 0) o.textureBudgetBytes = std::stoul(variant.substr(6)) << 20;
+    // "wholelabels": the defaults with every label one texture of its whole text (a counter makes
+    // a new one each frame), as before numbers were drawn digit by digit.
+    if (variant == "wholelabels") o.digitRuns = false;
     if (variant == "today") {
         o.drawIntoWindow = false;
         o.decodeOffFrame = false;

@@ -158,6 +158,7 @@ engine::Status Renderer::init() {
                                                engine_.log(), decoder_.get());
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
+    texts_->setDigitRuns(options_.digitRuns);
     painter_ = std::make_unique<Painter>(*textures_, *texts_);
     return {};
 }
