@@ -28,6 +28,14 @@ using engine::setActive;
 // A name of blanks shows nothing in the gallery: it is refused like an empty one.
 bool blank(const std::string& typed) { return typed.find_first_not_of(" \t\n\r\v\f") == std::string::npos; }
 
+// Spaces round a name do not show under its tile, and a phone's keyboard adds one after a word
+// it completes: "Mia " is the name "Mia". (Other blanks are control characters, refused.)
+std::string withoutSurroundingSpaces(const std::string& typed) {
+    const std::size_t first = typed.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+}
+
 bool holdsPathCharacters(const std::string& typed) { return typed.find_first_of(std::string("/\\\0", 3)) != std::string::npos; }
 
 // What the name panel says for the parent when it will not take a name.
@@ -120,16 +128,19 @@ std::string ScreenShotTake::nameToOffer() const {
 void ScreenShotTake::TakeScreenShotWithName() {
     platform::Prefs* store = prefs();
     if (!store || saving_) return;
-    const std::string typed = name ? name->text : std::string();
-    if (blank(typed)) return refuse(kNoName);
+    const std::string entered = name ? name->text : std::string();
+    if (blank(entered)) return refuse(kNoName);
+    std::string typed = withoutSurroundingSpaces(entered);
     Save save;
     save.kind = currentKind();
-    // An edited picture saved under its unchanged name is replaced under its own number.
+    // An edited picture saved under its unchanged name is replaced under its own number. One
+    // saved before with spaces round its name keeps them, unless they are left out.
     std::string editedFile;
     if (EditPic && editsThisKind(save.kind) && CharacterRecord::validNumber(number)) {
         editedFile = store->getString(CharacterRecord::pathKey(save.kind.word, number));
         if (std::optional<std::string> edited = PictureNaming::nameIn(editedFile)) EditedName = *edited;
-        save.overSave = EditedName == typed;
+        if (EditedName == entered) typed = entered;
+        save.overSave = EditedName == typed || withoutSurroundingSpaces(EditedName) == typed;
     }
     if (save.overSave) {
         save.number = number;
@@ -173,7 +184,7 @@ bool ScreenShotTake::nameUsed(const Kind& kind, const std::string& typed) const 
     for (const int n : CharacterRecord::numbersWithPath(*store, kind.word)) {
         const std::string path = store->getString(CharacterRecord::pathKey(kind.word, n));
         if (path.find(product) == std::string::npos) continue;
-        if (PictureNaming::nameIn(path) == typed) return true;
+        if (withoutSurroundingSpaces(PictureNaming::nameIn(path).value_or("")) == typed) return true;
     }
     return false;
 }

@@ -28,6 +28,8 @@ void SoundController::describe(engine::TypeBuilder<SoundController>& t) {
         .method("StopMusicPlay", &SoundController::StopMusicPlay)
         .method("PauseMusicPlay", &SoundController::PauseMusicPlay)
         .method("ResumeMusicPlay", &SoundController::ResumeMusicPlay)
+        .method("MusicSwitchOff", &SoundController::MusicSwitchOff)
+        .method("MusicSwitchOn", &SoundController::MusicSwitchOn)
         .method("ButtonClickPlay", &SoundController::ButtonClickPlay)
         .method("ButtonClickPlay2", &SoundController::ButtonClickPlay2)
         .method("MenuStart", &SoundController::MenuStart)
@@ -74,6 +76,22 @@ void SoundController::ResumeMusicPlay() {
     if (audioLoop) audioLoop->UnPause();
 }
 
+void SoundController::MusicSwitchOff() {
+    if (platform::Prefs* prefs = service<platform::Prefs>()) Constant::SetMusicOn(*prefs, false);
+    PauseMusicPlay();
+}
+
+// A source paused on the music wanted goes on where it stopped; one that holds other music, or
+// none (the music was off at the start), starts the wanted music.
+void SoundController::MusicSwitchOn() {
+    if (platform::Prefs* prefs = service<platform::Prefs>()) Constant::SetMusicOn(*prefs, true);
+    if (!audioLoop) return;
+    if (audioLoop->state() == audio::AudioSource::State::Paused && audioLoop->clip == wantedMusic_)
+        audioLoop->UnPause();
+    else if (!audioLoop->isPlaying() && !wantedMusic_.empty())
+        playMusic(wantedMusic_);
+}
+
 void SoundController::ButtonClickPlay() { playEffect(btnClickSound, 1.0f); }
 
 void SoundController::ButtonClickPlay2() { playEffect(btnClickSound2, 1.0f); }
@@ -104,6 +122,7 @@ bool SoundController::soundOn() const {
 }
 
 void SoundController::playMusic(const engine::AudioClip& clip) {
+    wantedMusic_ = clip;
     if (!musicOn() || !audioLoop) return;
     audioLoop->clip = clip;
     audioLoop->Play();

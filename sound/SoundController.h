@@ -38,6 +38,11 @@ public:
     void StopMusicPlay();
     void PauseMusicPlay();
     void ResumeMusicPlay();
+    // The player's music switches: the choice is stored, so that the music a new game, Home or
+    // the next start would play stays off until the player switches it on again, which plays
+    // the music of the screen shown.
+    void MusicSwitchOff();
+    void MusicSwitchOn();
     void ButtonClickPlay();
     void ButtonClickPlay2();
     void MenuStart();
@@ -57,4 +62,7 @@ private:
     bool soundOn() const;
     void playMusic(const engine::AudioClip& clip);
     void playEffect(const engine::AudioClip& clip, float volumeScale);
+
+    // The music the screen shown asked for last, played or not.
+    engine::AudioClip wantedMusic_;
 };

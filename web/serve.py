@@ -12,6 +12,7 @@ accepts it (Content-Encoding: gzip), as a static host would send them; at the st
 prints what each weighs as stored and as sent.
 """
 import argparse
+import errno
 import functools
 import gzip
 import http.server
@@ -123,7 +124,15 @@ def main():
     args = parser.parse_args()
     report_sizes(args.dir)
     handler = functools.partial(Handler, directory=args.dir)
-    server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    try:
+        server = http.server.ThreadingHTTPServer((args.host, args.port), handler)
+    except OSError as e:
+        # A port in use is most often a second scripts/web while the first one still serves.
+        in_use = e.errno == errno.EADDRINUSE
+        hint = "; another server may be running there (--port chooses another port)" if in_use else ""
+        print("web: cannot serve at http://%s:%d/: %s%s" % (args.host, args.port, e.strerror or e, hint),
+              file=sys.stderr)
+        return 2
     host, port = server.server_address[:2]
     print("serving the game at http://%s:%d/ (Ctrl-C stops)" % (host, port), flush=True)
     try:

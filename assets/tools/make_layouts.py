@@ -225,9 +225,9 @@ def fit_to_screen(roots):
             anchor_tree(root, "")
 
 
-def surround():
+def surround(dimmers=()):
     """Drawn over everything: the sides of a screen wider than the game's column, filled with the
-    menu's sunburst, a shade darker."""
+    menu's sunburst, a shade darker. They take the shade of the dimmers shown under them."""
     root = Node("Surround", 0, 0)
     root.comp("Canvas", renderMode="overlay", sortingOrder=100)
     sides = []
@@ -235,7 +235,8 @@ def surround():
         side = Node(name, 0, 0, 0, 0, root, active=False)
         side.comp("Image", sprite="ui/logo_bg.png", color=[226, 196, 214, 255], cropToFill=True)
         sides.append(side)
-    root.comp("Pillarbox", left=sides[0].path, right=sides[1].path, widestShape=WIDEST_SHAPE)
+    fields = {"dimmers": [d.path for d in dimmers]} if dimmers else {}
+    root.comp("Pillarbox", left=sides[0].path, right=sides[1].path, widestShape=WIDEST_SHAPE, **fields)
     return root
 
 
@@ -306,10 +307,21 @@ def label(name, x, y, w, h, parent, text, size=56, color=None, active=True):
     return n.comp("Text", **fields)
 
 
+# The full-screen shades that dim the game behind a dialog, in the order they are made: the sides
+# of a landscape screen dim with them (Pillarbox).
+DIMMERS = []
+
+
+def shade(node, alpha):
+    """Dims what lies behind the full-screen node by `alpha` of 255."""
+    image(node, None, [0, 0, 0, alpha])
+    DIMMERS.append(node)
+
+
 def panel(name, parent, active=False, w=900, h=700, y=900):
     """A dimmed full-screen backdrop that swallows taps, with a rounded panel on it."""
     back = Node(name, W / 2, H / 2, W, H, parent, active)
-    image(back, None, [0, 0, 0, 140])
+    shade(back, 140)
     box = Node("Box", W / 2, y, w, h, back)
     image(box, "ui/panel.png")
     return back, box
@@ -367,7 +379,7 @@ class MainScreen:
         self.widen_gallery_scrollbar()
         component(self.canvas, "CanvasController")["tallDisplayFigureScale"] = TALL_DISPLAY_FIGURE_SCALE
         fit_to_screen(self.roots)
-        self.roots.append(surround())
+        self.roots.append(surround(DIMMERS))
 
     def background_canvas(self):
         # Drawn through the camera, so it stays behind the figures whatever the main canvas does.
@@ -431,9 +443,9 @@ class MainScreen:
         image(self.plus2, "ui/icon_music.png", raycast=False)
         self.draw_objects = Node("DrawObjects", W - 100, 560, 150, 330, self.menu, active=False)
         button("MusicOff", W - 100, 480, self.draw_objects, "ui/icon_music_off.png",
-               [bind("SoundController", "SoundController", "PauseMusicPlay")], size=140)
+               [bind("SoundController", "SoundController", "MusicSwitchOff")], size=140)
         button("MusicOn", W - 100, 640, self.draw_objects, "ui/icon_music.png",
-               [bind("SoundController", "SoundController", "ResumeMusicPlay")], size=140)
+               [bind("SoundController", "SoundController", "MusicSwitchOn")], size=140)
         self.category_buttons()
         self.ring_holder = Node("RingHome", -400, -400, 10, 10, self.menu)
         self.ring = Node("Ring", -400, -400, 320, 320, self.ring_holder)
@@ -764,7 +776,10 @@ class MainScreen:
         picture = Node("Picture", 0, FRAME_Y, 248, 350, window)
         image(picture, None, WHITE, raycast=False)
         component(picture, "Image")["cropToFill"] = True
-        label("Name", -62, NAME_ROW_Y, 170, 60, t, "", size=30)
+        # Two lines of a name fit between the frame and the tile's foot; a longer name of wide
+        # letters would run over the frame, so it is drawn smaller instead.
+        name_label = label("Name", -62, NAME_ROW_Y + 10, 170, 80, t, "", size=30)
+        component(name_label, "Text")["shrinkToFit"] = True
         return t, picture
 
     def tile_delete(self, tile, onclick):
@@ -890,6 +905,7 @@ class MainScreen:
         image(field, None, NAME_BOX_BORDER)
         image(Node("Paper", W / 2, 620, 756, 126, field), None, WHITE, raycast=False)
         text = label("Label", W / 2, 620, 640, 120, field, "", size=64)
+        component(text, "Text")["shrinkToFit"] = True  # 16 wide letters take two lines
         hint = Node("Hint", W / 2 + 320, 620, 90, 90, field)
         image(hint, "ui/icon_edit.png", [255, 255, 255, 160], raycast=False)
         self.warning = Node("Warning", W / 2, 775, 780, 90, box, active=False)
@@ -911,7 +927,7 @@ class MainScreen:
         image(self.flash, "ui/flash.png", raycast=False)
         # The saved message covers the screen, so that a tap anywhere dismisses it.
         self.saved = Node("Saved", W / 2, H / 2, W, H, c, active=False)
-        image(self.saved, None, [0, 0, 0, 60])
+        shade(self.saved, 60)
         saved_box = Node("Box", W / 2, 960, 500, 300, self.saved)
         image(saved_box, "ui/panel.png", raycast=False)
         image(Node("Icon", W / 2, 960, 200, 200, saved_box), "ui/icon_yes.png", raycast=False)
@@ -920,7 +936,7 @@ class MainScreen:
         # Shown in place of the saved message when a save (or a deletion) could not be made:
         # like it, it covers the screen, and a tap anywhere dismisses it.
         self.not_saved = Node("NotSaved", W / 2, H / 2, W, H, c, active=False)
-        image(self.not_saved, None, [0, 0, 0, 60])
+        shade(self.not_saved, 60)
         not_saved_box = Node("Box", W / 2, 960, 500, 300, self.not_saved)
         image(not_saved_box, "ui/panel.png", raycast=False)
         image(Node("Icon", W / 2, 960, 220, 220, not_saved_box), "ui/icon_not_saved.png", raycast=False)
@@ -980,7 +996,7 @@ class MainScreen:
 
     def tutorial(self):
         t = Node("Tutorial", W / 2, H / 2, W, H, self.canvas, active=False)
-        image(t, None, [0, 0, 0, 90])
+        shade(t, 90)
         t.comp("Button", onClick=[bind(self.gm_path, "GameManager", "DeactivateTot")])
         hand = Node("Hand", 140, 1420, 200, 200, t)
         image(hand, "ui/hand.png", raycast=False)

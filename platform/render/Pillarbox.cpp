@@ -1,8 +1,11 @@
 #include "platform/render/Pillarbox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/Image.h"
 
 namespace render {
 
@@ -22,7 +25,34 @@ void Pillarbox::describe(engine::TypeBuilder<Pillarbox>& t) {
     t.field("left", &Pillarbox::left)
         .field("right", &Pillarbox::right)
         .field("widestShape", &Pillarbox::widestShape)
+        .field("dimmers", &Pillarbox::dimmers)
         .method("fit", &Pillarbox::fit);
+}
+
+void Pillarbox::start() {
+    for (engine::GameObject* side : {left.get(), right.get()}) {
+        const Image* image = side ? side->getComponent<Image>() : nullptr;
+        ownColours_.push_back(image ? image->color : engine::Color{255, 255, 255, 255});
+    }
+    fit();
+}
+
+float Pillarbox::light() const {
+    float light = 1;
+    for (const engine::GameObject* dimmer : dimmers) {
+        if (!dimmer || !dimmer->activeInHierarchy()) continue;
+        if (const Image* shade = dimmer->getComponent<Image>()) light *= 1 - shade->color.a / 255.0f;
+    }
+    return light;
+}
+
+void Pillarbox::shade(engine::GameObject* side, std::size_t index, float light) {
+    Image* image = side && index < ownColours_.size() ? side->getComponent<Image>() : nullptr;
+    if (!image) return;
+    const engine::Color own = ownColours_[index];
+    const auto dim = [light](std::uint8_t c) { return static_cast<std::uint8_t>(std::lround(c * light)); };
+    const engine::Color shaded{dim(own.r), dim(own.g), dim(own.b), own.a};
+    if (!(image->color == shaded)) image->color = shaded;
 }
 
 void Pillarbox::fit() {
@@ -36,6 +66,9 @@ void Pillarbox::fit() {
     root.size = {w, h};
     place(left, side / 2, side, h);
     place(right, w - side / 2, side, h);
+    const float now = light();
+    shade(left, 0, now);
+    shade(right, 1, now);
 }
 
 }  // namespace render

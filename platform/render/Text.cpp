@@ -11,6 +11,8 @@ namespace {
 
 // Drawn after the text of a field that has the keyboard.
 constexpr const char* kCaret = "|";
+// The smallest letters (in screen pixels) a label that shrinks to fit is set in.
+constexpr int kSmallestFitSize = 8;
 
 }  // namespace
 
@@ -20,7 +22,8 @@ void Text::describe(engine::TypeBuilder<Text>& t) {
         .field("fontSize", &Text::fontSize)
         .field("color", &Text::color)
         .field("alignment", &Text::alignment)
-        .field("caret", &Text::caret);
+        .field("caret", &Text::caret)
+        .field("shrinkToFit", &Text::shrinkToFit);
 }
 
 void Text::draw(Painter& painter, const Placement& at) const {
@@ -38,12 +41,13 @@ void Text::draw(Painter& painter, const Placement& at) const {
     };
     painter.tintBlended({255, 255, 255, color.a});
     // A number, digit by digit: no texture made when it changes, and a digit that stays is the
-    // same draw. Only where its left edge lies on a whole pixel, unturned and unmirrored: each
-    // digit then reads exactly its own texels, as the whole label would (between whole pixels,
-    // filtering across a digit's edge would read the neighbour's).
+    // same draw. Only where its left edge lies on a whole pixel, unturned, unmirrored and at its
+    // own size: each digit then reads exactly its own texels, as the whole label would (between
+    // whole pixels, filtering across a digit's edge would read the neighbour's).
     TextCache::DigitRun run;
     if (!caret && at.angle == 0 && !at.flipX && !at.flipY &&
-        painter.texts().digitRun(text, pixelSize, color, wrap, run)) {
+        painter.texts().digitRun(text, pixelSize, color, wrap, run) &&
+        !(shrinkToFit && static_cast<float>(run.height) > at.h)) {
         const float x = left(static_cast<float>(run.width)), h = static_cast<float>(run.height);
         if (at.cx + x == std::floor(at.cx + x)) {
             for (std::size_t k = 0; k < run.digits.size(); ++k) {
@@ -54,9 +58,22 @@ void Text::draw(Painter& painter, const Placement& at) const {
             return;
         }
     }
-    const TextureView view = painter.texts().label(caret ? text + kCaret : text, pixelSize, color, wrap, align);
+    const std::string shown = caret ? text + kCaret : text;
+    int drawnSize = pixelSize;
+    TextureView view = painter.texts().label(shown, drawnSize, color, wrap, align);
+    // Smaller letters fit more of them on a line, so the text is set again at each smaller size
+    // (the sizes not kept are freed by the cache); what the smallest size cannot fit is scaled.
+    while (shrinkToFit && view.texture && static_cast<float>(view.height) > at.h && drawnSize > kSmallestFitSize) {
+        drawnSize = std::max(kSmallestFitSize, drawnSize - std::max(1, drawnSize / 10));
+        view = painter.texts().label(shown, drawnSize, color, wrap, align);
+    }
     if (!view.texture) return;
-    const float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    float w = static_cast<float>(view.width), h = static_cast<float>(view.height);
+    if (shrinkToFit && at.h > 0 && h > at.h) {
+        const float fit = at.h / h;
+        w *= fit;
+        h *= fit;
+    }
     painter.drawQuad(view, {0, 0, view.width, view.height}, at, left(w), -h / 2, w, h);
 }
 

@@ -20,6 +20,9 @@ public:
     std::string alignment = "center";  // "left", "center" or "right"
     // Draws a caret after the text (an input field that has the keyboard); not part of `text`.
     bool caret = false;
+    // Text whose lines are taller than the rectangle is drawn smaller, so that it stays inside
+    // (a long name under a gallery picture); otherwise it runs over above and below.
+    bool shrinkToFit = false;
 
     void draw(Painter& painter, const Placement& at) const override;
 };

@@ -79,6 +79,46 @@ TEST_F(ReloadedMain, MusicButtonsOfTheReloadedScreenReachTheSurvivingSoundContro
     game->shutdown();
 }
 
+// The music a child switched off stays off through Home, the next new game and the next start,
+// until the switch turns it on again: then the music of the screen shown plays.
+TEST_F(ReloadedMain, MusicSwitchedOffStaysOffUntilItIsSwitchedOnAgain) {
+    auto newGirl = [&] {
+        controller()->IsNet = true;
+        tap("Canvas/MainPanel/NewGirl");
+        frames(70);
+        if (engine::GameObject* hint = game->engine().findPath("Canvas/Tutorial"); hint && hint->activeInHierarchy())
+            tap("Canvas/Tutorial");
+    };
+    auto musicPlays = [&] { return sound() && sound()->audioLoop && sound()->audioLoop->isPlaying(); };
+    game = std::make_unique<app::Game>(options);
+    ASSERT_TRUE(game->start(false));
+    frames(2);
+    newGirl();
+    ASSERT_TRUE(musicPlays());
+    tap("Canvas/ManuPanel/Plus");
+    tap("Canvas/ManuPanel/DrawObjects/MusicOff");
+    EXPECT_FALSE(musicPlays());
+
+    controller()->Home();
+    frames(2);
+    EXPECT_FALSE(musicPlays()) << "the menu of the reloaded screen";
+    newGirl();
+    EXPECT_FALSE(musicPlays()) << "a new game";
+    game->shutdown();
+
+    game = std::make_unique<app::Game>(options);
+    ASSERT_TRUE(game->start(false));
+    frames(2);
+    EXPECT_FALSE(musicPlays()) << "the next start";
+    newGirl();
+    EXPECT_FALSE(musicPlays());
+    tap("Canvas/ManuPanel/Plus");
+    tap("Canvas/ManuPanel/DrawObjects/MusicOn");
+    EXPECT_TRUE(musicPlays());
+    EXPECT_EQ(sound()->audioLoop->clip, sound()->inGame);
+    game->shutdown();
+}
+
 // Home reloads "Main" as well for the advertising: the surviving manager stays the only one (the
 // copy the new screen brings loses its AdManager at the first search), every lock overlay that a
 // reward removed is back, and the new screen's video control reaches the surviving manager.

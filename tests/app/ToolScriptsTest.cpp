@@ -6,8 +6,12 @@
 #include <iterator>
 #include <string>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +147,45 @@ TEST(SetupScript, WithoutRootAndWithoutSudoSaysHowToRunItAsRoot) {
         << r.output;
     EXPECT_FALSE(fs::exists(dir + "/apt-get-ran"));
     fs::remove_all(dir);
+}
+
+// A second scripts/web while the first still serves meets its port taken: the server says so
+// and how to choose another, with no Python traceback.
+TEST(ServeScript, APortInUseEndsWithAMessageInsteadOfATraceback) {
+    const int taken = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(taken, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(taken, 1), 0);
+    ASSERT_EQ(getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+    const std::string dir = scratch();
+
+    const Ran r = shell("python3 " + kSource + "/web/serve.py --host 127.0.0.1 --port " + port + " " + dir);
+    close(taken);
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("web: cannot serve at http://127.0.0.1:" + port +
+                            "/: Address already in use; another server may be running there (--port chooses another "
+                            "port)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("Traceback"), std::string::npos) << r.output;
+    fs::remove_all(dir);
+}
+
+// A benchmark name mistyped runs nothing, so scripts/bench says so and fails instead of ending
+// as if it had measured.
+TEST(BenchScript, ANameThatIsNoBenchmarkIsRefusedWithTheNamesThereAre) {
+    if (fs::path(DRESSUP_BINARY) != fs::path(kSource + "/build/dressup"))
+        GTEST_SKIP() << "scripts/bench builds build/, and these tests are of another build";
+    const Ran r = shell(kSource + "/scripts/bench bench_prfes");
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("bench: no benchmark named bench_prfes; there are: bench_ads "), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("== bench_"), std::string::npos) << r.output;
 }
 
 // The memory benchmark's figures come from /usr/bin/time; a run that gives none, or a game that

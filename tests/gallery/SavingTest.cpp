@@ -235,7 +235,8 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         {"empty", {}, "", true},
         {"used", {"Anna"}, "Anna", true},
         {"other case", {"Anna"}, "anna", false},
-        {"trailing blank", {"Anna"}, blankTail, false},
+        {"a used name with a trailing blank", {"Anna"}, blankTail, true},
+        {"a name used with blanks round it", {" Anna "}, "Anna", true},
         {"one blank", {}, " ", true},
         {"blanks and a tab", {}, "  \t ", true},
         {"a blank inside", {}, "A b", false},
@@ -275,6 +276,36 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         s.finishSave();
         EXPECT_EQ(s.prefs().getInt("GirlNum"), counter + (c.refused ? 0 : 1)) << c.what;
     }
+}
+
+// The spaces a keyboard leaves round a name are not part of it: the picture takes the name as
+// it shows, and retyping a reopened picture's name that way still over-saves it. A picture saved
+// before with such spaces keeps its name when it is over-saved under it, and loses them when
+// it is over-saved under the name without them.
+TEST(Saving, BlanksRoundATypedNameAreDropped) {
+    SaveScene s;
+    startGirl(s);
+    s.save("  Mia ");
+    EXPECT_EQ(s.prefs().getString("GirlPath1"), "DressUpGirl1?Mia");
+    EXPECT_TRUE(s.storage->exists("DressUpGirl1?Mia"));
+
+    editing(s, "Girl", 1);
+    s.m.gm->OptionNumShirt = 4;
+    s.save("Mia ");
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);
+    EXPECT_EQ(s.prefs().getInt("Girl1S"), 4);
+
+    s.storePicture("Girl", 2, "Zoe ");
+    editing(s, "Girl", 2);
+    s.save("Zoe ");
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 2);
+    EXPECT_EQ(s.prefs().getString("GirlPath2"), "DressUpGirl2?Zoe ");
+    editing(s, "Girl", 2);
+    s.save("Zoe");
+    EXPECT_FALSE(s.warning->activeSelf());
+    EXPECT_EQ(s.prefs().getInt("GirlNum"), 2);
+    EXPECT_EQ(s.prefs().getString("GirlPath2"), "DressUpGirl2?Zoe");
+    EXPECT_FALSE(s.storage->exists("DressUpGirl2?Zoe "));
 }
 
 TEST(Saving, ADeletedPicturesNameCanBeUsedAgain) {

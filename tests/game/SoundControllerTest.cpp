@@ -78,6 +78,30 @@ TEST(SoundController, MusicKeepsPlayingWhenSwitchedOffWhileStopPauseAndResumeSti
     EXPECT_EQ(m.music->state(), audio::AudioSource::State::Stopped);
 }
 
+// The player's music switches store the choice. Switched on, paused music goes on where it was
+// when it is still the music asked for; otherwise the music asked for last starts.
+TEST(SoundController, TheMusicSwitchesStoreTheChoiceAndOnPlaysTheMusicAskedForLast) {
+    MiniMain m;
+    m.sound->BackGround();
+    m.sound->MusicSwitchOff();
+    EXPECT_EQ(m.prefs->getInt("IsMusicOn"), 1);
+    EXPECT_EQ(m.audio.voiceState(m.music->voice()), VoiceState::Paused);
+    const std::size_t started = m.audio.events(AudioEvent::Kind::Play).size();
+    m.sound->MusicSwitchOn();
+    EXPECT_EQ(m.prefs->getInt("IsMusicOn"), 0);
+    EXPECT_EQ(m.audio.voiceState(m.music->voice()), VoiceState::Playing);
+    EXPECT_EQ(m.audio.events(AudioEvent::Kind::Play).size(), started) << "resumed, not started again";
+
+    m.sound->MusicSwitchOff();
+    m.sound->MenuMusicPlay();  // the switch holds: the source is left as it is
+    EXPECT_EQ(m.music->clip.path, clip::inGame);
+    m.sound->MusicSwitchOn();
+    EXPECT_EQ(m.musicClip(), clip::menu);
+    EXPECT_EQ(m.audio.voiceState(m.music->voice()), VoiceState::Playing);
+    m.sound->MusicSwitchOn();  // already playing: nothing starts again
+    EXPECT_EQ(m.audio.events(AudioEvent::Kind::Play).size(), started + 1);
+}
+
 TEST(SoundController, TwoClicksInOneFrameOverlap) {
     MiniMain m;
     m.audio.clear();

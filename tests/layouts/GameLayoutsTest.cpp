@@ -179,6 +179,12 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
     EXPECT_NE(tile->child(0)->child(0)->child(0)->getComponent<render::Image>(), nullptr);
     ASSERT_NE(tile->child(1), nullptr);
     EXPECT_NE(tile->child(1)->getComponent<render::Text>(), nullptr);
+    // The labels that show a typed name keep the longest one inside their box.
+    for (const char* p : {"Canvas/Gallery/TileTemplate/Name", "Canvas/NamePanel/Box/Input/Label"}) {
+        const auto* label = eng.findPath(p) ? eng.findPath(p)->getComponent<render::Text>() : nullptr;
+        ASSERT_NE(label, nullptr) << p;
+        EXPECT_TRUE(label->shrinkToFit) << p;
+    }
     EXPECT_NE(eng.findPath("Canvas/Gallery/Scroll")->getComponent<input::ScrollRect>(), nullptr);
     EXPECT_NE(eng.findPath("Canvas/Gallery/Bar")->getComponent<render::Scrollbar>(), nullptr);
     EXPECT_NE(eng.findPath("Canvas/NamePanel/Box/Input")->getComponent<input::InputField>(), nullptr);

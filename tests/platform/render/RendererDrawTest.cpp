@@ -306,6 +306,32 @@ TEST_F(RendererDraw, TextIsDrawnInsideItsRectangleWithItsAlignment) {
     EXPECT_EQ(inked(centre), 0) << "an empty label draws nothing";
 }
 
+// A label's lines that are taller than its rectangle run over above and below it, unless the
+// label shrinks its text to fit: then every line is drawn, smaller, inside.
+TEST_F(RendererDraw, AShrinkingLabelKeepsTooManyLinesInsideItsRectangle) {
+    engine::GameObject& ui = canvas("UI");
+    image("Paper", &ui, 60, 80, 110, 140, kWhite);  // rows 10 to 149
+    render::Text& label = object("Label", &ui, 60, 80, 110, 40).addComponent<render::Text>();  // rows 60 to 99
+    label.text = "WWW WWW WWW WWW";
+    label.fontSize = 30;
+    label.color = kBlack;
+    auto inked = [&](int& outside) {
+        const engine::Texture t = frame();
+        int inside = 0;
+        outside = 0;
+        for (int y = 10; y < 150; ++y)
+            for (int x = 5; x < 115; ++x)
+                if (pixelOf(t, x, y).r < 100) ++(y >= 60 && y < 100 ? inside : outside);
+        return inside;
+    };
+    int outside = 0;
+    EXPECT_GT(inked(outside), 30);
+    EXPECT_GT(outside, 30) << "four lines of 30 pixels are taller than 40";
+    label.shrinkToFit = true;
+    EXPECT_GT(inked(outside), 30);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST_F(RendererDraw, RuntimeTextureIsUploadedAgainWhenItsVersionChanges) {
     auto pixels = makeTexture(4, 4, [](int, int) { return kRed; });
     layer("Layer", 60, 80, 40, 40, render::spriteFromTexture(pixels, {}, {}));

@@ -20,6 +20,7 @@ struct Label {
     std::string alignment;
     float x, y, w;  // the label's centre and width; fractions of a pixel on purpose
     engine::Color color;
+    bool shrinkToFit = false;
 };
 
 // The same labels drawn by a renderer of their own, numbers digit by digit or whole.
@@ -56,6 +57,7 @@ public:
         t.fontSize = l.fontSize;
         t.alignment = l.alignment;
         t.color = l.color;
+        t.shrinkToFit = l.shrinkToFit;
         texts_.push_back(&t);
         return t;
     }
@@ -161,6 +163,7 @@ TEST(TextDigits, OtherLabelsStayWhole) {
         {"", 30, "center", 100, 160, 200, kPink},           // nothing to draw
         {"123456789012", 40, "center", 400, 40, 60, kPink},  // wider than its box: wraps
         {"7", 300, "center", 400, 300, 400, kPink},          // too large for a counter
+        {"123", 100, "left", 300, 200, 300, kPink, true},    // set smaller to fit its box
     };
     Labels digits(true), whole(false);
     for (const Label& l : labels) {
@@ -171,7 +174,8 @@ TEST(TextDigits, OtherLabelsStayWhole) {
     typed.caret = true;  // a field that has the keyboard draws its caret after the number
     whole.add({"42", 30, "left", 100, 400, 200, kPink}).caret = true;
     EXPECT_EQ(differences(digits.frame(), whole.frame()), "");
-    EXPECT_EQ(digits.renderer().texts().size(), labels.size() - 1 + 1);
+    EXPECT_EQ(digits.renderer().texts().size(), whole.renderer().texts().size()) << "the same whole labels";
+    EXPECT_GE(digits.renderer().texts().size(), labels.size());
 }
 
 TEST(TextDigits, TheFontsDrawingOfEveryPairOfDigitsDecidesWhetherNumbersGoDigitByDigit) {
