@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 kills=${1:-10000}
 build=${2:-build}
+# A count that is no number would be read as none: the test would pass without a single kill.
+if ! [[ "$kills" =~ ^[1-9][0-9]*$ ]]; then
+  echo "save_crash: KILLS is a number of kills above 0, not '$kills'" >&2
+  exit 2
+fi
 cmake --build "$build" -j4 --target dressup_tests >/dev/null
 start=$(date +%s)
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DRESSUP_KILLS=$kills \

@@ -15,6 +15,7 @@
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -45,6 +46,7 @@ constexpr const char* kPathCharacters = "No / or \\ in a name";
 constexpr const char* kNameTooLong = "That name is too long";
 constexpr const char* kQuestionMark = "No ? in a name";
 constexpr const char* kControlCharacters = "Letters, numbers and signs only";
+constexpr const char* kCannotShow = "Some signs cannot be shown";
 
 // Why PictureNaming::safe refused the name.
 const char* refusalOf(const std::string& typed) {
@@ -154,6 +156,7 @@ void ScreenShotTake::TakeScreenShotWithName() {
     save.typed = typed;
     save.file = PictureNaming::fileName(productName(), save.kind.word, save.number, typed);
     if (!PictureNaming::safe(typed, save.file)) return refuse(refusalOf(typed));
+    if (!fontShows(typed)) return refuse(kCannotShow);
     if (!store->writable()) return reportFailure("the store cannot be written (" + store->writability().error() + ")");
     if (save.replacedFile == save.file) save.replacedFile.clear();
     sameName = save.overSave;
@@ -210,6 +213,13 @@ engine::Result<int> ScreenShotTake::newNumber(const Kind& kind, const std::strin
     }
 }
 
+
+// A sign the game's font has no letter for (an emoji, say) would show as an empty box under
+// the picture.
+bool ScreenShotTake::fontShows(const std::string& typed) const {
+    auto* renderer = service<render::Renderer>();
+    return !renderer || renderer->texts().canShow(typed);
+}
 
 void ScreenShotTake::refuse(const std::string& reason) {
     setActive(ShowText, true);

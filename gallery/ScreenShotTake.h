@@ -132,6 +132,7 @@ private:
     Kind currentKind() const;
     bool editsThisKind(const Kind& kind) const;
     bool nameUsed(const Kind& kind, const std::string& typed) const;
+    bool fontShows(const std::string& typed) const;
     engine::Result<int> newNumber(const Kind& kind, const std::string& typed) const;
     void refuse(const std::string& reason);
     std::string nameToOffer() const;

@@ -27,6 +27,7 @@ set(OTHER_BACKENDS ${DESKTOP_BACKENDS})
 function(dressup_browser_page target)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   set(out ${CMAKE_BINARY_DIR})
+  set(packed ${CMAKE_BINARY_DIR}/packed)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME dressup SUFFIX .js)
   target_link_options(${target} PRIVATE
     -sWASM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
@@ -38,14 +39,20 @@ function(dressup_browser_page target)
     # (From a file: a '$' does not pass through the build tool's quoting.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -lidbfs.js
-    "--preload-file=${DRESSUP_ASSETS_SOURCE}/layouts@/assets/layouts"
-    "--preload-file=${DRESSUP_ASSETS_SOURCE}/pictures@/assets/pictures"
-    # The pictures' drawings (SVG) are what the asset tools make the PNGs from; the game reads
-    # only the PNGs.
-    "--exclude-file=${DRESSUP_ASSETS_SOURCE}/pictures/src"
-    "--preload-file=${DRESSUP_ASSETS_SOURCE}/sounds@/assets/sounds"
-    "--preload-file=${DRESSUP_ASSETS_SOURCE}/ads@/assets/ads"
+    "--preload-file=${packed}/assets@/assets"
     "--preload-file=${font}@${font}")
+  # The data download holds only what the game reads (web/pack_assets.py): it is laid out anew,
+  # and the game linked again, whenever an asset changes.
+  file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${DRESSUP_ASSETS_SOURCE}/layouts/*
+       ${DRESSUP_ASSETS_SOURCE}/pictures/*.png ${DRESSUP_ASSETS_SOURCE}/sounds/* ${DRESSUP_ASSETS_SOURCE}/ads/*)
+  add_custom_command(OUTPUT ${packed}/assets.stamp
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/web/pack_assets.py ${DRESSUP_ASSETS_SOURCE} ${packed}
+    COMMAND ${CMAKE_COMMAND} -E touch ${packed}/assets.stamp
+    DEPENDS ${asset_files} ${CMAKE_SOURCE_DIR}/web/pack_assets.py
+    COMMENT "Laying out the assets of the data download" VERBATIM)
+  add_custom_target(${target}_assets DEPENDS ${packed}/assets.stamp)
+  add_dependencies(${target} ${target}_assets)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed}/assets.stamp)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
             ${out}/

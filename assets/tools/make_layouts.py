@@ -1051,10 +1051,10 @@ class MainScreen:
         self.roots.append(sound)
         music = Node("Music", 0, 0, parent=sound).comp("AudioSource", loop=True, volume=0.6)
         effects = Node("Effects", 0, 0, parent=sound).comp("AudioSource", volume=0.8)
-        sound.comp("SoundController", menuMusic="menu_music.wav", inGame="in_game.wav", hit="hit.wav",
-                   btnClickSound="click.wav", btnClickSound2="click2.wav", backGround="background2.wav",
-                   levelComplete="level_complete.wav", menuStart="menu_start.wav", jump="jump.wav",
-                   gameOver="game_over.wav", logoSound="logo.wav", playButtonSound="play_button.wav",
+        sound.comp("SoundController", menuMusic="menu_music.flac", inGame="in_game.flac", hit="hit.flac",
+                   btnClickSound="click.flac", btnClickSound2="click2.flac", backGround="background2.flac",
+                   levelComplete="level_complete.flac", menuStart="menu_start.flac", jump="jump.flac",
+                   gameOver="game_over.flac", logoSound="logo.flac", playButtonSound="play_button.flac",
                    audioLoop=music.path, audioPlayOneShoot=effects.path)
         shot = Node("ScreenShot", 0, 0)
         shot.comp("ScreenShotTake")

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes every picture of the game: SVG sources under assets/pictures/src/ and the PNGs that
-rsvg-convert renders from them under assets/pictures/, plus assets/pictures/manifest.json.
+rsvg-convert renders from them (made smaller, pixel for pixel the same, by zopflipng) under
+assets/pictures/, plus assets/pictures/manifest.json.
 
     python3 assets/tools/make_pictures.py            # rewrite all pictures
     python3 assets/tools/make_pictures.py --preview OUT.png [--pick bottoms=1,tops=2,...]
@@ -17,7 +18,7 @@ import shutil
 import struct
 import subprocess
 import sys
-import zlib
+import tempfile
 
 sys.dont_write_bytecode = True  # keep the tool folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -152,84 +153,22 @@ def render(job):
     os.makedirs(os.path.dirname(png_path), exist_ok=True)
     with open(svg_path, "w", encoding="utf-8") as out:
         out.write(job.svg)
-    subprocess.run(["rsvg-convert", "--width", str(job.width), "--height", str(job.height),
-                    "--format", "png", "--output", png_path, svg_path], check=True)
-    recompress(png_path)
+    with tempfile.TemporaryDirectory() as scratch:
+        drawn = os.path.join(scratch, "drawn.png")
+        subprocess.run(["rsvg-convert", "--width", str(job.width), "--height", str(job.height),
+                        "--format", "png", "--output", drawn, svg_path], check=True)
+        squeeze(drawn, png_path)
     return png_path
 
 
-def png_chunks(data):
-    pos = 8
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        yield kind, data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-
-
-def chunk(kind, body):
-    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-
-def unfilter(pixels, width, height, bpp):
-    """The raw scanlines of a PNG's decompressed image data (filter types 0 to 4)."""
-    stride = width * bpp
-    rows, prior, pos = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, row = pixels[pos], bytearray(pixels[pos + 1:pos + 1 + stride])
-        pos += 1 + stride
-        for i in range(stride):
-            left = row[i - bpp] if i >= bpp else 0
-            up = prior[i]
-            if kind == 1:
-                row[i] = (row[i] + left) & 255
-            elif kind == 2:
-                row[i] = (row[i] + up) & 255
-            elif kind == 3:
-                row[i] = (row[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                corner = prior[i - bpp] if i >= bpp else 0
-                guess = left + up - corner
-                da, db, dc = abs(guess - left), abs(guess - up), abs(guess - corner)
-                row[i] = (row[i] + (left if da <= db and da <= dc else up if db <= dc else corner)) & 255
-        rows.append(row)
-        prior = row
-    return rows
-
-
-def rgb_to_rgba(header, pixels):
-    """An opaque picture comes out of rsvg-convert as RGB; the game's pictures are all RGBA."""
-    width, height = struct.unpack(">II", header[:8])
-    out, prior = bytearray(), bytearray(width * 4)
-    opaque = b"\xff" * width
-    for row in unfilter(pixels, width, height, 3):
-        rgba = bytearray(width * 4)
-        for channel in range(3):
-            rgba[channel::4] = row[channel::3]
-        rgba[3::4] = opaque
-        out.append(2)  # "up": flat scenes repeat from row to row
-        out += bytes((a - b) & 255 for a, b in zip(rgba, prior))
-        prior = rgba
-    return header[:9] + b"\x06" + header[10:], bytes(out)
-
-
-def recompress(png_path):
-    """Make the picture RGBA, re-deflate its data at level 9 and drop ancillary chunks; the pixels
-    stay the same."""
-    with open(png_path, "rb") as source:
-        data = source.read()
-    chunks = list(png_chunks(data))
-    header = next(body for kind, body in chunks if kind == b"IHDR")
-    pixels = zlib.decompress(b"".join(body for kind, body in chunks if kind == b"IDAT"))
-    converted = header[9] == 2
-    assert header[8] == 8, "rsvg-convert writes 8-bit channels"
-    if converted:
-        header, pixels = rgb_to_rgba(header, pixels)
-    squeezer = zlib.compressobj(9, zlib.DEFLATED, 15, 9)
-    packed = squeezer.compress(pixels) + squeezer.flush()
-    result = data[:8] + chunk(b"IHDR", header) + chunk(b"IDAT", packed) + chunk(b"IEND", b"")
-    if converted or len(result) < len(data):
-        with open(png_path, "wb") as out:
-            out.write(result)
+def squeeze(drawn, png_path):
+    """Write the rendered picture again as small as its exact pixels allow: zopflipng picks the
+    colour type (a palette, grey or no alpha where that loses nothing), the row filters and a
+    stronger deflate, and drops the ancillary chunks. The game decodes every type to the same
+    RGBA, so what it draws does not change; only the download gets smaller."""
+    if os.path.exists(png_path):
+        os.remove(png_path)  # zopflipng keeps an existing output that is smaller than its own
+    subprocess.run(["zopflipng", "-y", drawn, png_path], check=True, stdout=subprocess.DEVNULL)
 
 
 def png_size(png_path):
@@ -285,6 +224,9 @@ def write_manifest(jobs):
 
 
 def generate():
+    for tool, package in (("rsvg-convert", "librsvg2-bin"), ("zopflipng", "zopfli")):
+        if not shutil.which(tool):
+            raise SystemExit(f"make_pictures.py needs {tool} (Debian package {package}; scripts/setup installs it)")
     for folder in ("figure", "layers", "tiles", "backgrounds", "gallery", "ui", "decor", "src"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
     jobs = figure_jobs() + scene_jobs()

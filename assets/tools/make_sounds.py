@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Synthesises the game's music and sound effects as WAV files (mono, 16-bit, 22050 Hz) into
-assets/sounds/.
+"""Synthesises the game's music and sound effects as FLAC files (mono, 16-bit, 22050 Hz) into
+assets/sounds/. FLAC is lossless: the game plays exactly the samples made here, at less than half
+the bytes of a WAV file. The samples are written as WAV and packed by sox (Debian package sox,
+which scripts/setup installs) at FLAC's highest compression level.
 
     python3 assets/tools/make_sounds.py
 
@@ -13,7 +15,10 @@ a generator with a fixed seed, so a run rewrites the same files.
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import tempfile
 import wave
 
 RATE = 22050
@@ -291,23 +296,35 @@ CLIPS = {"menu_music": menu_music, "in_game": in_game_music, "background2": back
          "play_button": play_button}
 
 
-def write_wav(name, samples):
-    path = os.path.join(OUT, name + ".wav")
+def write_wav(path, samples):
     frames = struct.pack(f"<{len(samples)}h", *(int(round(v * 32767)) for v in samples))
     with wave.open(path, "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(RATE)
         out.writeframes(frames)
+
+
+def write_flac(name, samples, scratch):
+    wav = os.path.join(scratch, name + ".wav")
+    write_wav(wav, samples)
+    path = os.path.join(OUT, name + ".flac")
+    subprocess.run(["sox", wav, "-C", "8", path], check=True)
     return path
 
 
 def main():
+    if not shutil.which("sox"):
+        raise SystemExit("make_sounds.py needs sox (Debian package sox; scripts/setup installs it)")
     os.makedirs(OUT, exist_ok=True)
-    for name, make in CLIPS.items():
-        samples = make().normalised()
-        path = write_wav(name, samples)
-        print(f"{name}.wav  {len(samples) / RATE:.2f} s  {os.path.getsize(path)} bytes")
+    for old in os.listdir(OUT):
+        if old.endswith(".wav"):
+            os.remove(os.path.join(OUT, old))
+    with tempfile.TemporaryDirectory() as scratch:
+        for name, make in CLIPS.items():
+            samples = make().normalised()
+            path = write_flac(name, samples, scratch)
+            print(f"{name}.flac  {len(samples) / RATE:.2f} s  {os.path.getsize(path)} bytes")
 
 
 if __name__ == "__main__":

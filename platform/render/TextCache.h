@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // when the font is missing (one log line).
     TextureView label(const std::string& text, int pixelSize, engine::Color color, int wrapWidth,
                       TextAlign align);
+    // Whether the font has a letter for every character of the text: one it lacks (an emoji,
+    // say) is drawn as an empty box. True when the font cannot be opened, which draws nothing.
+    bool canShow(std::string_view text);
     // A label of decimal digits as textures of its digits side by side: digit k of the text is
     // `digits[k]`, its left edge `offsets[k]` pixels from the label's, and the whole is `width`
     // x `height`, as the label's own texture would be. Only where that texture would hold

@@ -188,6 +188,19 @@ TEST(BenchScript, ANameThatIsNoBenchmarkIsRefusedWithTheNamesThereAre) {
     EXPECT_EQ(r.output.find("== bench_"), std::string::npos) << r.output;
 }
 
+// A kill count that is no number would run no kill and pass: the long save crash run refuses it
+// before it builds anything.
+TEST(SaveCrashScript, ACountThatIsNoNumberIsRefused) {
+    for (const char* count : {"abc", "0", "-5", "10k"}) {
+        SCOPED_TRACE(count);
+        const Ran r = shell(kSource + "/bench/save_crash.sh " + count + " /nonexistent-build");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(std::string("save_crash: KILLS is a number of kills above 0, not '") + count + "'"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 // The memory benchmark's figures come from /usr/bin/time; a run that gives none, or a game that
 // fails, fails the benchmark instead of printing zeros.
 TEST(HeadlessRssScript, ARunWithoutFiguresFailsTheBenchmark) {

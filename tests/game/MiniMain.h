@@ -26,10 +26,10 @@ namespace gametest {
 
 // Sound clips of the mini scene's SoundController, by role.
 namespace clip {
-inline const std::string menu = "menu_music.wav", inGame = "in_game.wav", background2 = "background2.wav",
-                         click = "click.wav", click2 = "click2.wav", hit = "hit.wav",
-                         levelComplete = "level_complete.wav", menuStart = "menu_start.wav", jump = "jump.wav",
-                         gameOver = "game_over.wav", logo = "logo.wav", playButton = "play_button.wav";
+inline const std::string menu = "menu_music.flac", inGame = "in_game.flac", background2 = "background2.flac",
+                         click = "click.flac", click2 = "click2.flac", hit = "hit.flac",
+                         levelComplete = "level_complete.flac", menuStart = "menu_start.flac", jump = "jump.flac",
+                         gameOver = "game_over.flac", logo = "logo.flac", playButton = "play_button.flac";
 }
 
 class MiniMain;

@@ -27,7 +27,7 @@ TEST(SoundThroughMixer, TheEditingScreenPlaysItsMusicAndClicks) {
 
         auto* sound = eng.findObjectOfType<SoundController>();
         ASSERT_NE(sound, nullptr);
-        EXPECT_EQ(sound->audioLoop->clip.path, "menu_music.wav");
+        EXPECT_EQ(sound->audioLoop->clip.path, "menu_music.flac");
         EXPECT_TRUE(device.isPlaying(sound->audioLoop->voice()));
 
         const int busyBefore = Mix_Playing(-1);
@@ -36,7 +36,7 @@ TEST(SoundThroughMixer, TheEditingScreenPlaysItsMusicAndClicks) {
         EXPECT_EQ(Mix_Playing(-1), busyBefore + 2);
 
         sound->BackGround();
-        EXPECT_EQ(sound->audioLoop->clip.path, "in_game.wav");
+        EXPECT_EQ(sound->audioLoop->clip.path, "in_game.flac");
         sound->PauseMusicPlay();
         EXPECT_EQ(Mix_Paused(-1), 1);
         sound->ResumeMusicPlay();

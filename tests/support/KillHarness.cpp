@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
+
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -42,9 +45,18 @@ KillHarness::KillHarness(std::string name, int reportsBeforeKill)
     std::fprintf(stderr, "%s: kill seed %u (run again with DRESSUP_KILL_SEED=%u)\n", name_.c_str(), seed_, seed_);
 }
 
+// A count that is no whole number above 0 fails the test that asks: it would otherwise run
+// no kill at all and pass.
 int KillHarness::kills(int byDefault) {
-    if (const char* given = std::getenv("DRESSUP_KILLS"); given && *given) return std::atoi(given);
-    return byDefault;
+    const char* given = std::getenv("DRESSUP_KILLS");
+    if (!given || !*given) return byDefault;
+    char* end = nullptr;
+    const long count = std::strtol(given, &end, 10);
+    if (*end != '\0' || count < 1 || count > INT_MAX) {
+        ADD_FAILURE() << "DRESSUP_KILLS=" << given << " is not a number of kills above 0";
+        return 0;
+    }
+    return static_cast<int>(count);
 }
 
 std::string KillHarness::killOnce(const Work& work, std::int32_t* lastReported) {

@@ -449,6 +449,10 @@ async function steps(page, url, size, trace) {
     return {changedFrames: changed.length, changedMedianMs: at(changed, 0.5), changedP95Ms: at(changed, 0.95),
             changedMaxMs: at(changed, 1), stillFrames: still.length, stillMedianMs: at(still, 0.5), stillP95Ms: at(still, 0.95)};
   });
+  // Every clip the taps played (the music, the clicks) was loaded and decoded.
+  figures.audio = await page.evaluate(() => window.dressup.log.filter((l) => /^audio:/.test(l)));
+  const unplayable = figures.audio.filter((l) => /cannot load the sound/.test(l));
+  if (unplayable.length) throw new Error(unplayable.join("; "));
   step("reload");
   await page.reload({waitUntil: "domcontentloaded"});
   await waitFor(page, "the first frame after the reload", "window.dressup && window.dressup.firstFrameAt > 0");

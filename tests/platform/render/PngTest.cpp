@@ -140,6 +140,40 @@ TEST(Png, BrokenDataFailsAndLeavesTheTextureAsItWas) {
     }
 }
 
+// The asset tools write each picture in the smallest colour type that holds its pixels; every
+// type reads as the same RGBA, a palette's transparency and a grey picture's alpha included.
+TEST(Png, EveryColourTypeTheAssetToolsWriteDecodesToItsRgba) {
+    using Rgba = std::vector<std::uint8_t>;
+    struct Case {
+        const char* what;
+        std::string png;
+        Rgba rgba;
+    };
+    using testsupport::pngOf;
+    const std::string palette("\xff\0\0\0\xff\0\0\0\xff", 9);  // red, green, blue
+    const std::string twoOfThree = palette.substr(0, 6);
+    const Case cases[] = {
+        {"palette with transparency",
+         pngOf(2, 2, 8, 3, std::string("\0\0\1\0\2\1", 6), palette, std::string("\0\x80", 2)),
+         {255, 0, 0, 0, 0, 255, 0, 128, 0, 0, 255, 255, 0, 255, 0, 128}},
+        {"palette of 1-bit indices", pngOf(3, 1, 1, 3, std::string("\0\xa0", 2), twoOfThree),
+         {0, 255, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255}},
+        {"1-bit grey", pngOf(3, 1, 1, 0, std::string("\0\xa0", 2)),
+         {255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}},
+        {"grey with alpha", pngOf(2, 1, 8, 4, std::string("\0\x0a\xc8\xfa\0", 5)),
+         {10, 10, 10, 200, 250, 250, 250, 0}},
+        {"colour without alpha, the second row filtered 'up'",
+         pngOf(1, 2, 8, 2, std::string("\0\1\2\3\2\1\1\1", 8)), {1, 2, 3, 255, 2, 3, 4, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Texture decoded;
+        const engine::Status read = render::decodePng(c.png, decoded);
+        ASSERT_TRUE(read) << read.error();
+        EXPECT_EQ(decoded.rgba, c.rgba);
+    }
+}
+
 TEST(Png, DecodingResizesTheTextureToThePicture) {
     auto picture = noise(5, 9, false, 1);
     const auto png = render::encodePng(*picture);
