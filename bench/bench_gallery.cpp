@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Game.h"
@@ -33,7 +34,10 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
+#include "gallery/PictureJournal.h"
 #include "platform/input/Controls.h"
+#include "platform/prefs/PrefsBatch.h"
+#include "platform/storage/Storage.h"
 #include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
@@ -74,10 +78,10 @@ double residentMegabytes() {
 // The game as `dressup --headless` runs it, on a fresh storage folder, at "Main".
 class Headless {
 public:
-    explicit Headless(const std::string& storage) : game_(options(storage)) {
+    explicit Headless(const std::string& storage, int framesAtStart = 2) : game_(options(storage)) {
         game_.log().setEcho(false);
         ok_ = game_.start(false);
-        frame(2);
+        frame(framesAtStart);
     }
     bool ok() const { return ok_; }
     engine::Engine& engine() { return game_.engine(); }
@@ -391,6 +395,79 @@ void BM_SampleTiles(benchmark::State& state) {
     state.counters["gallery_redraw_ms"] = median(galleryFrames);
 }
 BENCHMARK(BM_SampleTiles)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// A save the last run committed but was killed before its file took its name: the staged file,
+// its path key and the journal that names the move, as the next start finds them.
+void leaveUnfinishedSave(const std::string& storage, int number) {
+    platform::Storage folder(storage);
+    const engine::Result<std::string> bytes = folder.read("original");
+    const engine::Result<std::string> staged = bytes ? folder.stage(*bytes) : engine::fail(bytes.error());
+    if (!staged) return;
+    engine::Log log(false);
+    platform::SqlitePrefs prefs(storage + "/prefs.sqlite3", log);
+    const std::string name = "DressUpGirl" + std::to_string(number) + "?Left over";
+    platform::PrefsBatch batch;
+    batch.setInt("GirlNum", number);
+    batch.setString("GirlPath" + std::to_string(number), name);
+    PictureJournal moves;
+    moves.place(*staged, name);
+    moves.writeTo(batch);
+    prefs.commit(std::move(batch));
+    prefs.flush();
+}
+
+// The main thread's longest frames where it may wait for a worker: the first frames of the
+// game (the first screen's pictures, the settling of a save the last run left unfinished) on
+// a storage of N pictures, and opening the gallery until every tile in view shows its picture
+// (each tile's picture is awaited when its step ends). Arguments: N; whether the thumbnails
+// are there (0: each is made from its picture on first need, as after an update that brought
+// them); whether frames run at 60 a second (1) or as fast as they can (0, as a script runs).
+void BM_LongestFrames(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool thumbnails = state.range(1) != 0;
+    const bool paced = state.range(2) != 0;
+    for (auto _ : state) {
+        testsupport::TempDir folder;
+        if (!savePictures(folder.path(), count)) return state.SkipWithError("the first picture was not saved");
+        if (!thumbnails) std::filesystem::remove_all(folder.path() + "/thumbnails");
+        leaveUnfinishedSave(folder.path(), count + 1);
+        const auto startAt = Clock::now();
+        Headless h(folder.path(), 0);
+        if (!h.ok()) return state.SkipWithError("the game did not start");
+        state.counters["start_ms"] = msSince(startAt);
+        double firstFrames = 0;
+        for (int i = 0; i < 3; ++i) firstFrames = std::max(firstFrames, h.frame());
+        state.counters["first_frames_max_ms"] = firstFrames;
+        h.frame(10);
+        auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+        engine::GameObject* container = h.engine().findPath("Canvas/Gallery/Scroll/Container");
+        engine::GameObject* loading = h.engine().findPath("Canvas/Gallery/Loading");
+        gm->ShowGallery();
+        std::vector<double> frames;
+        auto next = Clock::now();
+        const auto openedAt = next;
+        // Unpaced, a frame takes a few microseconds, far less than a thumbnail takes to make:
+        // the bound is in frames of that speed.
+        for (int i = 0; i < 60 * 60 * 20 && !galleryComplete(*container, *loading, count + 1); ++i) {
+            if (paced) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+            frames.push_back(h.frame());
+        }
+        state.counters["gallery_frames"] = static_cast<double>(frames.size());
+        state.counters["gallery_complete_wall_ms"] = msSince(openedAt);
+        state.counters["gallery_frame_max_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+        state.counters["gallery_frame_median_ms"] = median(frames);
+        state.counters["frames_over_16ms"] =
+            static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.7; }));
+        h.game().finishBackgroundWork();
+    }
+}
+BENCHMARK(BM_LongestFrames)
+    ->Args({100, 1, 0})->Args({100, 0, 0})->Args({1000, 1, 0})->Args({1000, 0, 0})
+    ->Args({100, 0, 1})->Args({1000, 0, 1})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
