@@ -166,6 +166,45 @@ void BM_SaveFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+// A save confirmed in the frame after the outfit changed, before the decoder has handed over the
+// new layers: the captured frame must show them, so it waits for the decoder (the frame a child
+// meets only when the save follows a change within a frame or two).
+void BM_CaptureRightAfterAChange(benchmark::State& state) {
+    testsupport::TempDir folder;
+    Headless h(folder.path());
+    if (!h.ok()) return state.SkipWithError("the game did not start");
+    dressAGirl(h);
+    auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+    auto* cc = h.engine().findWithTag("CanvasController")->getComponent<CanvasController>();
+    auto* shot = h.engine().findPath("ScreenShot")->getComponent<ScreenShotTake>();
+    auto* label = h.engine().findPath("Canvas/NamePanel/Box/Input/Label")->getComponent<render::Text>();
+    platform::Prefs* prefs = h.engine().service<platform::Prefs>();
+    std::vector<double> captureFrames;
+    int saves = 0;
+    for (auto _ : state) {
+        ++saves;
+        for (auto [category, option] : {std::pair{4, 1 + saves % 3}, {2, 1 + saves % 4}, {3, 1 + saves % 3}}) {
+            cc->SelectButon = category;
+            gm->OptionNum = option;
+            gm->Replacement();
+        }
+        h.frame();
+        shot->checker = true;
+        shot->TakeScreenShot();
+        label->text = "Quick " + std::to_string(saves);
+        shot->TakeScreenShotWithName();
+        captureFrames.push_back(h.frame());
+        const std::string pathKey = "GirlPath" + std::to_string(saves);
+        for (int i = 0; i < 600 && !prefs->hasKey(pathKey); ++i) h.frame();
+        h.game().finishBackgroundWork();
+        h.frame(70);
+        shot->DisableSaved();
+    }
+    state.counters["capture_frame_ms"] = median(captureFrames);
+    state.counters["capture_frame_max_ms"] = *std::max_element(captureFrames.begin(), captureFrames.end());
+}
+BENCHMARK(BM_CaptureRightAfterAChange)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // One real capture of a dressed girl and the thumbnail its save made, saved under `count`
 // numbers (hard links: one file's disk). The thumbnail is linked after the picture, so it is
 // no older than it and stands for every copy.

@@ -37,6 +37,13 @@ std::string withoutSurroundingSpaces(const std::string& typed) {
     return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
 }
 
+// The texts a picture carries, as one string to compare.
+std::string joined(const std::vector<render::PngText>& texts) {
+    std::string all;
+    for (const render::PngText& t : texts) all += t.keyword + '\n' + t.text + '\n';
+    return all;
+}
+
 bool holdsPathCharacters(const std::string& typed) { return typed.find_first_of(std::string("/\\\0", 3)) != std::string::npos; }
 
 // What the name panel says for the parent when it will not take a name.
@@ -243,11 +250,13 @@ std::vector<render::PngText> ScreenShotTake::characterText(const std::string& ty
     return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
 }
 
-std::string ScreenShotTake::editedPictureName() const {
+std::string ScreenShotTake::editedPictureName() {
     const Kind kind = currentKind();
     platform::Prefs* store = prefs();
-    if (!EditPic || !editsThisKind(kind) || !store) return {};
-    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
+    if (EditPic && editsThisKind(kind) && store)
+        return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
+    if (!savedName_.empty() && joined(characterText("")) == savedCharacter_) return savedName_;
+    return {};
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture(); }
@@ -318,6 +327,8 @@ void ScreenShotTake::saveCommitted(const platform::PrefsCommit& commit) {
     invoke("DisableFlash", kFlashTime);
     if (sc) sc->GameOver();
     checker = false;
+    savedCharacter_ = joined(characterText(""));
+    savedName_ = save_.typed;
     if (save_.overSave) {
         EditPic = false;
         sameName = false;
