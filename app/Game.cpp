@@ -22,8 +22,8 @@ std::string assetsDir() {
 void returnLargeBlocksWhenFreed() { mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
 
 Game::Game(const Options& options) : options_(options) {
-    if (!options_.logFile.empty() && !log_.openFile(options_.logFile))
-        log_.write("cannot open the log file " + options_.logFile);
+    if (!options_.logFile.empty())
+        if (const engine::Status opened = log_.openFile(options_.logFile); !opened) log_.write(opened.error());
     registerComponents(registry_);
     storage_ = std::make_unique<platform::Storage>(options_.storage.empty() ? platform::Storage::defaultDir()
                                                                              : options_.storage);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Game.h"
@@ -30,7 +31,10 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
+#include "gallery/PictureJournal.h"
 #include "platform/input/Controls.h"
+#include "platform/prefs/PrefsBatch.h"
+#include "platform/storage/Storage.h"
 #include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/ScreenCapture.h"
@@ -71,10 +75,10 @@ double residentMegabytes() {
 // The game as `dressup --headless` runs it, on a fresh storage folder, at "Main".
 class Headless {
 public:
-    explicit Headless(const std::string& storage) : game_(options(storage)) {
+    explicit Headless(const std::string& storage, int framesAtStart = 2) : game_(options(storage)) {
         game_.log().setEcho(false);
         ok_ = game_.start(false);
-        frame(2);
+        frame(framesAtStart);
     }
     bool ok() const { return ok_; }
     engine::Engine& engine() { return game_.engine(); }
@@ -158,6 +162,45 @@ void BM_SaveFrames(benchmark::State& state) {
     state.counters["plain_frame_ms"] = median(plainFrames);
 }
 BENCHMARK(BM_SaveFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A save confirmed in the frame after the outfit changed, before the decoder has handed over the
+// new layers: the captured frame must show them, so it waits for the decoder (the frame a child
+// meets only when the save follows a change within a frame or two).
+void BM_CaptureRightAfterAChange(benchmark::State& state) {
+    testsupport::TempDir folder;
+    Headless h(folder.path());
+    if (!h.ok()) return state.SkipWithError("the game did not start");
+    dressAGirl(h);
+    auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+    auto* cc = h.engine().findWithTag("CanvasController")->getComponent<CanvasController>();
+    auto* shot = h.engine().findPath("ScreenShot")->getComponent<ScreenShotTake>();
+    auto* label = h.engine().findPath("Canvas/NamePanel/Box/Input/Label")->getComponent<render::Text>();
+    platform::Prefs* prefs = h.engine().service<platform::Prefs>();
+    std::vector<double> captureFrames;
+    int saves = 0;
+    for (auto _ : state) {
+        ++saves;
+        for (auto [category, option] : {std::pair{4, 1 + saves % 3}, {2, 1 + saves % 4}, {3, 1 + saves % 3}}) {
+            cc->SelectButon = category;
+            gm->OptionNum = option;
+            gm->Replacement();
+        }
+        h.frame();
+        shot->checker = true;
+        shot->TakeScreenShot();
+        label->text = "Quick " + std::to_string(saves);
+        shot->TakeScreenShotWithName();
+        captureFrames.push_back(h.frame());
+        const std::string pathKey = "GirlPath" + std::to_string(saves);
+        for (int i = 0; i < 600 && !prefs->hasKey(pathKey); ++i) h.frame();
+        h.game().finishBackgroundWork();
+        h.frame(70);
+        shot->DisableSaved();
+    }
+    state.counters["capture_frame_ms"] = median(captureFrames);
+    state.counters["capture_frame_max_ms"] = *std::max_element(captureFrames.begin(), captureFrames.end());
+}
+BENCHMARK(BM_CaptureRightAfterAChange)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // One real capture of a dressed girl and the thumbnail its save made, saved under `count`
 // numbers (hard links: one file's disk). The thumbnail is linked after the picture, so it is
@@ -325,6 +368,79 @@ void BM_GalleryTiles(benchmark::State& state) {
     timeToPictures(folder.path(), count, state);
 }
 BENCHMARK(BM_GalleryTiles)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A save the last run committed but was killed before its file took its name: the staged file,
+// its path key and the journal that names the move, as the next start finds them.
+void leaveUnfinishedSave(const std::string& storage, int number) {
+    platform::Storage folder(storage);
+    const engine::Result<std::string> bytes = folder.read("original");
+    const engine::Result<std::string> staged = bytes ? folder.stage(*bytes) : engine::fail(bytes.error());
+    if (!staged) return;
+    engine::Log log(false);
+    platform::SqlitePrefs prefs(storage + "/prefs.sqlite3", log);
+    const std::string name = "DressUpGirl" + std::to_string(number) + "?Left over";
+    platform::PrefsBatch batch;
+    batch.setInt("GirlNum", number);
+    batch.setString("GirlPath" + std::to_string(number), name);
+    PictureJournal moves;
+    moves.place(*staged, name);
+    moves.writeTo(batch);
+    prefs.commit(std::move(batch));
+    prefs.flush();
+}
+
+// The main thread's longest frames where it may wait for a worker: the first frames of the
+// game (the first screen's pictures, the settling of a save the last run left unfinished) on
+// a storage of N pictures, and opening the gallery until every tile in view shows its picture
+// (each tile's picture is awaited when its step ends). Arguments: N; whether the thumbnails
+// are there (0: each is made from its picture on first need, as after an update that brought
+// them); whether frames run at 60 a second (1) or as fast as they can (0, as a script runs).
+void BM_LongestFrames(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool thumbnails = state.range(1) != 0;
+    const bool paced = state.range(2) != 0;
+    for (auto _ : state) {
+        testsupport::TempDir folder;
+        if (!savePictures(folder.path(), count)) return state.SkipWithError("the first picture was not saved");
+        if (!thumbnails) std::filesystem::remove_all(folder.path() + "/thumbnails");
+        leaveUnfinishedSave(folder.path(), count + 1);
+        const auto startAt = Clock::now();
+        Headless h(folder.path(), 0);
+        if (!h.ok()) return state.SkipWithError("the game did not start");
+        state.counters["start_ms"] = msSince(startAt);
+        double firstFrames = 0;
+        for (int i = 0; i < 3; ++i) firstFrames = std::max(firstFrames, h.frame());
+        state.counters["first_frames_max_ms"] = firstFrames;
+        h.frame(10);
+        auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+        engine::GameObject* container = h.engine().findPath("Canvas/Gallery/Scroll/Container");
+        engine::GameObject* loading = h.engine().findPath("Canvas/Gallery/Loading");
+        gm->ShowGallery();
+        std::vector<double> frames;
+        auto next = Clock::now();
+        const auto openedAt = next;
+        // Unpaced, a frame takes a few microseconds, far less than a thumbnail takes to make:
+        // the bound is in frames of that speed.
+        for (int i = 0; i < 60 * 60 * 20 && !galleryComplete(*container, *loading, count + 1); ++i) {
+            if (paced) {
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+            frames.push_back(h.frame());
+        }
+        state.counters["gallery_frames"] = static_cast<double>(frames.size());
+        state.counters["gallery_complete_wall_ms"] = msSince(openedAt);
+        state.counters["gallery_frame_max_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
+        state.counters["gallery_frame_median_ms"] = median(frames);
+        state.counters["frames_over_16ms"] =
+            static_cast<double>(std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.7; }));
+        h.game().finishBackgroundWork();
+    }
+}
+BENCHMARK(BM_LongestFrames)
+    ->Args({100, 1, 0})->Args({100, 0, 0})->Args({1000, 1, 0})->Args({1000, 0, 0})
+    ->Args({100, 0, 1})->Args({1000, 0, 1})
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

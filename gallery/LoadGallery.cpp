@@ -308,10 +308,10 @@ engine::Routine LoadGallery::Loader() {
             engine().log().write("file exists" + url);
             nameArt = at.kind + std::to_string(at.number);
             if (!picture) picture = loadPicture(url);  // the file appeared during the wait
-            // Decoding takes a small part of the wait, so this only waits on a loaded machine;
-            // it keeps a step as long as its waits, however fast the frames run.
-            if (picture) finishLoad(*picture);
-            makeTile(at, fullPath, picture.get());
+            // Decoding takes a small part of the wait; when it takes longer (a thumbnail to
+            // make, a slow disk, a loaded machine) the tile comes now and its picture follows,
+            // so that a step is as long as its waits and no frame waits for the worker.
+            makeTile(at, fullPath, std::move(picture));
             advance(at);
             setLoadingShown(false);
             break;
@@ -343,18 +343,17 @@ render::PictureBox LoadGallery::pictureBox() const {
     return box;
 }
 
-void LoadGallery::finishLoad(const render::PictureLoad& picture) const {
-    if (auto* loader = service<render::PictureLoader>()) loader->finish(picture);
-}
-
-void LoadGallery::makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture) {
+void LoadGallery::makeTile(const Next& at, const std::string& fullPath, std::shared_ptr<const render::PictureLoad> picture) {
     if (!tileTemplate) return;
     engine::GameObject& tile = engine().instantiate(*tileTemplate, parent);
     tile.localPosition = {};
     tile.localRotation = 0;
     tile.localScale = {1, 1, 1};
     tile.setName(nameArt);
-    showPicture(tile, picture, url);
+    if (picture && !picture->done())
+        loads_.push_back({&tile, url, std::move(picture)});
+    else
+        showPicture(tile, picture.get(), url);
     if (auto* click = tile.getComponent<ClickPicture>()) {
         if (auto* original = tileTemplate->getComponent<ClickPicture>()) click->shareKindListsOf(*original);
         click->name = nameArt;

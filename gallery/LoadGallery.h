@@ -30,6 +30,8 @@ class Text;
 // hold a picture, decoded from the picture's thumbnail (render::Thumbnails); the others are
 // hidden placeholders that keep their cell, their order and their fields, and take their
 // picture again when they are scrolled near. A frame looks only at the tiles near the view.
+// No frame waits for a picture: a tile whose picture is still being read shows the template's
+// picture until the first frame after it arrives.
 //
 // At its start it sets the frame rate and keeps the screen awake for the whole session.
 class LoadGallery : public engine::ComponentOf<LoadGallery> {
@@ -66,6 +68,9 @@ public:
     void forgetPicture(const std::string& kind, int number);
     // Tiles that hold a picture, or are loading one, now.
     std::size_t tilesNearView() const { return near_.size(); }
+    // Tiles whose picture the loader has not handed over yet; each shows it in the first frame
+    // after it arrives.
+    std::size_t picturesAwaited() const { return loads_.size(); }
 
     // Time that one tried number waits before its file is looked at.
     static constexpr double kStepWait = 0.5;
@@ -98,8 +103,7 @@ private:
     void runStep();
     engine::Routine Loader();
     std::shared_ptr<const render::PictureLoad> loadPicture(const std::string& file) const;
-    void finishLoad(const render::PictureLoad& picture) const;
-    void makeTile(const Next& at, const std::string& fullPath, const render::PictureLoad* picture);
+    void makeTile(const Next& at, const std::string& fullPath, std::shared_ptr<const render::PictureLoad> picture);
     void placeTile(engine::GameObject& tile, const std::string& kind);
     void advance(const Next& at);
     void endStep();

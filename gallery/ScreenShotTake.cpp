@@ -15,6 +15,7 @@
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PictureLoader.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -36,6 +37,13 @@ std::string withoutSurroundingSpaces(const std::string& typed) {
     return typed.substr(first, typed.find_last_not_of(' ') - first + 1);
 }
 
+// The texts a picture carries, as one string to compare.
+std::string joined(const std::vector<render::PngText>& texts) {
+    std::string all;
+    for (const render::PngText& t : texts) all += t.keyword + '\n' + t.text + '\n';
+    return all;
+}
+
 bool holdsPathCharacters(const std::string& typed) { return typed.find_first_of(std::string("/\\\0", 3)) != std::string::npos; }
 
 // What the name panel says for the parent when it will not take a name.
@@ -45,6 +53,7 @@ constexpr const char* kPathCharacters = "No / or \\ in a name";
 constexpr const char* kNameTooLong = "That name is too long";
 constexpr const char* kQuestionMark = "No ? in a name";
 constexpr const char* kControlCharacters = "Letters, numbers and signs only";
+constexpr const char* kCannotShow = "Some signs cannot be shown";
 
 // Why PictureNaming::safe refused the name.
 const char* refusalOf(const std::string& typed) {
@@ -154,6 +163,7 @@ void ScreenShotTake::TakeScreenShotWithName() {
     save.typed = typed;
     save.file = PictureNaming::fileName(productName(), save.kind.word, save.number, typed);
     if (!PictureNaming::safe(typed, save.file)) return refuse(refusalOf(typed));
+    if (!fontShows(typed)) return refuse(kCannotShow);
     if (!store->writable()) return reportFailure("the store cannot be written (" + store->writability().error() + ")");
     if (save.replacedFile == save.file) save.replacedFile.clear();
     sameName = save.overSave;
@@ -211,6 +221,13 @@ engine::Result<int> ScreenShotTake::newNumber(const Kind& kind, const std::strin
 }
 
 
+// A sign the game's font has no letter for (an emoji, say) would show as an empty box under
+// the picture.
+bool ScreenShotTake::fontShows(const std::string& typed) const {
+    auto* renderer = service<render::Renderer>();
+    return !renderer || renderer->texts().canShow(typed);
+}
+
 void ScreenShotTake::refuse(const std::string& reason) {
     setActive(ShowText, true);
     if (NameRefusal* answer = ShowText ? ShowText->getComponent<NameRefusal>() : nullptr) answer->Refuse(reason);
@@ -233,11 +250,13 @@ std::vector<render::PngText> ScreenShotTake::characterText(const std::string& ty
     return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
 }
 
-std::string ScreenShotTake::editedPictureName() const {
+std::string ScreenShotTake::editedPictureName() {
     const Kind kind = currentKind();
     platform::Prefs* store = prefs();
-    if (!EditPic || !editsThisKind(kind) || !store) return {};
-    return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
+    if (EditPic && editsThisKind(kind) && store)
+        return PictureNaming::nameIn(store->getString(CharacterRecord::pathKey(kind.word, number))).value_or("");
+    if (!savedName_.empty() && joined(characterText("")) == savedCharacter_) return savedName_;
+    return {};
 }
 
 engine::Routine ScreenShotTake::delayedShare() { return saveAfterCapture(); }
@@ -308,6 +327,8 @@ void ScreenShotTake::saveCommitted(const platform::PrefsCommit& commit) {
     invoke("DisableFlash", kFlashTime);
     if (sc) sc->GameOver();
     checker = false;
+    savedCharacter_ = joined(characterText(""));
+    savedName_ = save_.typed;
     if (save_.overSave) {
         EditPic = false;
         sameName = false;

@@ -102,9 +102,10 @@ public:
     // (CharacterChunk): its kind, record, look and name, so that the picture can be brought
     // back in as a saved character.
     std::vector<render::PngText> characterText(const std::string& typed);
-    // The name of the saved picture being edited, for a picture of it that is not a save (a
-    // share); empty when the character on screen was never saved.
-    std::string editedPictureName() const;
+    // The name of the saved picture on screen, for a picture of it that is not a save (a
+    // share): the one being edited, or the one just saved while the character is still as it
+    // was saved; empty when the character on screen was never saved.
+    std::string editedPictureName();
 
     // The capture of the last confirmed save (null before the first one).
     const std::shared_ptr<const render::CaptureRequest>& lastCapture() const { return lastCapture_; }
@@ -132,6 +133,7 @@ private:
     Kind currentKind() const;
     bool editsThisKind(const Kind& kind) const;
     bool nameUsed(const Kind& kind, const std::string& typed) const;
+    bool fontShows(const std::string& typed) const;
     engine::Result<int> newNumber(const Kind& kind, const std::string& typed) const;
     void refuse(const std::string& reason);
     std::string nameToOffer() const;
@@ -153,6 +155,9 @@ private:
 
     engine::Ref<BoyLook> boyLook_;
     std::shared_ptr<const render::CaptureRequest> lastCapture_;
+    // The character of the last completed save, as its picture carries it, and its name.
+    std::string savedCharacter_;
+    std::string savedName_;
     bool saving_ = false;
     Save save_;
 };

@@ -1,6 +1,8 @@
 #include "platform/engine/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -21,10 +23,12 @@ void Log::write(std::string_view line) {
     if (lines_.size() > kKeptLines) lines_.pop_front();
 }
 
-bool Log::openFile(const std::string& path) {
+Status Log::openFile(const std::string& path) {
     std::lock_guard lock(mutex_);
+    errno = 0;
     file_.open(path, std::ios::out | std::ios::app);
-    return file_.is_open();
+    if (file_.is_open()) return {};
+    return fail("cannot open the log file " + path + (errno ? std::string(": ") + std::strerror(errno) : std::string()));
 }
 
 void Log::setEcho(bool echoToStderr) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/Result.h"
+
 namespace engine {
 
 // One sink of plain text lines, without levels. Lines go to standard error (unless muted),
@@ -19,7 +21,8 @@ public:
     explicit Log(bool echoToStderr = true);
 
     void write(std::string_view line);
-    bool openFile(const std::string& path);
+    // Also writes every later line to the file (appended); fails with the reason.
+    Status openFile(const std::string& path);
     void setEcho(bool echoToStderr);
 
     // Lines written so far (the oldest are dropped past a fixed bound).

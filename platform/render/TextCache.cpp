@@ -55,6 +55,30 @@ TTF_Font* TextCache::font(int pixelSize) {
 
 namespace {
 
+// The code point at `at` of UTF-8 text, and the bytes it takes; a malformed byte reads as itself.
+std::uint32_t codePointAt(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    if (extra == 0 || at + extra >= text.size()) return byte(at++);
+    std::uint32_t cp = lead & (0x3Fu >> extra);
+    for (std::size_t i = 1; i <= extra; ++i) cp = (cp << 6) | (byte(at + i) & 0x3Fu);
+    at += extra + 1;
+    return cp;
+}
+
+}  // namespace
+
+bool TextCache::canShow(std::string_view text) {
+    TTF_Font* any = font(48);
+    if (!any) return true;
+    for (std::size_t at = 0; at < text.size();)
+        if (!TTF_GlyphIsProvided32(any, codePointAt(text, at))) return false;
+    return true;
+}
+
+namespace {
+
 // The first `count` characters of UTF-8 text, cut at a character boundary.
 std::string firstCharacters(const std::string& text, std::size_t count) {
     std::size_t seen = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/engine/Log.h"
@@ -38,6 +39,9 @@ public:
     // when the font is missing (one log line).
     TextureView label(const std::string& text, int pixelSize, engine::Color color, int wrapWidth,
                       TextAlign align);
+    // Whether the font has a letter for every character of the text: one it lacks (an emoji,
+    // say) is drawn as an empty box. True when the font cannot be opened, which draws nothing.
+    bool canShow(std::string_view text);
     // Frees labels not drawn in the last kKeptFrames frames.
     void endFrame();
     std::size_t size() const { return labels_.size(); }

@@ -177,6 +177,15 @@ TEST(Output, LogLinesGoToStandardErrorAndTheLogFileAndStandardOutputHoldsWhatWas
     EXPECT_NE(refused.file.find("scene NoSuchScene refused: "), std::string::npos) << refused.file;
 }
 
+// A log file that cannot be made says why, and the game plays on without it.
+TEST(Output, ALogFileThatCannotBeOpenedSaysWhy) {
+    const RunResult r = dressup("--headless --scene ScriptStage --seconds 0.1 --log /nonexistent-dir/game.log");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("cannot open the log file /nonexistent-dir/game.log: No such file or directory"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(Output, ABrokenLayoutIsNamedWithItsLineOnStandardError) {
     char tmpl[] = "/tmp/dressup-assets-XXXXXX";
     const std::string assets = mkdtemp(tmpl);

@@ -1,4 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "gallery/CharacterRecord.h"
 #include "platform/render/Image.h"
@@ -203,9 +211,113 @@ TEST(Gallery, APictureWrittenWhileItsNumberWaitsIsShown) {
     ASSERT_TRUE(s.storage->write(file, bytes));
     s.step(kWait / 2);
     ASSERT_NE(s.tile("Girl1"), nullptr);
-    EXPECT_EQ(s.tile("Girl1")->gameObject().child(0)->child(0)->child(0)->getComponent<render::Image>()
-                  ->sprite.texture->height,
-              SaveScene::kTileHeight);
+    s.showAwaitedPictures();
+    const engine::Sprite& sprite =
+        s.tile("Girl1")->gameObject().child(0)->child(0)->child(0)->getComponent<render::Image>()->sprite;
+    ASSERT_TRUE(sprite.texture);
+    EXPECT_EQ(sprite.texture->height, SaveScene::kTileHeight);
+}
+
+// Holds the picture loader's worker: a job asked of it ahead of the gallery's loads reads a file
+// that is a named pipe, whose opening for reading blocks until someone opens it for writing.
+// Opening the gate opens it (freeing the worker) and removes it. Should a frame wait for the
+// worker, the test never gets to open the gate: a watchdog opens it after a minute, so that the
+// test fails instead of hanging.
+class LoaderGate {
+public:
+    explicit LoaderGate(SaveScene& s) : path_(s.dir + "/" + kName) {
+        ok_ = ::mkfifo(path_.c_str(), 0600) == 0;
+        if (ok_) s.pictures->makeThumbnail(kName, {});
+        watchdog_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!cancel_.wait_for(lock, std::chrono::seconds(60), [this] { return opened_; })) {
+                byWatchdog_ = true;
+                release();
+            }
+        });
+    }
+    ~LoaderGate() {
+        open();
+        watchdog_.join();
+    }
+    bool ok() const { return ok_; }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            if (opened_) return;
+            opened_ = true;
+        }
+        cancel_.notify_one();
+        release();
+    }
+    bool openedByWatchdog() {
+        std::lock_guard lock(mutex_);
+        return byWatchdog_;
+    }
+
+private:
+    static constexpr const char* kName = "held";
+    void release() const {
+        const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        ::unlink(path_.c_str());
+        if (fd >= 0) ::close(fd);
+    }
+    std::string path_;
+    bool ok_ = false;
+    std::mutex mutex_;
+    std::condition_variable cancel_;
+    bool opened_ = false;
+    bool byWatchdog_ = false;
+    std::thread watchdog_;
+};
+
+// The step ends on time with its tile, though the picture loader has not finished: the tile
+// shows its picture in the first frame after the loader hands it over.
+TEST(Gallery, NoFrameWaitsForATilesPictureWhichFollowsTheTile) {
+    SaveScene s;
+    s.storePicture("Girl", 1, "Slow");
+    LoaderGate gate(s);
+    ASSERT_TRUE(gate.ok());
+    s.m.gallery->MainCalling();
+    s.step(kWait + kFrame);
+    const bool frameReturnedFirst = !gate.openedByWatchdog();
+    ASSERT_TRUE(frameReturnedFirst) << "a frame waited for the picture loader";
+    ClickPicture* tile = s.tile("Girl1");
+    ASSERT_NE(tile, nullptr);
+    const engine::Sprite& sprite =
+        tile->gameObject().child(0)->child(0)->child(0)->getComponent<render::Image>()->sprite;
+    EXPECT_FALSE(sprite.texture);
+    EXPECT_EQ(s.m.gallery->picturesAwaited(), 1u);
+    EXPECT_FALSE(s.showLoad->activeSelf());
+    for (int i = 0; i < 3; ++i) s.frame();
+    EXPECT_FALSE(sprite.texture) << "the loader is still held";
+
+    gate.open();
+    s.showAwaitedPictures();
+    ASSERT_TRUE(sprite.texture);
+    EXPECT_EQ(sprite.texture->height, SaveScene::kTileHeight);
+    EXPECT_EQ(s.m.gallery->picturesAwaited(), 0u);
+}
+
+// A tile whose picture is late and that is deleted meanwhile never shows it.
+TEST(Gallery, ATileDeletedWhileItsPictureIsLoadingStaysGone) {
+    SaveScene s;
+    s.storePicture("Girl", 1, "Gone");
+    LoaderGate gate(s);
+    ASSERT_TRUE(gate.ok());
+    s.m.gallery->MainCalling();
+    s.step(kWait + kFrame);
+    ASSERT_FALSE(gate.openedByWatchdog()) << "a frame waited for the picture loader";
+    ClickPicture* tile = s.tile("Girl1");
+    ASSERT_NE(tile, nullptr);
+    engine::GameObject& object = tile->gameObject();
+    s.m.gallery->forgetPicture("Girl", 1);
+    gate.open();
+    s.pictures->waitIdle();
+    s.frame();
+    EXPECT_EQ(s.m.gallery->picturesAwaited(), 0u);
+    EXPECT_FALSE(object.activeSelf());
+    EXPECT_FALSE(object.child(0)->child(0)->child(0)->getComponent<render::Image>()->sprite.texture);
 }
 
 TEST(Gallery, StartingOverKeepsTheTilesAndTriesFromNumberOne) {

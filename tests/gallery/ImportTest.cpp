@@ -391,6 +391,25 @@ TEST(Import, TheChunkFollowsOverSavesAndShares) {
     ::Test::ss = 0;
 }
 
+// A picture shared right after its save is that character: it carries the typed name, so that
+// it comes in elsewhere as "Lily", not as a nameless girl. Dressed otherwise, it carries none.
+TEST(Import, APictureSharedRightAfterItsSaveCarriesItsName) {
+    ::Test::ss = 0;
+    SaveScene s;
+    dressGirl(s);
+    s.save("Lily");
+    auto share = [&] {
+        s.share->ShareScreenshotWithText("Look!");
+        s.finishWrites();
+        s.step(::Test::kCheckInterval * 2);
+        return chunkOf(*s.storage, s.share->ScreenshotName).name;
+    };
+    EXPECT_EQ(share(), "Lily");
+    ClickPicture::replay(*s.m.cc, *s.m.gm, 2, 1, "");
+    EXPECT_EQ(share(), "");
+    ::Test::ss = 0;
+}
+
 TEST(Import, AddingAPictureAsksForTheChooserOrShowsWhereToDropOne) {
     ImportScene fresh;
     fresh.importer->AddPicture();

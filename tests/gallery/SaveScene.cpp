@@ -253,6 +253,15 @@ void SaveScene::loadWholeGallery() {
     const int numbers = prefs().getInt("GirlNum") + prefs().getInt("BoyNum");
     m.gallery->MainCalling();
     step(numbers * LoadGallery::kStepWait + 0.1);
+    showAwaitedPictures();
+}
+
+void SaveScene::showAwaitedPictures() {
+    // Each round hands over at least one load: the loop ends with the loads asked for.
+    for (std::size_t round = 0; m.gallery->picturesAwaited() > 0 && round < 1000; ++round) {
+        pictures->waitIdle();
+        frame();
+    }
 }
 
 std::string SaveScene::fileOf(const std::string& kind, int number, const std::string& typed) const {

@@ -64,8 +64,11 @@ public:
     void reopen(const std::string& tileName);
     // Fills the screen with one colour, so that captures differ.
     void paint(engine::Color colour);
-    // Loading steps until every saved number has been tried.
+    // Loading steps until every saved number has been tried, and the tiles' pictures are in.
     void loadWholeGallery();
+    // Frames until every tile waiting for its picture shows it (the loader's own progress:
+    // each frame first lets it finish what it was asked).
+    void showAwaitedPictures();
 
     // Commits the deleted form of the record, as a deletion does, leaving its file alone.
     void deleteRecord(const std::string& kind, int number);

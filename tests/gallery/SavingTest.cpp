@@ -255,6 +255,8 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         {"DEL", {}, "Anna\x7f", true},
         {"C1 control", {}, "An\xc2\x85na", true},
         {"letters beyond ASCII", {}, "Zoë \xc2\xa0\xe2\x9c\xbf", false},
+        // The font has no letter for an emoji: it would show as an empty box.
+        {"an emoji", {}, "Uni \xf0\x9f\xa6\x84", true},
     };
     for (const Case& c : cases) {
         SaveScene s;
