@@ -4,6 +4,7 @@ rsvg-convert renders from them (made smaller, pixel for pixel the same, by zopfl
 assets/pictures/, plus assets/pictures/manifest.json.
 
     python3 assets/tools/make_pictures.py            # rewrite all pictures
+    python3 assets/tools/make_pictures.py --out DIR  # write them into DIR instead (to compare)
     python3 assets/tools/make_pictures.py --preview OUT.png [--pick bottoms=1,tops=2,...]
                                                      # one dressed girl on a background, to look at
 
@@ -261,7 +262,12 @@ def main():
     parser.add_argument("--pick", default="", help="category=n,... for the preview")
     parser.add_argument("--background", type=int, default=0)
     parser.add_argument("--skin", default="253,235,229")
+    parser.add_argument("--out", metavar="DIR", help="write the pictures into DIR, not assets/pictures")
     args = parser.parse_args()
+    if args.out:
+        global ROOT, SRC
+        ROOT = os.path.abspath(args.out)
+        SRC = os.path.join(ROOT, "src")
     if args.preview:
         picks = {k: int(v) for k, v in (p.split("=") for p in args.pick.split(",") if p)}
         preview(args.preview, picks, args.background, tuple(int(c) for c in args.skin.split(",")))
