@@ -12,6 +12,9 @@
 //   many tiles hold a picture, their texture size and the resident memory the list adds; and,
 //   after a restart, the time from opening the gallery until every tile in view shows its
 //   picture (game time: each number tried waits half a second; and the wall time of it).
+// - BM_SampleTiles: the two sample tiles of an empty gallery: the pictures they draw, the texture
+//   memory those hold, the decodes and wall time from opening the gallery until every one is
+//   made, and a gallery frame drawn whole and read back.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -368,6 +371,69 @@ void BM_GalleryTiles(benchmark::State& state) {
     timeToPictures(folder.path(), count, state);
 }
 BENCHMARK(BM_GalleryTiles)->Arg(1)->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The pictures the objects under `root` draw with, each once.
+void picturesUnder(const engine::GameObject& root, std::vector<std::string>& out) {
+    if (!root.activeSelf()) return;
+    if (const auto* image = root.getComponent<render::Image>())
+        if (!image->sprite.picture.empty() && !image->sprite.texture &&
+            std::find(out.begin(), out.end(), image->sprite.picture) == out.end())
+            out.push_back(image->sprite.picture);
+    for (const auto& child : root.children()) picturesUnder(*child, out);
+}
+
+void BM_SampleTiles(benchmark::State& state) {
+    testsupport::TempDir folder;
+    Headless h(folder.path());
+    if (!h.ok()) return state.SkipWithError("the game did not start");
+    auto* gm = h.engine().findWithTag("GameManager")->getComponent<GameManager>();
+    render::TextureCache& textures = h.game().renderer()->textures();
+    std::vector<std::string> pictures;
+    for (const char* tile : {"Canvas/Gallery/Scroll/Container/SampleGirl", "Canvas/Gallery/Scroll/Container/SampleBoy"})
+        if (engine::GameObject* o = h.engine().findPath(tile)) picturesUnder(*o, pictures);
+    if (pictures.empty()) return state.SkipWithError("no sample tile");
+    // What the menu drew before is let go, so that what the gallery decodes is its own.
+    textures.release({}, {});
+    const std::size_t decodesBefore = textures.decodes();
+    const auto start = Clock::now();
+    gm->ShowGallery();
+    h.frame();
+    int frames = 1;
+    for (; frames < 600 && textures.pendingPictures() > 0; ++frames) {
+        textures.waitForDecoder();
+        h.frame();
+    }
+    const double openMs = msSince(start);
+    h.frame(120);  // the gallery's opening motion comes to rest
+    // Each frame drawn whole and read back, as when the gallery comes up (headless, a frame is
+    // drawn when it is read).
+    std::vector<double> galleryFrames;
+    engine::Texture pixels;
+    for (auto _ : state) {
+        h.game().renderer()->invalidate();
+        const auto drawn = Clock::now();
+        h.frame();
+        h.game().renderer()->readPixels(pixels);
+        galleryFrames.push_back(msSince(drawn));
+    }
+    std::size_t sampleBytes = 0;
+    int held = 0;
+    for (const std::string& name : pictures) {
+        if (!textures.holdsPicture(name)) continue;
+        ++held;
+        const render::PictureCoverage c = textures.picture(name).coverage;
+        sampleBytes += static_cast<std::size_t>(std::max(c.w, 1)) * static_cast<std::size_t>(std::max(c.h, 1)) * 4;
+    }
+    state.counters["sample_pictures"] = static_cast<double>(pictures.size());
+    state.counters["sample_pictures_held"] = held;
+    state.counters["sample_texture_mb"] = static_cast<double>(sampleBytes) / (1 << 20);
+    state.counters["gallery_texture_mb"] = static_cast<double>(textures.bytes()) / (1 << 20);
+    state.counters["open_decodes"] = static_cast<double>(textures.decodes() - decodesBefore);
+    state.counters["open_to_pictures_ms"] = openMs;
+    state.counters["open_frames"] = frames;
+    state.counters["gallery_redraw_ms"] = median(galleryFrames);
+}
+BENCHMARK(BM_SampleTiles)->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // A save the last run committed but was killed before its file took its name: the staged file,
 // its path key and the journal that names the move, as the next start finds them.

@@ -71,6 +71,9 @@ render::RendererOptions optionsOf(const std::string& variant) {
     if (variant.rfind("threads", 0) == 0) setenv("LP_NUM_THREADS", variant.substr(7).c_str(), 1);
     // "budgetN": the defaults with a texture budget of N MB.
     if (variant.rfind("budget", 0) == 0) o.textureBudgetBytes = std::stoul(variant.substr(6)) << 20;
+    // "wholelabels": the defaults with every label one texture of its whole text (a counter makes
+    // a new one each frame), as before numbers were drawn digit by digit.
+    if (variant == "wholelabels") o.digitRuns = false;
     if (variant == "today") {
         o.drawIntoWindow = false;
         o.decodeOffFrame = false;
@@ -244,10 +247,11 @@ int idle(const std::string& variant, bool editor) {
     const double redrawnShare =
         shown ? static_cast<double>(s.renderer().redrawnPixels() - redrawn) / frameArea / static_cast<double>(shown) : 0.0;
     std::printf("cpu_percent=%.1f presented=%llu seconds=%.1f cpu_ms_per_frame=%.2f fps=%.1f window=%dx%d "
-                "redrawn_share=%.3f presenter=\"%s\" lp_threads=%s\n",
+                "redrawn_share=%.3f presenter=\"%s\" lp_threads=%s labels_held=%zu digit_sets=%zu\n",
                 100 * used / seconds, static_cast<unsigned long long>(shown), seconds,
                 shown ? 1000 * used / static_cast<double>(shown) : 0.0, static_cast<double>(shown) / seconds, outW,
-                outH, redrawnShare, s.renderer().presenter().name(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-");
+                outH, redrawnShare, s.renderer().presenter().name(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
+                s.renderer().texts().size(), s.renderer().texts().digitSets());
     return 0;
 }
 

@@ -372,6 +372,10 @@ void GameManager::StartNewGame(int chr) {
     // A new game always asks for an interstitial, whatever the pacing and the "No_Ads" switch.
     requestInterstitial();
     if (SST) SST->editingReopened = false;  // a new character: its name box starts empty
+    // A hint still waiting for the menu to go was asked for by the game this one replaces (a
+    // girl's, tapped just before): it points at her bar, so it does not come over another kind.
+    // The girl's button asks for it again after this call.
+    tutorialDue_ = false;
     if (CanvasController* controller = canvasController()) {
         if (!controller->IsNet) setActive(controller->NetPanel, true);
         controller->character = chr;

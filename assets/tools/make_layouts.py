@@ -16,6 +16,8 @@ import os
 import boy
 import categories as cats
 import figure
+import samples
+from samples import BOY_SAMPLE, GIRL_SAMPLE
 
 W, H = 1080, 1920
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -80,12 +82,6 @@ BOY_CATEGORIES = {n for n in cats.NUMBERS if cats.shown(n, "boy")}
 if sorted(cats.TABLE["girlDrawOrder"]) != sorted(set(LAYER_NAMES) | set(FACE_LAYERS)):
     raise SystemExit("the category table's girlDrawOrder must name each of the girl's layers once")
 BOY_ICONS = {n: cats.row(n)["boyIcon"] for n in cats.NUMBERS if "boyIcon" in cats.row(n)}
-# The sample characters as their tiles show them and as they open. The girl's are the options that
-# ClickDefault's sample steps put on her layers (its steps for eyebrows and nose draw nothing: her
-# face tiles keep their start pictures); the boy, whom the layout dresses, opens in his look of
-# the same options.
-GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
-BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
 TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
 # The editor's option field of each category the girl's editor draws (a category added to the
 # table has none: its worn option is read by category number).
@@ -793,14 +789,15 @@ class MainScreen:
         self.sample_tiles = []
         for kind in ("Girl", "Boy"):
             tile, picture = self.picture_tile("Sample" + kind, content)
-            # The sample stands on the first background, drawn in the layers she or he opens in.
-            picture.components[0]["sprite"] = "backgrounds/bg_0.png"
-            for part_name, sprite, colour in self.sample_pictures(kind):
-                part = Node(part_name, 0, FRAME_Y, 248, 350, picture)
-                fields = {"sprite": sprite, "raycastTarget": False, "preserveAspect": True}
-                if colour:
-                    fields["color"] = colour
-                part.comp("Image", **fields)
+            # One picture of the sample on its background, made at the window's size from the
+            # layers she or he opens in: those of the figure here, as the check below keeps.
+            drawn = [(sprite, tuple(colour[:3]) if colour else None) for _, sprite, colour in self.sample_pictures(kind)]
+            if drawn != samples.layers(kind):
+                raise SystemExit("the %s sample's tile picture (samples.py) no longer shows the layers %s opens "
+                                 "in: %s; fix samples.layers and run make_pictures.py" % (kind, kind, drawn))
+            if [picture.w, picture.h] != list(samples.WINDOW):
+                raise SystemExit("the sample tile pictures are made for a %dx%d window" % samples.WINDOW)
+            picture.components[0]["sprite"] = samples.picture(kind)
             tile.children[1].components[0]["text"] = kind
             delete_panel, box = panel("DeletePanel" + kind, self.canvas)
             image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)

@@ -4,6 +4,7 @@ rsvg-convert renders from them (made smaller, pixel for pixel the same, by zopfl
 assets/pictures/, plus assets/pictures/manifest.json.
 
     python3 assets/tools/make_pictures.py            # rewrite all pictures
+    python3 assets/tools/make_pictures.py --out DIR  # write them into DIR instead (to compare)
     python3 assets/tools/make_pictures.py --preview OUT.png [--pick bottoms=1,tops=2,...]
                                                      # one dressed girl on a background, to look at
 
@@ -27,6 +28,7 @@ import decor  # noqa: E402
 import boy  # noqa: E402
 import categories  # noqa: E402
 import figure  # noqa: E402
+import samples  # noqa: E402
 import scenes  # noqa: E402
 import ui  # noqa: E402
 from svgkit import document, num  # noqa: E402
@@ -38,10 +40,11 @@ SKIN_TINT = (253, 235, 229)
 
 
 class Job:
-    """One picture: its SVG text and the PNG it becomes."""
+    """One picture: its SVG text and the PNG it becomes; for a picture that others are made of
+    too, the drawing itself (`content`, on its own canvas)."""
 
-    def __init__(self, name, width, height, svg):
-        self.name, self.width, self.height, self.svg = name, width, height, svg
+    def __init__(self, name, width, height, svg, content=None):
+        self.name, self.width, self.height, self.svg, self.content = name, width, height, svg, content
 
 
 def layer_jobs(stem, category, count, draw):
@@ -51,7 +54,7 @@ def layer_jobs(stem, category, count, draw):
     for n in range(count):
         content = draw(n)
         jobs.append(Job(f"layers/{stem}_{n}", figure.WIDTH, figure.HEIGHT,
-                        document(figure.WIDTH, figure.HEIGHT, content)))
+                        document(figure.WIDTH, figure.HEIGHT, content), content))
         jobs.append(Job(f"tiles/{stem}_{n}", TILE, TILE, document(TILE, TILE, content, view=(x, y, w, h))))
     return jobs
 
@@ -68,8 +71,8 @@ def check_categories():
 
 def figure_jobs():
     check_categories()
-    jobs = [Job("figure/girl", figure.WIDTH, figure.HEIGHT,
-                document(figure.WIDTH, figure.HEIGHT, figure.body(nose=False))),
+    girl = figure.body(nose=False)
+    jobs = [Job("figure/girl", figure.WIDTH, figure.HEIGHT, document(figure.WIDTH, figure.HEIGHT, girl), girl),
             Job("figure/boy", figure.WIDTH, figure.HEIGHT,
                 document(figure.WIDTH, figure.HEIGHT, boy.dressed()))]
     for category, draw in figure.LAYERS.items():
@@ -79,8 +82,8 @@ def figure_jobs():
 
 def boy_jobs():
     """The boy's white body (tinted in the game) and his own layers, "boy_<category>_<n>"."""
-    jobs = [Job("figure/boy_body", figure.WIDTH, figure.HEIGHT,
-                document(figure.WIDTH, figure.HEIGHT, boy.body()))]
+    body = boy.body()
+    jobs = [Job("figure/boy_body", figure.WIDTH, figure.HEIGHT, document(figure.WIDTH, figure.HEIGHT, body), body)]
     for category, count in boy.COUNTS.items():
         jobs += layer_jobs(f"boy_{category}", category, count, lambda n, c=category: boy.layer(c, n))
     return jobs
@@ -91,10 +94,46 @@ def scene_jobs():
     for n, draw in enumerate(scenes.BACKGROUNDS):
         content = draw()
         jobs.append(Job(f"backgrounds/bg_{n}", scenes.WIDTH, scenes.HEIGHT,
-                        document(scenes.WIDTH, scenes.HEIGHT, content)))
+                        document(scenes.WIDTH, scenes.HEIGHT, content), content))
         jobs.append(Job(f"tiles/bg_{n}", TILE, TILE,
                         document(TILE, TILE, scenes.tile_frame(content), view=scenes.TILE_VIEW)))
     return jobs
+
+
+def tint_filter(ident, rgb):
+    """Multiplies colours by `rgb`, as the game tints a picture (the skin on the white body)."""
+    r, g, b = (f"{c / 255:.4f}" for c in rgb)
+    return (f'<filter id="{ident}" color-interpolation-filters="sRGB"><feColorMatrix '
+            f'type="matrix" values="{r} 0 0 0 0 0 {g} 0 0 0 0 0 {b} 0 0 0 0 0 1 0"/></filter>')
+
+
+def sample_jobs(jobs):
+    """The gallery's sample tiles, each one picture the size of the tile's window, drawn as the
+    tile placed its pictures: the middle of the background cut to the window's shape and filling
+    it, the figure's canvas fitted to its height, the layers over it in order."""
+    def exact(v):
+        return f"{v:.6f}".rstrip("0").rstrip(".")
+
+    drawings = {job.name + ".png": job.content for job in jobs if job.content is not None}
+    w, h = samples.WINDOW
+    cut = round(scenes.WIDTH * h / w)
+    top = (scenes.HEIGHT - cut) // 2
+    fit = min(w / figure.WIDTH, h / figure.HEIGHT)
+    x, y = (w - figure.WIDTH * fit) / 2, (h - figure.HEIGHT * fit) / 2
+    out = []
+    for kind in samples.KINDS:
+        defs, dressed = "", ""
+        for k, (picture, tint) in enumerate(samples.layers(kind)):
+            if tint:
+                defs += tint_filter(f"tint{k}", tint)
+                dressed += f'<g filter="url(#tint{k})">{drawings[picture]}</g>'
+            else:
+                dressed += drawings[picture]
+        content = (f'<g transform="matrix({exact(w / scenes.WIDTH)} 0 0 {exact(h / cut)} 0 {exact(-top * h / cut)})">'
+                   f'{drawings[samples.BACKGROUND]}</g>'
+                   f'<g transform="translate({exact(x)} {exact(y)}) scale({exact(fit)})">{dressed}</g>')
+        out.append(Job(samples.picture(kind)[:-len(".png")], w, h, document(w, h, content, defs=defs)))
+    return out
 
 
 def ui_jobs():
@@ -169,6 +208,15 @@ def write_manifest(jobs):
         "backgrounds": {"count": len(scenes.BACKGROUNDS), "names": scenes.NAMES,
                         "size": [scenes.WIDTH, scenes.HEIGHT], "tile_crop": list(scenes.TILE_VIEW)},
         "tiles": {"size": [TILE, TILE]},
+        "samples": {
+            "note": "The gallery's sample tiles: each picture is the background cut to the tile "
+                    "window's shape with the layers over it (picture, tint), back to front, as the "
+                    "sample opens.",
+            "window": list(samples.WINDOW),
+            "pictures": {samples.picture(kind): {"background": samples.BACKGROUND,
+                                                 "layers": [[p, list(t) if t else None] for p, t in samples.layers(kind)]}
+                         for kind in samples.KINDS},
+        },
         "ui": ui.NOTES,
     }
     with open(os.path.join(ROOT, "manifest.json"), "w", encoding="utf-8") as out:
@@ -180,9 +228,10 @@ def generate():
     for tool, package in (("rsvg-convert", "librsvg2-bin"), ("zopflipng", "zopfli")):
         if not shutil.which(tool):
             raise SystemExit(f"make_pictures.py needs {tool} (Debian package {package}; scripts/setup installs it)")
-    for folder in ("figure", "layers", "tiles", "backgrounds", "ui", "decor", "src"):
+    for folder in ("figure", "layers", "tiles", "backgrounds", "gallery", "ui", "decor", "src"):
         shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
-    jobs = figure_jobs() + scene_jobs() + ui_jobs() + decor_jobs()
+    jobs = figure_jobs() + scene_jobs()
+    jobs += sample_jobs(jobs) + ui_jobs() + decor_jobs()
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
         list(pool.map(render, jobs))
     write_manifest(jobs)
@@ -194,10 +243,6 @@ def generate():
 
 def preview(out_png, picks, background, skin):
     """A dressed girl centred on a background, for checking how the layers line up."""
-    r, g, b = (c / 255 for c in skin)
-    tint_filter = (f'<filter id="skin" color-interpolation-filters="sRGB"><feColorMatrix '
-                   f'type="matrix" values="{num(r)} 0 0 0 0 0 {num(g)} 0 0 0 0 0 {num(b)} 0 0 '
-                   f'0 0 0 1 0"/></filter>')
     content = scenes.BACKGROUNDS[background]() if background >= 0 else ""
     dressed = f'<g filter="url(#skin)">{figure.body()}</g>'
     for category in figure.DRAW_ORDER[1:]:
@@ -207,7 +252,7 @@ def preview(out_png, picks, background, skin):
     content += f'<g transform="translate({num(x)} 420)">{dressed}</g>'
     svg_path = out_png[:-4] + ".svg"
     with open(svg_path, "w", encoding="utf-8") as out:
-        out.write(document(scenes.WIDTH, scenes.HEIGHT, content, defs=tint_filter))
+        out.write(document(scenes.WIDTH, scenes.HEIGHT, content, defs=tint_filter("skin", skin)))
     subprocess.run(["rsvg-convert", "--format", "png", "--output", out_png, svg_path], check=True)
 
 
@@ -217,7 +262,12 @@ def main():
     parser.add_argument("--pick", default="", help="category=n,... for the preview")
     parser.add_argument("--background", type=int, default=0)
     parser.add_argument("--skin", default="253,235,229")
+    parser.add_argument("--out", metavar="DIR", help="write the pictures into DIR, not assets/pictures")
     args = parser.parse_args()
+    if args.out:
+        global ROOT, SRC
+        ROOT = os.path.abspath(args.out)
+        SRC = os.path.join(ROOT, "src")
     if args.preview:
         picks = {k: int(v) for k, v in (p.split("=") for p in args.pick.split(",") if p)}
         preview(args.preview, picks, args.background, tuple(int(c) for c in args.skin.split(",")))

@@ -4,7 +4,8 @@ assets/sounds/. FLAC is lossless: the game plays exactly the samples made here, 
 the bytes of a WAV file. The samples are written as WAV and packed by sox (Debian package sox,
 which scripts/setup installs) at FLAC's highest compression level.
 
-    python3 assets/tools/make_sounds.py
+    python3 assets/tools/make_sounds.py              # rewrite all sounds
+    python3 assets/tools/make_sounds.py --out DIR    # write them into DIR instead (to compare)
 
 Additive synthesis with envelopes, nothing else: each clip is a list of notes and noise bursts
 mixed into a buffer and normalised to -1 dBFS. The three tunes loop without a click, because the
@@ -12,6 +13,7 @@ tail of every note that rings past the loop's end is folded back onto its start.
 a generator with a fixed seed, so a run rewrites the same files.
 """
 
+import argparse
 import math
 import os
 import random
@@ -305,25 +307,28 @@ def write_wav(path, samples):
         out.writeframes(frames)
 
 
-def write_flac(name, samples, scratch):
+def write_flac(name, samples, scratch, out):
     wav = os.path.join(scratch, name + ".wav")
     write_wav(wav, samples)
-    path = os.path.join(OUT, name + ".flac")
+    path = os.path.join(out, name + ".flac")
     subprocess.run(["sox", wav, "-C", "8", path], check=True)
     return path
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--out", metavar="DIR", default=OUT, help="write the sounds into DIR, not assets/sounds")
+    out = parser.parse_args().out
     if not shutil.which("sox"):
         raise SystemExit("make_sounds.py needs sox (Debian package sox; scripts/setup installs it)")
-    os.makedirs(OUT, exist_ok=True)
-    for old in os.listdir(OUT):
+    os.makedirs(out, exist_ok=True)
+    for old in os.listdir(out):
         if old.endswith(".wav"):
-            os.remove(os.path.join(OUT, old))
+            os.remove(os.path.join(out, old))
     with tempfile.TemporaryDirectory() as scratch:
         for name, make in CLIPS.items():
             samples = make().normalised()
-            path = write_flac(name, samples, scratch)
+            path = write_flac(name, samples, scratch, out)
             print(f"{name}.flac  {len(samples) / RATE:.2f} s  {os.path.getsize(path)} bytes")
 
 

@@ -235,6 +235,7 @@ void Renderer::drawFrame() {
     const bool whole = completeNext_ || newScene;
     completeNext_ = false;
     if (whole) textures_->waitForPictures(true);
+    texts_->setDigitRuns(options_.digitRuns && showsFramePixelForPixel());
     buildList();
     if (whole) textures_->waitForPictures(false);
     if (commands_ != shown_ || viewCommands_ != shownViews_) {
@@ -404,6 +405,17 @@ void Renderer::resolve(const Listed& d) {
 // ---------------------------------------------------------------- drawing a listed frame
 
 bool Renderer::showsWindow() const { return !display_.headless() && display_.window(); }
+
+// Whether every pixel of the frame is one pixel on screen (always, without a window): a number
+// drawn digit by digit on whole pixels then reads each texel once, as its whole label does.
+// Scaled into a window, filtering would mix a digit's edge with its neighbour's.
+bool Renderer::showsFramePixelForPixel() const {
+    if (!showsWindow()) return true;
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(display_.window(), &w, &h);
+    const Letterbox box = Letterbox::fit(w, h, width_, height_);
+    return box.scale == 1 && box.offsetX == std::floor(box.offsetX) && box.offsetY == std::floor(box.offsetY);
+}
 
 // What the player sees: the game's frame with the views over it; a view that covers the
 // screen (a full-screen ad) leaves nothing of the game to draw.

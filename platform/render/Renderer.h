@@ -52,6 +52,11 @@ struct RendererOptions {
     // Threads of a rasteriser that draws on the CPU (Mesa's llvmpipe, LP_NUM_THREADS), set before
     // the renderer starts unless the environment names them: 0 picks them for the frame size.
     int rasteriserThreads = 0;
+    // A label of decimal digits on whole pixels is drawn from one texture per digit where that
+    // gives the same pixels (TextCache::digitRun; while the window, if any, shows the frame
+    // pixel for pixel), so a counter makes no texture each frame; false: every label is one
+    // texture of its whole text.
+    bool digitRuns = true;
 };
 
 // The rasteriser threads for frames of that many pixels on a machine with that many cores.
@@ -153,6 +158,7 @@ private:
 
     // Drawing a listed frame.
     bool showsWindow() const;
+    bool showsFramePixelForPixel() const;
     void presentWindow();
     std::vector<DrawCommand> screenList() const;
     bool drawDesignFrame(FrameContent what);

@@ -35,6 +35,29 @@ void Text::draw(Painter& painter, const Placement& at) const {
     const int pixelSize = static_cast<int>(std::lround(std::min(size, TextCache::kMaxPixelSize)));
     const TextAlign align = textAlignFrom(alignment);
     const int wrap = at.w >= 1 ? static_cast<int>(std::min(at.w, TextCache::kMaxWrapWidth)) : 0;
+    // Where the label's left edge lies for a label texture `w` wide.
+    auto left = [&](float w) {
+        return align == TextAlign::Left ? -at.w / 2 : align == TextAlign::Right ? at.w / 2 - w : -w / 2;
+    };
+    painter.tintBlended({255, 255, 255, color.a});
+    // A number, digit by digit: no texture made when it changes, and a digit that stays is the
+    // same draw. Only where its left edge lies on a whole pixel, unturned, unmirrored and at its
+    // own size: each digit then reads exactly its own texels, as the whole label would (between
+    // whole pixels, filtering across a digit's edge would read the neighbour's).
+    TextCache::DigitRun run;
+    if (!caret && at.angle == 0 && !at.flipX && !at.flipY &&
+        painter.texts().digitRun(text, pixelSize, color, wrap, run) &&
+        !(shrinkToFit && static_cast<float>(run.height) > at.h)) {
+        const float x = left(static_cast<float>(run.width)), h = static_cast<float>(run.height);
+        if (at.cx + x == std::floor(at.cx + x)) {
+            for (std::size_t k = 0; k < run.digits.size(); ++k) {
+                const TextureView& digit = run.digits[k];
+                painter.drawQuad(digit, {0, 0, digit.width, digit.height}, at, x + static_cast<float>(run.offsets[k]),
+                                 -h / 2, static_cast<float>(digit.width), h);
+            }
+            return;
+        }
+    }
     const std::string shown = caret ? text + kCaret : text;
     int drawnSize = pixelSize;
     TextureView view = painter.texts().label(shown, drawnSize, color, wrap, align);
@@ -51,11 +74,7 @@ void Text::draw(Painter& painter, const Placement& at) const {
         w *= fit;
         h *= fit;
     }
-    const float x = align == TextAlign::Left    ? -at.w / 2
-                    : align == TextAlign::Right ? at.w / 2 - w
-                                                : -w / 2;
-    painter.tintBlended({255, 255, 255, color.a});
-    painter.drawQuad(view, {0, 0, view.width, view.height}, at, x, -h / 2, w, h);
+    painter.drawQuad(view, {0, 0, view.width, view.height}, at, left(w), -h / 2, w, h);
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 
 #include "platform/render/PictureHeader.h"
@@ -36,6 +37,7 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath, engine::Log& 
 
 TextCache::~TextCache() {
     for (auto& [key, entry] : labels_) SDL_DestroyTexture(entry.view.texture);
+    for (auto& [key, set] : digitSets_) free(set);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ttfReady_) TTF_Quit();
 }
@@ -162,8 +164,117 @@ TextureView TextCache::label(const std::string& fullText, int pixelSize, engine:
     return entry.view;
 }
 
+std::string TextCache::everyDigitPair() {
+    // The Lyndon words of one and two digits in order ("0", "01", ..., "09", "1", "12", ...).
+    std::string out;
+    for (char a = '0'; a <= '9'; ++a) {
+        out += a;
+        for (char b = static_cast<char>(a + 1); b <= '9'; ++b) out += std::string{a, b};
+    }
+    return out + out.front();  // the sequence is cyclic: its last digit meets its first
+}
+
+bool TextCache::sideBySide(const SDL_Surface* whole, const SDL_Surface* const* glyphs, const std::string& digits) {
+    if (whole->format->BytesPerPixel != 4) return false;
+    int x = 0;
+    for (char d : digits) {
+        const SDL_Surface* g = glyphs[d - '0'];
+        if (g->h != whole->h || g->format->format != whole->format->format || x + g->w > whole->w) return false;
+        for (int y = 0; y < g->h; ++y)
+            if (std::memcmp(static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch + x * 4,
+                            static_cast<const std::uint8_t*>(g->pixels) + y * g->pitch,
+                            static_cast<std::size_t>(g->w) * 4) != 0)
+                return false;
+        x += g->w;
+    }
+    return x == whole->w;
+}
+
+// The digits drawn one by one, kept as textures only when the font's drawing of every pair of
+// digits is exactly their pictures side by side.
+TextCache::DigitSet TextCache::makeDigits(TTF_Font* f, engine::Color color) {
+    DigitSet set;
+    set.lastUsed = frame_;
+    const SDL_Color c{color.r, color.g, color.b, 255};
+    SDL_Surface* glyphs[10] = {};
+    bool drawn = true;
+    for (int d = 0; d < 10 && drawn; ++d) {
+        const char digit[2] = {static_cast<char>('0' + d), '\0'};
+        glyphs[d] = TTF_RenderUTF8_Blended_Wrapped(f, digit, c, 0);
+        drawn = glyphs[d] != nullptr;
+    }
+    static const std::string pairs = everyDigitPair();
+    SDL_Surface* probe = drawn ? TTF_RenderUTF8_Blended_Wrapped(f, pairs.c_str(), c, 0) : nullptr;
+    set.apart = probe && sideBySide(probe, glyphs, pairs);
+    SDL_FreeSurface(probe);
+    for (int d = 0; d < 10 && set.apart; ++d) {
+        TextureView& view = set.digits[d];
+        view = {SDL_CreateTextureFromSurface(renderer_, glyphs[d]), glyphs[d]->w, glyphs[d]->h,
+                {0, 0, glyphs[d]->w, glyphs[d]->h, false}, 0, 0, stamps_.next()};
+        if (!view.texture) {
+            set.apart = false;
+            break;
+        }
+        SDL_SetTextureBlendMode(view.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(view.texture, SDL_ScaleModeLinear);
+    }
+    if (!set.apart) free(set);
+    for (SDL_Surface* g : glyphs) SDL_FreeSurface(g);
+    return set;
+}
+
+void TextCache::free(DigitSet& set) {
+    for (TextureView& view : set.digits) {
+        if (view.texture) SDL_DestroyTexture(view.texture);
+        view = {};
+    }
+    set.apart = false;
+}
+
+bool TextCache::digitRun(const std::string& text, int pixelSize, engine::Color color, int wrapWidth,
+                         DigitRun& out) {
+    if (!digitRuns_ || text.empty() || text.size() > kMaxCharacters || pixelSize <= 0 ||
+        pixelSize > kMaxDigitRunPixelSize)
+        return false;
+    if (!std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+    const std::uint64_t key = static_cast<std::uint64_t>(pixelSize) << 24 |
+                              static_cast<std::uint64_t>(color.r) << 16 |
+                              static_cast<std::uint64_t>(color.g) << 8 | color.b;
+    auto it = digitSets_.find(key);
+    if (it == digitSets_.end()) {
+        TTF_Font* f = font(pixelSize);
+        if (!f) return false;
+        it = digitSets_.emplace(key, makeDigits(f, color)).first;
+    }
+    DigitSet& set = it->second;
+    set.lastUsed = frame_;
+    if (!set.apart) return false;
+    out.digits.clear();
+    out.offsets.clear();
+    out.width = 0;
+    out.height = set.digits[0].height;
+    for (char ch : text) {
+        const TextureView& digit = set.digits[ch - '0'];
+        out.digits.push_back(digit);
+        out.offsets.push_back(out.width);
+        out.width += digit.width;
+    }
+    // A label wider than its wrap width would break into lines; one beyond the picture limits
+    // draws nothing. Both stay with the whole label.
+    if (wrapWidth > 0 && out.width > wrapWidth) return false;
+    return checkPictureSize(PictureSize{out.width, out.height}).ok();
+}
+
 void TextCache::endFrame() {
     ++frame_;
+    for (auto it = digitSets_.begin(); it != digitSets_.end();) {
+        if (frame_ - it->second.lastUsed <= kKeptFrames) {
+            ++it;
+            continue;
+        }
+        free(it->second);
+        it = digitSets_.erase(it);
+    }
     for (auto it = labels_.begin(); it != labels_.end();) {
         if (frame_ - it->second.lastUsed <= kKeptFrames) {
             ++it;

@@ -37,12 +37,15 @@ TEST(FreedMemory, TheHeapFreedInManySmallBlocksGoesBackToTheSystem) {
     if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator keeps its own heap";
     constexpr std::size_t kBlocks = 256 * 1024, kBlockBytes = 256;  // 64 MB
     std::vector<std::unique_ptr<char[]>> blocks(kBlocks);
+    // The blocks are touched through volatile stores: a compiler may drop a new whose memory is
+    // only written before its delete (clang does), and the heap would then hold nothing.
     for (auto& b : blocks) {
         b.reset(new char[kBlockBytes]);
-        for (std::size_t i = 0; i < kBlockBytes; i += 64) b[i] = 1;
+        volatile char* bytes = b.get();
+        for (std::size_t i = 0; i < kBlockBytes; i += 64) bytes[i] = 1;
     }
     auto kept = std::make_unique<char[]>(kBlockBytes);
-    kept[0] = 1;
+    static_cast<volatile char*>(kept.get())[0] = 1;
     for (auto& b : blocks) b.reset();
     const long before = residentKb();
     engine::returnFreedMemory();

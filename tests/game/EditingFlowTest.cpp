@@ -229,6 +229,27 @@ TEST(EditingFlow, TheTutorialWaitsUntilTheMenuHasGone) {
     EXPECT_EQ(m.prefs->getInt("Tator"), 1);
 }
 
+// New Girl, then New Boy before the menu has gone: the hint for her bar does not come over the
+// boy, and it still comes with the next girl.
+TEST(EditingFlow, TheTutorialOfAGirlReplacedByABoyWaitsForTheNextGirl) {
+    MiniMain m;
+    m.gm->StartNewGame(1);
+    m.gm->checkerTotorial();
+    m.step(0.5);
+    m.gm->StartNewGame(2);
+    m.step(1.2);
+    EXPECT_FALSE(m.mainPanel->activeSelf());
+    EXPECT_FALSE(m.tutorial->activeSelf());
+    EXPECT_EQ(m.prefs->getInt("Tator"), 0);
+
+    m.mainPanel->setActive(true);
+    m.gm->StartNewGame(1);
+    m.gm->checkerTotorial();
+    m.step(1.1);
+    EXPECT_TRUE(m.tutorial->activeSelf());
+    EXPECT_EQ(m.prefs->getInt("Tator"), 1);
+}
+
 TEST(EditingFlow, TutorialStaysHiddenWhenAlreadyShown) {
     MiniMain m({.prefs = {{"Tator", 1}}});
     m.gm->checkerTotorial();

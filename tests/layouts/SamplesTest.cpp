@@ -1,7 +1,9 @@
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/GameRegistry.h"
 #include "platform/engine/Engine.h"
@@ -29,12 +31,17 @@ void shownLayers(const engine::GameObject& o, std::vector<Drawn>& out) {
     for (const auto& child : o.children()) shownLayers(*child, out);
 }
 
-// The pictures a sample tile draws over its background.
-std::vector<Drawn> tileLayers(const engine::GameObject& picture) {
+// The layers a sample tile's picture was made of, back to front, as the picture tools list them
+// beside it; a layer without a tint is untinted.
+std::vector<Drawn> tileLayers(const std::string& picture) {
+    std::ifstream in(std::string(DRESSUP_ASSETS_DIR) + "/pictures/manifest.json");
+    const nlohmann::json layers = nlohmann::json::parse(in).at("samples").at("pictures").at(picture).at("layers");
     std::vector<Drawn> out;
-    for (const auto& part : picture.children()) {
-        const auto* image = part->getComponent<render::Image>();
-        out.push_back({image->sprite.picture, image->color});
+    for (const auto& layer : layers) {
+        engine::Color colour{255, 255, 255, 255};
+        if (!layer[1].is_null()) colour = {layer[1][0].get<std::uint8_t>(), layer[1][1].get<std::uint8_t>(),
+                                           layer[1][2].get<std::uint8_t>(), 255};
+        out.push_back({layer[0].get<std::string>(), colour});
     }
     return out;
 }
@@ -90,7 +97,9 @@ TEST_F(Samples, EachSampleOpensAsItsTileShowsIt) {
         press(tile);
         std::vector<Drawn> figure;
         shownLayers(*eng.findPath(c.figure), figure);
-        EXPECT_EQ(figure, tileLayers(*eng.findPath(tile + "/Frame/Window/Picture")));
+        const engine::GameObject* picture = eng.findPath(tile + "/Frame/Window/Picture");
+        EXPECT_EQ(picture->childCount(), 0u);  // one picture, the size of the window
+        EXPECT_EQ(figure, tileLayers(picture->getComponent<render::Image>()->sprite.picture));
         EXPECT_TRUE(eng.findPath(c.figure)->activeInHierarchy());
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/render/Text.h"
 #include "tests/platform/render/RenderFixture.h"
 
 using namespace rendertest;
@@ -103,6 +104,26 @@ TEST_F(X11Window, AResizedWindowAndAReadBetweenFramesAreShownWithoutAnError) {
     }
     // An error from the X server ends the process before this line.
     SUCCEED();
+}
+
+// A number is drawn digit by digit only while the window shows the frame pixel for pixel: scaled,
+// filtering would mix a digit's edge with its neighbour's, so it is drawn whole as before.
+TEST_F(X11Window, ANumberGoesDigitByDigitOnlyInAWindowOfTheFramesOwnSize) {
+    engine::GameObject& ui = canvas("UI");
+    engine::GameObject& count = object("Count", &ui, 40, 40, 80, 40);
+    count.addComponent<render::Text>().text = "4711";
+    count.getComponent<render::Text>()->alignment = "left";  // left edge on a whole pixel
+    count.getComponent<render::Text>()->fontSize = 20;
+    settle();
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(display->window(), &w, &h);
+    ASSERT_EQ(w, kWidth) << "the window holds the frame at its own size";
+    EXPECT_EQ(renderer->texts().size(), 0u);
+    EXPECT_EQ(renderer->texts().digitSets(), 1u);
+    SDL_SetWindowSize(display->window(), 2 * kWidth, 2 * kHeight);
+    settle();
+    settle();
+    EXPECT_EQ(renderer->texts().size(), 1u) << "drawn whole in the scaled window";
 }
 
 }  // namespace
