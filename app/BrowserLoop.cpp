@@ -95,6 +95,7 @@ std::string prepareStorageDir(const Options& options) {
 
 bool startGame(Page& page) {
     page.game = std::make_unique<Game>(page.options);
+    page.game->engine().timeEachCall(true);  // a long frame tells the page its slowest call
     if (!page.game->start(true)) {
         std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
         return false;

@@ -402,6 +402,10 @@ void FrameHooks::add(FramePhase phase, std::function<void()> hook) {
 // A call into a component, kept in the frame's costs when it is the frame's slowest.
 template <class F>
 void Engine::timedCall(Component& c, const char* method, F&& call) {
+    if (!timeEachCall_) {
+        call();
+        return;
+    }
     const auto start = FrameCosts::Clock::now();
     call();
     costs_.item(c.type().name, method, FrameCosts::Clock::now() - start);

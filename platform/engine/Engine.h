@@ -163,6 +163,10 @@ public:
     // Where the last frame's time went (or, during a frame, this frame's so far). Platform
     // layers add their own parts to it.
     FrameCosts& frameCosts() { return costs_; }
+    // Also times each call into a component (start, update, a delayed call), so that a frame's
+    // costs name its slowest call. Off by default: two clock reads per call are most of what a
+    // still frame costs.
+    void timeEachCall(bool on) { timeEachCall_ = on; }
     // A hook runs in its phase of every frame until removed (its owner goes before the engine).
     using HookId = std::uint64_t;
     HookId addHook(FramePhase phase, std::function<void()> hook);
@@ -249,6 +253,7 @@ private:
     double delta_ = 0;
     bool inFrame_ = false;
     FrameCosts costs_;
+    bool timeEachCall_ = false;
     Scheduler scheduler_;
     RoutineRunner routines_;
     struct Hook {

@@ -48,7 +48,12 @@ TEST(FrameCosts, EachFrameOfTheEngineStartsAfreshAndNamesItsSlowestCall) {
     engine::Engine eng{log, enginetest::testRegistry(), assets.dir()};
     eng.createObject("A").addComponent<enginetest::Probe>();
     eng.frame(1.0 / 60);
-    // The one component's start or update, whichever took longer.
+    EXPECT_EQ(eng.frameCosts().slowest(), "") << "calls are not timed one by one unless asked";
+    EXPECT_EQ(eng.frameCosts().count(Part::Updates), 1) << "the phases are";
+    eng.timeEachCall(true);
+    eng.createObject("B").addComponent<enginetest::Probe>();
+    eng.frame(1.0 / 60);
+    // A component's start or update, whichever took longer.
     EXPECT_TRUE(eng.frameCosts().slowest() == "Probe.start" || eng.frameCosts().slowest() == "Probe.update")
         << eng.frameCosts().slowest();
     EXPECT_EQ(eng.frameCosts().count(Part::Starts), 1);
