@@ -19,10 +19,6 @@ bool insideSoundsFolder(const std::string& name) {
 
 }  // namespace
 
-void MixerAudioDevice::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
-    Mix_FreeChunk(chunk);
-}
-
 MixerAudioDevice::MixerAudioDevice(engine::Log& log, std::string soundsDir)
     : log_(log), soundsDir_(std::move(soundsDir)) {
     if (!openOutput()) {
@@ -51,6 +47,7 @@ bool MixerAudioDevice::openOutput() {
     channels_ = Mix_AllocateChannels(kInitialChannels);
     Mix_ReserveChannels(0);
     Mix_GroupChannels(0, channels_ - 1, kOneShotGroup);
+    library_ = std::make_unique<ClipLibrary>(soundsDir_);
     return true;
 }
 
@@ -58,6 +55,7 @@ void MixerAudioDevice::closeOutput() {
     if (mixerOpen_) {
         Mix_HaltChannel(-1);
         clips_.clear();
+        library_.reset();
         Mix_CloseAudio();
         mixerOpen_ = false;
     }
@@ -69,6 +67,10 @@ void MixerAudioDevice::closeOutput() {
     channels_ = 0;
     reserved_ = 0;
     freeVoices_.clear();
+}
+
+void MixerAudioDevice::waitClipsDecoded() {
+    if (library_) library_->waitDecodedAhead();
 }
 
 int MixerAudioDevice::openVoice() {
@@ -155,15 +157,15 @@ bool MixerAudioDevice::isPlaying(int voice) const {
 Mix_Chunk* MixerAudioDevice::clip(const std::string& name) {
     auto found = clips_.find(name);
     if (found != clips_.end()) return found->second.get();
-    ChunkPtr chunk;
+    ClipLibrary::ChunkPtr chunk;
     if (!insideSoundsFolder(name)) {
         log_.write("audio: refused the sound name '" + name + "': not a file of the sounds folder");
     } else {
-        const std::string file = soundsDir_ + "/" + name;
-        chunk.reset(Mix_LoadWAV(file.c_str()));
+        ClipLibrary::Clip loaded = library_->take(name);
+        chunk = std::move(loaded.chunk);
         if (!chunk)
-            log_.write("audio: cannot load the sound '" + name + "' (" + file +
-                       "): " + Mix_GetError());
+            log_.write("audio: cannot load the sound '" + name + "' (" + soundsDir_ + "/" + name +
+                       "): " + loaded.error);
     }
     return clips_.emplace(name, std::move(chunk)).first->second.get();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/ClipLibrary.h"
 #include "platform/engine/Log.h"
 
 struct Mix_Chunk;
@@ -13,8 +14,9 @@ struct Mix_Chunk;
 namespace audio {
 
 // The sound output over SDL2_mixer. A voice is a mixer channel reserved for one source, so the
-// one-shots, which take the free channels of their own group, never cut a source off. Clips are
-// read from the sounds folder once and kept until the device closes.
+// one-shots, which take the free channels of their own group, never cut a source off. The clips
+// of the sounds folder are decoded ahead on a thread of their own (ClipLibrary) as the device
+// opens, and kept until it closes.
 //
 // Without an audio device (no driver, no hardware) it writes one log line and every call is
 // silence; a clip that is missing or unreadable is one log line per clip name, then silence.
@@ -29,6 +31,9 @@ public:
 
     // False when no audio device could be opened and every call is silent.
     bool hasOutput() const { return mixerOpen_; }
+    // Blocks until the clips of the sounds folder are decoded, as a long-running game finds
+    // them (for benchmarks and tests).
+    void waitClipsDecoded();
 
     int openVoice() override;
     void closeVoice(int voice) override;
@@ -41,11 +46,6 @@ public:
     bool isPlaying(int voice) const override;
 
 private:
-    struct ChunkDeleter {
-        void operator()(Mix_Chunk* chunk) const;
-    };
-    using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
-
     // Channels kept free for one-shots however many voices are open; one-shots past that many
     // at once replace the oldest still sounding.
     static constexpr int kOneShotChannels = 24;
@@ -66,7 +66,8 @@ private:
     int channels_ = 0;
     int reserved_ = 0;          // channels 0..reserved_-1 are voices
     std::set<int> freeVoices_;  // reserved channels whose source closed them
-    std::map<std::string, ChunkPtr> clips_;  // a null entry: the clip failed and was reported
+    std::unique_ptr<ClipLibrary> library_;  // while the mixer is open
+    std::map<std::string, ClipLibrary::ChunkPtr> clips_;  // a null entry: the clip failed and was reported
 };
 
 }  // namespace audio
