@@ -1,5 +1,6 @@
 #include "platform/audio/ClipLibrary.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@ namespace audio {
 
 void ClipLibrary::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-ClipLibrary::ClipLibrary(std::string soundsDir) : soundsDir_(std::move(soundsDir)), worker_("sound decode") {
+ClipLibrary::ClipLibrary(std::string soundsDir) : soundsDir_(std::move(soundsDir)), worker_("sound-decode") {
     queueFolder();
 }
 
@@ -22,6 +23,11 @@ ClipLibrary::~ClipLibrary() {
         std::lock_guard lock(mutex_);
         closing_ = true;  // the clips still queued are skipped
     }
+    // The mixer's errors are kept per thread by SDL, which frees them only for its own threads.
+    worker_.post([] {
+        SDL_TLSCleanup();
+        return engine::SerialWorker::Delivery();
+    });
     worker_.stop();
     entries_.clear();  // frees the samples while the mixer is still open
 }
