@@ -14,7 +14,7 @@ struct Mix_Chunk;
 namespace audio {
 
 // The clips of the sounds folder, decoded into the mixer's format on a thread of their own as
-// soon as the mixer is open, so that the first play of a tune (about 9 ms of decoding each,
+// soon as the mixer is open, so that the first play of a tune (8 to 14 ms of decoding each,
 // more on a phone) costs its frame nothing. A clip the game asks for before the thread reached
 // it is decoded by the caller at once, and one the thread is decoding is waited for: at most
 // one clip's decoding, only in the first moments after start. Names that are no file of the
