@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempDir.h"
+
 namespace testsupport {
 
 namespace {
@@ -65,10 +67,14 @@ std::string KillHarness::killOnce(const Work& work, std::int32_t* lastReported) 
     const unsigned childSeed = rng_();
     const int reports = reportsBeforeKill_(rng_);
     const double part = partOfAUnit_(rng_);
+    // A killed child removes none of its temporary folders: it makes them in one that the
+    // parent removes after the kill.
+    const TempDir childTemp;
     const pid_t child = fork();
     if (child < 0) return "no fork";
     if (child == 0) {
         close(ends[0]);
+        setenv("TMPDIR", childTemp.path().c_str(), 1);
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         alarm(600);  // in case the parent stops killing: far beyond any run's length
         work(ends[1], childSeed);
