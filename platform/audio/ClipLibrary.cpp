@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -99,11 +100,30 @@ std::size_t ClipLibrary::decodedByCaller() const {
     return decodedByCaller_;
 }
 
+// The file is read whole first and decoded from memory: the decoder's many small reads would
+// each be a file call, which in the browser build the main thread serves.
 ClipLibrary::Clip ClipLibrary::decode(const std::string& name) const {
     const std::string file = soundsDir_ + "/" + name;
     Clip clip;
-    clip.chunk.reset(Mix_LoadWAV(file.c_str()));
+    SDL_RWops* in = SDL_RWFromFile(file.c_str(), "rb");
+    if (!in) {
+        clip.error = SDL_GetError();
+        return clip;
+    }
+    std::size_t size = 0;
+    void* bytes = SDL_LoadFile_RW(in, &size, 1);
+    if (!bytes) {
+        clip.error = SDL_GetError();
+        return clip;
+    }
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        SDL_free(bytes);
+        clip.error = "too large for a sound";
+        return clip;
+    }
+    clip.chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
     if (!clip.chunk) clip.error = Mix_GetError();
+    SDL_free(bytes);
     return clip;
 }
 
