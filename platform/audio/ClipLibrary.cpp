@@ -41,8 +41,10 @@ void ClipLibrary::queueFolder() {
     // when it is first asked for.
     std::vector<std::pair<std::uintmax_t, std::string>> found;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error)) continue;
-        found.emplace_back(it->file_size(error), it->path().lexically_relative(folder).generic_string());
+        std::error_code entryError;  // an entry that cannot be read is passed over
+        if (!it->is_regular_file(entryError)) continue;
+        const std::uintmax_t size = it->file_size(entryError);
+        if (!entryError) found.emplace_back(size, it->path().lexically_relative(folder).generic_string());
     }
     // The largest first: the tunes, which cost most to decode and one of which plays at start.
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
