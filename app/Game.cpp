@@ -98,7 +98,10 @@ bool Game::start(bool window, const render::RendererOptions& rendering) {
     openAdNetworks(window);
     const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
     if (!engine_->loadScene(scene)) return false;
-    return openRenderer(rendering);
+    if (!openRenderer(rendering)) return false;
+    // SDL's setup is done: the sounds can be decoded on their own thread from here on.
+    audio_->decodeAhead();
+    return true;
 }
 
 void Game::finishBackgroundWork() {
@@ -134,6 +137,7 @@ void Game::shutdown() {
     tweens_.reset();
     web_.reset();
     engine_.reset();
+    audio_.reset();  // its decoding thread reads SDL's hints, which closing the display changes
     display_.reset();
     prefs_->endFrame();
     prefs_->flush();

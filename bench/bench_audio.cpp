@@ -30,6 +30,7 @@ void BM_FirstPlayOfATune(benchmark::State& state) {
                 return;
             }
             const int voice = device.openVoice();
+            device.decodeAhead();
             if (ahead) device.waitClipsDecoded();
             double longest = 0;
             for (const char* tune : {"menu_music.flac", "in_game.flac", "background2.flac"}) {

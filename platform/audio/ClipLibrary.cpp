@@ -15,9 +15,17 @@ namespace audio {
 
 void ClipLibrary::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
 
-ClipLibrary::ClipLibrary(std::string soundsDir) : soundsDir_(std::move(soundsDir)), worker_("sound-decode") {
-    queueFolder();
+namespace {
+
+// SDL_mixer's decoders share state between loads: one load at a time, whichever thread.
+std::mutex& mixerLoads() {
+    static std::mutex loads;
+    return loads;
 }
+
+}  // namespace
+
+ClipLibrary::ClipLibrary(std::string soundsDir) : soundsDir_(std::move(soundsDir)), worker_("sound-decode") {}
 
 ClipLibrary::~ClipLibrary() {
     {
@@ -33,7 +41,9 @@ ClipLibrary::~ClipLibrary() {
     entries_.clear();  // frees the samples while the mixer is still open
 }
 
-void ClipLibrary::queueFolder() {
+void ClipLibrary::decodeAhead() {
+    if (decodingAhead_) return;
+    decodingAhead_ = true;
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path folder(soundsDir_);
@@ -56,12 +66,12 @@ void ClipLibrary::queueFolder() {
     }
     for (const auto& clip : found)
         worker_.post([this, name = clip.second] {
-            decodeAhead(name);
+            decodeQueued(name);
             return engine::SerialWorker::Delivery();
         });
 }
 
-void ClipLibrary::decodeAhead(const std::string& name) {
+void ClipLibrary::decodeQueued(const std::string& name) {
     {
         std::lock_guard lock(mutex_);
         auto found = entries_.find(name);
@@ -123,8 +133,11 @@ ClipLibrary::Clip ClipLibrary::decode(const std::string& name) const {
         clip.error = "too large for a sound";
         return clip;
     }
-    clip.chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
-    if (!clip.chunk) clip.error = Mix_GetError();
+    {
+        std::lock_guard lock(mixerLoads());
+        clip.chunk.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1));
+        if (!clip.chunk) clip.error = Mix_GetError();
+    }
     SDL_free(bytes);
     return clip;
 }

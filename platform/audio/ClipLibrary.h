@@ -13,15 +13,19 @@ struct Mix_Chunk;
 
 namespace audio {
 
-// The clips of the sounds folder, decoded into the mixer's format on a thread of their own as
-// soon as the mixer is open, so that the first play of a tune (8 to 14 ms of decoding each,
-// more on a phone) costs its frame nothing. A clip the game asks for before the thread reached
-// it is decoded by the caller at once, and one the thread is decoding is waited for: at most
-// one clip's decoding, only in the first moments after start. Names that are no file of the
-// folder when it opens (or are added later) are decoded when asked for.
+// The clips of the sounds folder, decoded into the mixer's format on a thread of their own once
+// decodeAhead() is called, so that the first play of a tune (8 to 14 ms of decoding each, more
+// on a phone) costs its frame nothing. A clip the game asks for before the thread reached it is
+// decoded by the caller at once, and one the thread is decoding is waited for: at most one
+// clip's decoding, only in the first moments after start. Names that are no file of the folder
+// when it is read (or are added later) are decoded when asked for.
 //
-// Needs an open mixer for its whole life: destroy it before the mixer closes. Only the main
-// thread calls take().
+// Neither SDL's hints, which decoding reads, nor SDL_mixer's decoders guard themselves against
+// other threads. So one decoding runs at a time, and decodeAhead() is for the moment after SDL's
+// setup (display, window, renderer), when the game no longer changes the hints.
+//
+// Needs an open mixer for its whole life: destroy it before the mixer closes, and before SDL's
+// video is shut down. Only the main thread calls take() and decodeAhead().
 class ClipLibrary {
 public:
     struct ChunkDeleter {
@@ -43,6 +47,8 @@ public:
     // Hands over the clip `name` (a file of the sounds folder), decoding it here if the thread
     // has not started on it. The caller keeps it: a second take() of the name decodes again.
     Clip take(const std::string& name);
+    // Reads the folder and starts decoding its clips, the largest first. Later calls do nothing.
+    void decodeAhead();
     // Blocks until the thread has decoded every clip it found in the folder.
     void waitDecodedAhead();
     // How many clips take() had to decode on the calling thread.
@@ -55,8 +61,7 @@ private:
         Clip clip;
     };
 
-    void queueFolder();
-    void decodeAhead(const std::string& name);
+    void decodeQueued(const std::string& name);
     Clip decode(const std::string& name) const;
 
     std::string soundsDir_;
@@ -65,6 +70,7 @@ private:
     std::map<std::string, Entry> entries_;
     std::size_t decodedByCaller_ = 0;
     bool closing_ = false;
+    bool decodingAhead_ = false;
     engine::SerialWorker worker_;
 };
 

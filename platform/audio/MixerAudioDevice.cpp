@@ -69,6 +69,10 @@ void MixerAudioDevice::closeOutput() {
     freeVoices_.clear();
 }
 
+void MixerAudioDevice::decodeAhead() {
+    if (library_) library_->decodeAhead();
+}
+
 void MixerAudioDevice::waitClipsDecoded() {
     if (library_) library_->waitDecodedAhead();
 }

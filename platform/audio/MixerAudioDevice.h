@@ -15,13 +15,13 @@ namespace audio {
 
 // The sound output over SDL2_mixer. A voice is a mixer channel reserved for one source, so the
 // one-shots, which take the free channels of their own group, never cut a source off. The clips
-// of the sounds folder are decoded ahead on a thread of their own (ClipLibrary) as the device
-// opens, and kept until it closes.
+// of the sounds folder are decoded ahead on a thread of their own (ClipLibrary) once the game
+// asks, and kept until the device closes.
 //
 // Without an audio device (no driver, no hardware) it writes one log line and every call is
 // silence; a clip that is missing or unreadable is one log line per clip name, then silence.
 // The mixer is one per process, so only one MixerAudioDevice may be open at a time; it must
-// outlive the engine whose sources play through it.
+// outlive the engine whose sources play through it, and close before SDL's video does.
 class MixerAudioDevice final : public AudioDevice {
 public:
     MixerAudioDevice(engine::Log& log, std::string soundsDir);
@@ -31,8 +31,12 @@ public:
 
     // False when no audio device could be opened and every call is silent.
     bool hasOutput() const { return mixerOpen_; }
+    // Starts decoding the clips of the sounds folder on a thread of their own (ClipLibrary):
+    // call it once SDL's display, window and renderer are set up. Until then, and without it,
+    // each clip is decoded when it first plays.
+    void decodeAhead();
     // Blocks until the clips of the sounds folder are decoded, as a long-running game finds
-    // them (for benchmarks and tests).
+    // them (for benchmarks).
     void waitClipsDecoded();
 
     int openVoice() override;

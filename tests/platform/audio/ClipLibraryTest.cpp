@@ -45,6 +45,7 @@ TEST_F(ClipLibraryTest, TheFolderIsDecodedAheadAndEachClipHandedOverWhole) {
     const std::vector<std::string> good = {"tone.wav", "tune.wav", "more/deep.wav"};
 
     audio::ClipLibrary library(sounds.path());
+    library.decodeAhead();
     library.waitDecodedAhead();
     for (const std::string& name : good) {
         SCOPED_TRACE(name);
@@ -79,6 +80,7 @@ TEST_F(ClipLibraryTest, ClipsAskedForAtOnceOrLeftQueuedAreHandledWhereverTheyAre
     const std::uint32_t length = decodedLength(names.front());
     {
         audio::ClipLibrary library(sounds.path());
+        library.decodeAhead();
         for (auto it = names.rbegin(); it != names.rend(); ++it) {
             audio::ClipLibrary::Clip clip = library.take(*it);
             ASSERT_NE(clip.chunk, nullptr) << *it << ": " << clip.error;
@@ -87,6 +89,7 @@ TEST_F(ClipLibraryTest, ClipsAskedForAtOnceOrLeftQueuedAreHandledWhereverTheyAre
     }
     for (int run = 0; run < 3; ++run) {
         audio::ClipLibrary library(sounds.path());
+        library.decodeAhead();
         audio::ClipLibrary::Clip first = library.take(names.front());
         EXPECT_NE(first.chunk, nullptr);
     }
