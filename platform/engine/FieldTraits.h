@@ -87,7 +87,7 @@ struct FieldTraits<bool> {
     }
     static std::string toText(const bool& v) { return v ? "true" : "false"; }
     static bool matches(const bool& v, std::string_view s) {
-        bool x;
+        bool x = false;
         return fromText(x, s) && x == v;
     }
     static void copy(const bool& s, bool& d, const CloneMap&) { d = s; }
