@@ -104,7 +104,12 @@ public:
         if (drawEveryFrame_) game_.renderer()->invalidate();
         game_.engine().frame(kStep);
         const double ms = msSince(start);
-        if (recording) frameMs.push_back(ms);
+        if (recording) {
+            frameMs.push_back(ms);
+            // Where a long frame went, as the engine measured it.
+            if (ms > 16.7) longFrames.push_back(std::to_string(frameMs.size()) + ":" + std::to_string(int(ms)) + "ms" +
+                                                game_.engine().frameCosts().json());
+        }
         const auto next = start + std::chrono::microseconds(16667);
         if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
@@ -137,6 +142,7 @@ public:
 
     bool recording = false;
     std::vector<double> frameMs;
+    std::vector<std::string> longFrames;
 
 private:
     static constexpr double kStep = 1.0 / 60;
@@ -303,8 +309,12 @@ int idle(const std::string& variant, bool editor) {
     return 0;
 }
 
-// The frames recorded: longest, p99, median, how many over 16.7 ms.
-void printFrames(std::vector<double> ms) {
+// The frames recorded: longest, p99, median, how many over 16.7 ms; first, on standard error,
+// where each of those went (BENCH_LONG_FRAMES=1).
+void printFrames(const WindowDriver& driver) {
+    if (std::getenv("BENCH_LONG_FRAMES"))
+        for (const std::string& frame : driver.longFrames) std::fprintf(stderr, "long frame %s\n", frame.c_str());
+    std::vector<double> ms = driver.frameMs;
     if (ms.empty()) ms.push_back(0);
     std::sort(ms.begin(), ms.end());
     const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; });
@@ -322,7 +332,7 @@ int categories(const std::string& variant, bool adsOff) {
         if (!s.openCategory(c)) continue;
         s.driver().frames(60);
     }
-    printFrames(s.driver().frameMs);
+    printFrames(s.driver());
     return 0;
 }
 
@@ -337,7 +347,7 @@ int gallery(const std::string& variant, int saved, int drags) {
     if (drags == 0) {
         s.driver().recording = true;
         s.driver().frames(20 * 60);
-        printFrames(s.driver().frameMs);
+        printFrames(s.driver());
         return 0;
     }
     s.driver().frames(10 * 60);  // the first screen's steps and pictures
@@ -349,7 +359,7 @@ int gallery(const std::string& variant, int saved, int drags) {
         if (!s.driver().drag(*list, {0, by})) return 1;
         s.driver().frames(30);
     }
-    printFrames(s.driver().frameMs);
+    printFrames(s.driver());
     return 0;
 }
 
