@@ -198,8 +198,12 @@ public:
             options_.adSettings = adSettings_ / "ads-off.json";
             std::ofstream(options_.adSettings) << kAdsOff;
         }
+        const auto made = Clock::now();
         game_ = std::make_unique<app::Game>(options_);
+        makeMs = msSince(made);
+        const auto started = Clock::now();
         ok_ = game_->start(true, optionsOf(variant));
+        startMs = msSince(started);
         driver_ = std::make_unique<WindowDriver>(*game_, variant == "today");
     }
     ~Session() {
@@ -262,6 +266,10 @@ public:
         return true;
     }
     engine::GameObject* find(const std::string& path) { return game_->engine().findPath(path); }
+    // The parts of the start: making the game (store, audio, engine), its start (display, ad
+    // networks, the first scene, the renderer).
+    double makeMs = 0;
+    double startMs = 0;
     // Taps the category's button; false when the girl has none shown.
     bool openCategory(int category) {
         const std::string path = "Canvas/ManuPanel/Cat" + std::to_string(category);
@@ -403,10 +411,18 @@ int browse(const std::string& variant) {
 
 // From the start of the process to the first frame shown in the window.
 int firstFrame(const std::string& variant) {
+    const double toSession = msSince(processStart);
     Session s(variant);
     if (!s.ok()) return 1;
-    while (s.renderer().presentedFrames() == 0) s.driver().frame();
-    std::printf("first_frame_ms=%.1f decodes=%zu texture_mb=%.1f rss_mb=%.1f\n", msSince(processStart),
+    const auto framesFrom = Clock::now();
+    int frames = 0;
+    for (; s.renderer().presentedFrames() == 0; ++frames) s.driver().frame();
+    const double framesMs = msSince(framesFrom);
+    // Where the first frame went, as the engine measured it.
+    std::fprintf(stderr, "first frame: %s\n", s.game().engine().frameCosts().json().c_str());
+    std::printf("first_frame_ms=%.1f before_game_ms=%.1f make_ms=%.1f start_ms=%.1f frames=%d frames_ms=%.1f "
+                "decodes=%zu texture_mb=%.1f rss_mb=%.1f\n",
+                msSince(processStart), toSession, s.makeMs, s.startMs, frames, framesMs,
                 s.renderer().textures().decodes(),
                 static_cast<double>(s.renderer().textures().bytes()) / (1 << 20), residentMb("VmRSS:"));
     return 0;
