@@ -104,6 +104,10 @@ public:
         if (drawEveryFrame_) game_.renderer()->invalidate();
         game_.engine().frame(kStep);
         const double ms = msSince(start);
+        const engine::FrameCosts& costs = game_.engine().frameCosts();
+        frameSum += ms;
+        updatesSum += costs.ms(engine::FrameCosts::Part::Updates);
+        drawSum += costs.ms(engine::FrameCosts::Part::Draw);
         if (recording) {
             frameMs.push_back(ms);
             // Where a long frame went, as the engine measured it.
@@ -143,6 +147,8 @@ public:
     bool recording = false;
     std::vector<double> frameMs;
     std::vector<std::string> longFrames;
+    // The main thread's time in frames (events and the engine's frame), and in two of its parts.
+    double frameSum = 0, updatesSum = 0, drawSum = 0;
 
 private:
     static constexpr double kStep = 1.0 / 60;
@@ -299,7 +305,10 @@ int idle(const std::string& variant, bool editor) {
     const long long redrawn = s.renderer().redrawnPixels();
     const double cpu = cpuSeconds();
     const auto start = Clock::now();
+    s.driver().frameSum = s.driver().updatesSum = s.driver().drawSum = 0;
     s.driver().frames(20 * 60);
+    std::fprintf(stderr, "main thread per frame: %.3f ms, updates %.3f ms, draw %.3f ms\n",
+                 s.driver().frameSum / (20 * 60), s.driver().updatesSum / (20 * 60), s.driver().drawSum / (20 * 60));
     const double seconds = msSince(start) / 1000;
     const double used = cpuSeconds() - cpu;
     const auto shown = s.renderer().presentedFrames() - presented;
