@@ -6,9 +6,10 @@
 // - BM_SaveFrames: the main thread's time of the frame that captures the screen (the confirm
 //   runs in it, the pixels are read after drawing and handed to the encoder) and of the frame
 //   that writes the path key and the 27-field record, next to a plain editor frame.
-// - BM_GalleryTiles/N: with N saved pictures, per tile the worker's decode of its thumbnail
-//   (and the making of a thumbnail on first need) and the main thread's frame that makes the
-//   tile; then a frame of the gallery with all N tiles, a frame that scrolls it by a row, how
+// - BM_GalleryTiles/N: with N saved pictures (each a whole record: 28 store keys), per tile the
+//   worker's decode of its thumbnail (and the making of a thumbnail on first need); per loading
+//   step, run frame by frame through its half-second wait, the frame that starts it (median, p90,
+//   max), the frames of its wait and the frame that makes the tile; then a frame of the gallery with all N tiles, a frame that scrolls it by a row, how
 //   many tiles hold a picture, their texture size and the resident memory the list adds; and,
 //   after a restart, the time from opening the gallery until every tile in view shows its
 //   picture (game time: each number tried waits half a second; and the wall time of it).
@@ -44,6 +45,7 @@
 #include "platform/render/Text.h"
 #include "screen/CanvasController.h"
 #include "tests/support/TempDir.h"
+#include "bench/SavedPictures.h"
 
 namespace {
 
@@ -60,6 +62,13 @@ double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// The value below which `share` of them lie (1: the largest).
+double percentile(std::vector<double> v, double share) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())))];
 }
 
 // The heap in use (malloc's own count, which RSS blurs with freed but mapped memory).
@@ -206,7 +215,7 @@ void BM_CaptureRightAfterAChange(benchmark::State& state) {
 BENCHMARK(BM_CaptureRightAfterAChange)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // One real capture of a dressed girl and the thumbnail its save made, saved under `count`
-// numbers (hard links: one file's disk). The thumbnail is linked after the picture, so it is
+// numbers with a whole record each (hard links: one file's disk). The thumbnail is linked after the picture, so it is
 // no older than it and stands for every copy.
 // False when the save did not complete.
 bool savePictures(const std::string& storage, int count) {
@@ -232,16 +241,7 @@ bool savePictures(const std::string& storage, int count) {
         std::filesystem::create_directories(storage + "/thumbnails");
         std::filesystem::copy_file(first.path() + "/thumbnails/DressUpGirl1?x", storage + "/thumbnails/original");
     }
-    engine::Log log(false);
-    platform::SqlitePrefs prefs(storage + "/prefs.sqlite3", log);
-    for (int n = 1; n <= count; ++n) {
-        const std::string name = "DressUpGirl" + std::to_string(n) + "?Picture " + std::to_string(n);
-        std::filesystem::create_hard_link(storage + "/original", storage + "/" + name);
-        std::filesystem::create_hard_link(storage + "/thumbnails/original", storage + "/thumbnails/" + name);
-        prefs.setString("GirlPath" + std::to_string(n), name);
-    }
-    prefs.setInt("GirlNum", count);
-    prefs.flush();
+    benchsupport::linkSavedPictures(storage, count);
     return true;
 }
 
@@ -316,16 +316,21 @@ void BM_GalleryTiles(benchmark::State& state) {
     malloc_trim(0);
     const double residentBefore = residentMegabytes();
     const double heapBefore = heapMegabytes();
-    std::vector<double> tileFrames;
+    // Each step as the game runs it: the frame that starts it (the next number looked up, its
+    // picture asked for), the frames of its wait, 1/60 s each, and the frame that makes the tile.
+    std::vector<double> tileFrames, stepStartFrames, waitFrames;
     for (auto _ : state) {
         gm->ShowGallery();
         for (int n = 0; n < count; ++n) {
-            if (n > 0) loader->MainCalling();
-            h.engine().frame(LoadGallery::kStepWait - 1.0 / 60);  // the wait, in one step
-            pictures->waitIdle();                                // the decode, off the frame
             const std::size_t before = container->childCount();
-            const double ms = h.frame();
-            if (container->childCount() == before + 1) tileFrames.push_back(ms);
+            auto start = Clock::now();
+            if (n > 0) loader->MainCalling();
+            h.engine().frame(1.0 / 60);
+            stepStartFrames.push_back(msSince(start));
+            for (int i = 0; i < 2 * 60 && container->childCount() == before; ++i) {
+                const double ms = h.frame();
+                (container->childCount() == before ? waitFrames : tileFrames).push_back(ms);
+            }
         }
     }
     h.frame(3);
@@ -359,6 +364,10 @@ void BM_GalleryTiles(benchmark::State& state) {
     state.counters["decode_ms"] = median(decodes);
     state.counters["first_need_ms"] = median(firstNeed);
     state.counters["tile_frame_ms"] = median(tileFrames);
+    state.counters["step_start_frame_ms"] = median(stepStartFrames);
+    state.counters["step_start_frame_p90_ms"] = percentile(stepStartFrames, 0.9);
+    state.counters["step_start_frame_max_ms"] = percentile(stepStartFrames, 1.0);
+    state.counters["step_wait_frame_ms"] = median(waitFrames);
     state.counters["gallery_frame_ms"] = median(galleryFrames);
     state.counters["scroll_frame_ms"] = median(scrollFrames);
     state.counters["texture_w"] = tileWidth;

@@ -11,8 +11,11 @@
 //   today  every frame drawn into the design-size frame and copied into the window, pictures
 //          decoded on the frame that first draws them, no texture budget (the old renderer);
 //   new    the renderer's defaults.
-// `build/bench_window MEASURE VARIANT` runs one (MEASURE: idle-menu, idle-editor, categories,
-// browse, first-frame).
+// `build/bench_window MEASURE VARIANT` runs one (MEASURE: idle-menu, idle-editor, categories
+// (ads as the game ships them: an interstitial may come up and close between categories),
+// categories-adsoff (networks that never answer in time: only the categories), gallery-scroll (a
+// gallery of 100 saved pictures dragged up and down), gallery-steps (a gallery of 5,000 loading
+// its tiles), browse, first-frame).
 
 #include <SDL.h>
 #include <sys/resource.h>
@@ -31,7 +34,10 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "bench/SavedPictures.h"
 #include "platform/render/Png.h"
+#include "platform/render/Thumbnails.h"
+#include "platform/storage/Storage.h"
 #include "platform/input/Controls.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
@@ -98,7 +104,16 @@ public:
         if (drawEveryFrame_) game_.renderer()->invalidate();
         game_.engine().frame(kStep);
         const double ms = msSince(start);
-        if (recording) frameMs.push_back(ms);
+        const engine::FrameCosts& costs = game_.engine().frameCosts();
+        frameSum += ms;
+        updatesSum += costs.ms(engine::FrameCosts::Part::Updates);
+        drawSum += costs.ms(engine::FrameCosts::Part::Draw);
+        if (recording) {
+            frameMs.push_back(ms);
+            // Where a long frame went, as the engine measured it.
+            if (ms > 16.7) longFrames.push_back(std::to_string(frameMs.size()) + ":" + std::to_string(int(ms)) + "ms" +
+                                                game_.engine().frameCosts().json());
+        }
         const auto next = start + std::chrono::microseconds(16667);
         if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
@@ -131,6 +146,9 @@ public:
 
     bool recording = false;
     std::vector<double> frameMs;
+    std::vector<std::string> longFrames;
+    // The main thread's time in frames (events and the engine's frame), and in two of its parts.
+    double frameSum = 0, updatesSum = 0, drawSum = 0;
 
 private:
     static constexpr double kStep = 1.0 / 60;
@@ -141,17 +159,62 @@ private:
     bool drawEveryFrame_;
 };
 
+// A picture of the design size with some detail to compress, and its thumbnail, as
+// `storage`/original and `storage`/thumbnails/original; then `count` saved girls made of them.
+bool savePictures(const std::string& storage, int count) {
+    engine::Texture picture;
+    picture.width = 1080;
+    picture.height = 1920;
+    picture.rgba.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            std::uint8_t* p = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 255 / picture.width);
+            p[1] = static_cast<std::uint8_t>(y * 255 / picture.height);
+            p[2] = static_cast<std::uint8_t>((x / 40 + y / 40) % 2 ? 220 : 90);
+            p[3] = 255;
+        }
+    const engine::Result<std::string> png = render::encodePng(picture);
+    if (!png) return false;
+    platform::Storage folder(storage);
+    std::ofstream(storage + "/original", std::ios::binary) << *png;
+    const render::Thumbnails thumbnails(folder);
+    if (!thumbnails.make("original", render::PictureBox{248, 350, true})) return false;
+    benchsupport::linkSavedPictures(storage, count);
+    return true;
+}
+
+// Ad networks that never answer in time: no ad comes up.
+const char* const kAdsOff =
+    R"({"admob": {"loadSeconds": 3600}, "audienceNetwork": {"loadSeconds": 3600}, "videoNet": {"loadSeconds": 3600}})";
+
 // The game in a window with a private storage folder, driven by script lines.
 class Session {
 public:
-    explicit Session(const std::string& variant) {
+    struct Setup {
+        bool adsOff = false;
+        int savedPictures = 0;
+    };
+    explicit Session(const std::string& variant) : Session(variant, Setup{}) {}
+    Session(const std::string& variant, const Setup& setup) {
         options_.storage = storage_.path();
         options_.probeUrl = probePage_.url();
+        if (setup.savedPictures > 0 && !savePictures(storage_.path(), setup.savedPictures)) return;
+        if (setup.adsOff) {
+            options_.adSettings = adSettings_ / "ads-off.json";
+            std::ofstream(options_.adSettings) << kAdsOff;
+        }
+        const auto made = Clock::now();
         game_ = std::make_unique<app::Game>(options_);
+        makeMs = msSince(made);
+        const auto started = Clock::now();
         ok_ = game_->start(true, optionsOf(variant));
+        startMs = msSince(started);
         driver_ = std::make_unique<WindowDriver>(*game_, variant == "today");
     }
-    ~Session() { game_->shutdown(); }
+    ~Session() {
+        if (game_) game_->shutdown();
+    }
 
     bool ok() const { return ok_; }
     app::Game& game() { return *game_; }
@@ -209,6 +272,10 @@ public:
         return true;
     }
     engine::GameObject* find(const std::string& path) { return game_->engine().findPath(path); }
+    // The parts of the start: making the game (store, audio, engine), its start (display, ad
+    // networks, the first scene, the renderer).
+    double makeMs = 0;
+    double startMs = 0;
     // Taps the category's button; false when the girl has none shown.
     bool openCategory(int category) {
         const std::string path = "Canvas/ManuPanel/Cat" + std::to_string(category);
@@ -219,6 +286,7 @@ public:
 private:
     testsupport::LocalHttpServer probePage_;
     testsupport::TempDir storage_;
+    testsupport::TempDir adSettings_;
     app::Options options_;
     std::unique_ptr<app::Game> game_;
     std::unique_ptr<WindowDriver> driver_;
@@ -237,7 +305,10 @@ int idle(const std::string& variant, bool editor) {
     const long long redrawn = s.renderer().redrawnPixels();
     const double cpu = cpuSeconds();
     const auto start = Clock::now();
+    s.driver().frameSum = s.driver().updatesSum = s.driver().drawSum = 0;
     s.driver().frames(20 * 60);
+    std::fprintf(stderr, "main thread per frame: %.3f ms, updates %.3f ms, draw %.3f ms\n",
+                 s.driver().frameSum / (20 * 60), s.driver().updatesSum / (20 * 60), s.driver().drawSum / (20 * 60));
     const double seconds = msSince(start) / 1000;
     const double used = cpuSeconds() - cpu;
     const auto shown = s.renderer().presentedFrames() - presented;
@@ -255,9 +326,22 @@ int idle(const std::string& variant, bool editor) {
     return 0;
 }
 
+// The frames recorded: longest, p99, median, how many over 16.7 ms; first, on standard error,
+// where each of those went (BENCH_LONG_FRAMES=1).
+void printFrames(const WindowDriver& driver) {
+    if (std::getenv("BENCH_LONG_FRAMES"))
+        for (const std::string& frame : driver.longFrames) std::fprintf(stderr, "long frame %s\n", frame.c_str());
+    std::vector<double> ms = driver.frameMs;
+    if (ms.empty()) ms.push_back(0);
+    std::sort(ms.begin(), ms.end());
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; });
+    std::printf("longest_ms=%.1f p99_ms=%.1f median_ms=%.2f over_16_7=%ld frames=%zu\n", ms.back(),
+                ms[ms.size() * 99 / 100], ms[ms.size() / 2], static_cast<long>(over), ms.size());
+}
+
 // Opens each category in turn and times every frame from the tap until a second after it.
-int categories(const std::string& variant) {
-    Session s(variant);
+int categories(const std::string& variant, bool adsOff) {
+    Session s(variant, {.adsOff = adsOff});
     if (!s.ok() || !s.toEditor()) return 1;
     s.driver().frames(60);
     s.driver().recording = true;
@@ -265,11 +349,34 @@ int categories(const std::string& variant) {
         if (!s.openCategory(c)) continue;
         s.driver().frames(60);
     }
-    std::vector<double> ms = s.driver().frameMs;
-    std::sort(ms.begin(), ms.end());
-    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v > 16.7; });
-    std::printf("longest_ms=%.1f p99_ms=%.1f median_ms=%.2f over_16_7=%ld frames=%zu\n", ms.back(),
-                ms[ms.size() * 99 / 100], ms[ms.size() / 2], static_cast<long>(over), ms.size());
+    printFrames(s.driver());
+    return 0;
+}
+
+// The gallery of `saved` pictures opened from the menu (ads off: nothing else covers it). With
+// `drags`, once the first screen of tiles is there, the list is dragged a screen up and down that
+// many times and those frames are timed; without, every frame of the first 20 s of loading is.
+int gallery(const std::string& variant, int saved, int drags) {
+    Session s(variant, {.adsOff = true, .savedPictures = saved});
+    if (!s.ok() || !s.toMenu()) return 1;
+    if (!s.run({"wait-web", "set @CanvasController CanvasController IsNet true", "call @GameManager GameManager ShowGallery"}))
+        return 1;
+    if (drags == 0) {
+        s.driver().recording = true;
+        s.driver().frames(20 * 60);
+        printFrames(s.driver());
+        return 0;
+    }
+    s.driver().frames(10 * 60);  // the first screen's steps and pictures
+    engine::GameObject* list = s.find("Canvas/Gallery/Scroll");
+    if (!list) return 1;
+    s.driver().recording = true;
+    for (int i = 0; i < drags; ++i) {
+        const float by = (i % 2 == 0 ? -1.0f : 1.0f) * 900.0f;
+        if (!s.driver().drag(*list, {0, by})) return 1;
+        s.driver().frames(30);
+    }
+    printFrames(s.driver());
     return 0;
 }
 
@@ -313,10 +420,18 @@ int browse(const std::string& variant) {
 
 // From the start of the process to the first frame shown in the window.
 int firstFrame(const std::string& variant) {
+    const double toSession = msSince(processStart);
     Session s(variant);
     if (!s.ok()) return 1;
-    while (s.renderer().presentedFrames() == 0) s.driver().frame();
-    std::printf("first_frame_ms=%.1f decodes=%zu texture_mb=%.1f rss_mb=%.1f\n", msSince(processStart),
+    const auto framesFrom = Clock::now();
+    int frames = 0;
+    for (; s.renderer().presentedFrames() == 0; ++frames) s.driver().frame();
+    const double framesMs = msSince(framesFrom);
+    // Where the first frame went, as the engine measured it.
+    std::fprintf(stderr, "first frame: %s\n", s.game().engine().frameCosts().json().c_str());
+    std::printf("first_frame_ms=%.1f before_game_ms=%.1f make_ms=%.1f start_ms=%.1f frames=%d frames_ms=%.1f "
+                "decodes=%zu texture_mb=%.1f rss_mb=%.1f\n",
+                msSince(processStart), toSession, s.makeMs, s.startMs, frames, framesMs,
                 s.renderer().textures().decodes(),
                 static_cast<double>(s.renderer().textures().bytes()) / (1 << 20), residentMb("VmRSS:"));
     return 0;
@@ -390,7 +505,10 @@ int runOne(const std::string& measure, const std::string& variant) {
     if (measure == "dump-menu") return dumpMenu(variant);
     if (measure == "idle-menu") return idle(variant, false);
     if (measure == "idle-editor") return idle(variant, true);
-    if (measure == "categories") return categories(variant);
+    if (measure == "categories") return categories(variant, false);
+    if (measure == "categories-adsoff") return categories(variant, true);
+    if (measure == "gallery-scroll") return gallery(variant, 100, 60);
+    if (measure == "gallery-steps") return gallery(variant, 5000, 0);
     if (measure == "browse") return browse(variant);
     if (measure == "first-frame") return firstFrame(variant);
     std::fprintf(stderr, "bench_window: unknown measure %s\n", measure.c_str());
@@ -399,7 +517,8 @@ int runOne(const std::string& measure, const std::string& variant) {
 
 // Every measure, both variants side by side, each in a process of its own.
 int runAll(const char* self) {
-    const char* measures[] = {"first-frame", "categories", "browse", "idle-menu", "idle-editor"};
+    const char* measures[] = {"first-frame", "categories", "categories-adsoff", "gallery-scroll", "gallery-steps",
+                              "browse", "idle-menu", "idle-editor"};
     for (const char* measure : measures)
         for (int rep = 1; rep <= 3; ++rep)
             for (const char* variant : {"today", "new"}) {

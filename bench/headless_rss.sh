@@ -16,7 +16,20 @@ fi
 binaries=("$@")
 [ ${#binaries[@]} -eq 0 ] && binaries=(build/dressup)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; [ -n "${probe:-}" ] && kill "$probe" 2>/dev/null || true' EXIT
+
+# The connectivity check's page, served here, so that a run depends on no outside address.
+mkdir -p "$work/probe" && echo ok > "$work/probe/index.html"
+python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/probe" > "$work/probe.log" 2>&1 &
+probe=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/.* port \([0-9]*\).*/\1/p' "$work/probe.log" | head -1)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "$port" ] || { echo "headless_rss: the local probe page did not start" >&2; exit 1; }
+probe_url="http://127.0.0.1:$port/"
 
 # Ad networks that never answer in time, so no interstitial covers the screen, and a game that
 # takes itself to be online, so that no no-network panel does.
@@ -50,7 +63,7 @@ measure() {
   rm -rf "$work/storage"
   local status=0
   /usr/bin/time -v "$b" --script "$script" --storage "$work/storage" --ad-settings "$work/quiet-ads.json" \
-    > /dev/null 2> "$work/time" || status=$?
+    --probe-url "$probe_url" > /dev/null 2> "$work/time" || status=$?
   local rss wall exit_status
   rss=$(awk -F': ' '/Maximum resident/ {print $2}' "$work/time")
   wall=$(awk -F': ' '/Elapsed \(wall/ {print $2}' "$work/time")

@@ -1,7 +1,6 @@
 #include "gallery/CharacterRecord.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "editor/CategoryTable.h"
 #include "editor/GameManager.h"
@@ -95,21 +94,15 @@ engine::Result<int> CharacterRecord::counter(platform::Prefs& prefs, const std::
 }
 
 std::vector<int> CharacterRecord::numbersWithPath(platform::Prefs& prefs, const std::string& kind) {
-    const std::string prefix = pathPrefix(kind);
-    const std::vector<std::string> keys = prefs.keysStartingWith(prefix);
-    std::vector<int> numbers;
-    numbers.reserve(keys.size());  // one block: a long list's growing ones would scatter the heap
-    for (const std::string& key : keys) {
-        const std::string_view digits = std::string_view(key).substr(prefix.size());
-        int number = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        // Plain decimal only, as the keys are written: "GirlPath07" is no path key of 7.
-        if (error == std::errc{} && end == digits.data() + digits.size() && validNumber(number) &&
-            std::to_string(number) == digits)
-            numbers.push_back(number);
-    }
-    std::sort(numbers.begin(), numbers.end());
+    std::vector<int> numbers = prefs.numbersAfter(pathPrefix(kind));
+    std::erase_if(numbers, [](int number) { return !validNumber(number); });
     return numbers;
+}
+
+std::optional<int> CharacterRecord::highestWithPath(platform::Prefs& prefs, const std::string& kind) {
+    const std::optional<int> highest = prefs.highestNumberAfter(pathPrefix(kind), kMaxNumber);
+    if (highest && validNumber(*highest)) return highest;
+    return std::nullopt;
 }
 
 void CharacterRecord::write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit,

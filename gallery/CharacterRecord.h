@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,10 @@ public:
     static engine::Result<int> counter(platform::Prefs& prefs, const std::string& kind);
     // The numbers that have a path key, in ascending order: the saved pictures there are,
     // whatever the counter says.
+    // The store keeps an index of them, so neither walks the records.
     static std::vector<int> numbersWithPath(platform::Prefs& prefs, const std::string& kind);
+    // The highest of them; nothing when the kind has none.
+    static std::optional<int> highestWithPath(platform::Prefs& prefs, const std::string& kind);
 
     // Writes the fields of the outfit (27 in the game's table) under the number.
     static void write(platform::PrefsBatch& batch, const std::string& kind, int number, const GameManager& outfit,

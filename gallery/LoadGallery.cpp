@@ -268,8 +268,7 @@ LoadGallery::Next LoadGallery::nextNumber() const {
 // The counter bounds the numbers tried, but no further than the highest number saved: a counter
 // far above it (or one that no record can hold, which is refused) never keeps the list loading.
 int LoadGallery::lastNumber(platform::Prefs& store, const std::string& kind) const {
-    const std::vector<int> saved = CharacterRecord::numbersWithPath(store, kind);
-    const int highest = saved.empty() ? 0 : saved.back();
+    const int highest = CharacterRecord::highestWithPath(store, kind).value_or(0);
     const engine::Result<int> counter = CharacterRecord::counter(store, kind);
     if (counter) return std::min(*counter, highest);
     if (!counterRefused_) engine().log().write("gallery: " + counter.error() + "; the saved pictures are listed");

@@ -208,8 +208,7 @@ engine::Result<int> ScreenShotTake::newNumber(const Kind& kind, const std::strin
     const engine::Result<int> counter = CharacterRecord::counter(*store, kind.word);
     if (!counter) return engine::fail("no number for a new picture: " + counter.error());
     int n = *counter;
-    const std::vector<int> saved = CharacterRecord::numbersWithPath(*store, kind.word);
-    if (!saved.empty()) n = std::max(n, saved.back());
+    n = std::max(n, CharacterRecord::highestWithPath(*store, kind.word).value_or(0));
     const platform::Storage* folder = storage();
     for (;;) {
         if (n >= CharacterRecord::kMaxNumber)

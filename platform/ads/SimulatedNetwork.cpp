@@ -1,5 +1,7 @@
 #include "platform/ads/SimulatedNetwork.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 
 namespace ads {
@@ -10,23 +12,23 @@ SimulatedNetwork::SimulatedNetwork(engine::Engine& engine, std::string threadNam
       settings_(std::move(settings)),
       random_(settings_.seed),
       thread_(engine, std::move(threadName), waitEachFrame) {
-    // While requests are out, the network hears the game's time once a frame and answers those
-    // that are due.
+    // The network's thread is woken only on a frame where an answer falls due, so it sleeps
+    // while requests wait, as a real SDK's would on its socket.
     thread_.onFrameStart([this] {
-        if (unanswered_ == 0) return;
         const double now = engine_.time();
+        if (dues_.empty() || dues_.front() > now + kDueSlack) return;
+        while (!dues_.empty() && dues_.front() <= now + kDueSlack) dues_.pop_front();
         thread_.post([this, now] { return answerDue(now); });
     });
 }
 
 void SimulatedNetwork::request(const std::string& unitId, std::function<void(const AdResponse&)> answer) {
     ++sent_;
-    ++unanswered_;
     const double due = engine_.time() + settings_.loadSeconds;
+    dues_.insert(std::upper_bound(dues_.begin(), dues_.end(), due), due);
     const bool tagged = childDirected_;
     // Whatever the answer captures is released on the main thread, where it was made.
-    auto deliver = [this, answer = std::move(answer)](const AdResponse& response) mutable {
-        --unanswered_;
+    auto deliver = [answer = std::move(answer)](const AdResponse& response) mutable {
         if (answer) answer(response);
     };
     thread_.post([this, unitId, due, tagged, deliver = std::move(deliver)]() mutable {
@@ -55,7 +57,7 @@ AdResponse SimulatedNetwork::decide(const std::string& unitId, bool childDirecte
 // On the network's thread: the answers that are due go to the main thread together.
 engine::SerialWorker::Delivery SimulatedNetwork::answerDue(double now) {
     std::vector<Pending> due;
-    while (!pending_.empty() && pending_.front().due <= now + 1e-9) {
+    while (!pending_.empty() && pending_.front().due <= now + kDueSlack) {
         due.push_back(std::move(pending_.front()));
         pending_.pop_front();
     }

@@ -65,8 +65,10 @@ private:
     NetworkSettings settings_;
     bool childDirected_ = true;
     Validate validate_;
-    std::uint64_t sent_ = 0;        // main thread
-    std::uint64_t unanswered_ = 0;  // main thread
+    // An answer due within this much of a frame's time is due on that frame.
+    static constexpr double kDueSlack = 1e-9;
+    std::uint64_t sent_ = 0;     // main thread
+    std::deque<double> dues_;    // main thread: when the unanswered requests fall due, in order
     // Only the network's thread touches these.
     std::deque<Pending> pending_;
     std::mt19937 random_;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,13 @@ public:
     // Every key that starts with `prefix`, in no particular order. What a stored counter claims
     // is never needed to find the keys there are.
     virtual std::vector<std::string> keysStartingWith(std::string_view prefix) = 0;
+    // The numbers N, ascending, for which the key `stem` followed by N in plain decimal is stored
+    // ("GirlPath12"; "GirlPath012" holds no number), N from 0 to INT_MAX; `stem` ends in no digit.
+    // The store keeps them as keys change, so the answer costs what it holds however many other
+    // keys there are.
+    virtual std::vector<int> numbersAfter(std::string_view stem) = 0;
+    // The highest of them that is at most `atMost`; nothing when there is none.
+    virtual std::optional<int> highestNumberAfter(std::string_view stem, int atMost) = 0;
 
     // Whether changes reach the disk this session, or why not: the store could only be read
     // (or not even that) and changes live in memory only.

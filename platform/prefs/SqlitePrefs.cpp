@@ -10,6 +10,7 @@ namespace platform {
 
 SqlitePrefs::SqlitePrefs(std::string file, engine::Log& log) : file_(std::move(file)), log_(log) {
     engine::Result<sqlite3*> db = PrefsLoader(file_, log_).open(values_);
+    for (const auto& [key, value] : values_) numbered_.add(key);
     if (db)
         writer_ = std::make_unique<PrefsWriter>(*db, file_, log_);
     else
@@ -37,6 +38,7 @@ std::string SqlitePrefs::getString(const std::string& key, const std::string& de
 
 void SqlitePrefs::setInt(const std::string& key, int value) {
     values_.insert_or_assign(key, value);
+    numbered_.add(key);
     frame_.setInt(key, value);
     noteWrite(key);
 }
@@ -44,8 +46,12 @@ void SqlitePrefs::setInt(const std::string& key, int value) {
 void SqlitePrefs::setString(const std::string& key, const std::string& value) {
     // Assigning over a string already stored reuses its buffer.
     const auto it = values_.find(key);
-    if (it == values_.end()) values_.emplace(key, value);
-    else it->second = value;
+    if (it == values_.end()) {
+        values_.emplace(key, value);
+        numbered_.add(key);
+    } else {
+        it->second = value;
+    }
     frame_.setString(key, value);
     noteWrite(key);
 }
@@ -55,7 +61,9 @@ bool SqlitePrefs::hasKey(const std::string& key) { return values_.contains(key);
 void SqlitePrefs::deleteKey(const std::string& key) {
     // Memory mirrors the disk plus what is queued, so a key missing here is missing there too.
     // A commit still running may add it back, so the deletion is queued in that case too.
-    if (values_.erase(key) == 0 && running_.empty()) return;
+    const bool held = values_.erase(key) != 0;
+    if (held) numbered_.remove(key);
+    if (!held && running_.empty()) return;
     frame_.erase(key);
     noteWrite(key);
 }
@@ -148,10 +156,13 @@ void SqlitePrefs::apply(const Running& running) {
     running.changes.forEach([&](std::string_view key, std::optional<PrefsValue> value) {
         std::string name(key);
         if (running.overwritten.contains(name)) return;
-        if (value)
+        if (value) {
+            numbered_.add(name);
             values_.insert_or_assign(std::move(name), std::move(*value));
-        else
+        } else {
+            numbered_.remove(name);
             values_.erase(name);
+        }
     });
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/Log.h"
+#include "platform/prefs/NumberedKeys.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/prefs/PrefsBatch.h"
 #include "platform/prefs/PrefsWriter.h"
@@ -45,6 +46,10 @@ public:
     bool hasKey(const std::string& key) override;
     void deleteKey(const std::string& key) override;
     std::vector<std::string> keysStartingWith(std::string_view prefix) override;
+    std::vector<int> numbersAfter(std::string_view stem) override { return numbered_.numbersAfter(stem); }
+    std::optional<int> highestNumberAfter(std::string_view stem, int atMost) override {
+        return numbered_.highestAfter(stem, atMost);
+    }
     const engine::Status& writability() const override { return writability_; }
     std::shared_ptr<const PrefsCommit> commit(PrefsBatch changes, AfterCommit afterCommit = {},
                                               OnDone onDone = {}) override;
@@ -77,6 +82,7 @@ private:
     std::string file_;
     engine::Log& log_;
     std::unordered_map<std::string, PrefsValue> values_;
+    NumberedKeys numbered_;  // the keys of values_ that end in a number
     PrefsBatch frame_;
     engine::Status writability_;
     std::vector<Running> running_;
