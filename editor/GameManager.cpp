@@ -1,6 +1,7 @@
 #include "editor/GameManager.h"
 
 #include "ads/AdManager.h"
+#include "editor/LayerSwitch.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
@@ -158,7 +159,7 @@ void GameManager::Replacement() {
 
 // Applies the option to the category's layer and records it; an option outside the category's
 // list, or a layer the layout did not set, changes nothing. A category without a layer here (the
-// body, the faces the layout draws, wings, accessories, gloves) changes nothing either.
+// body, wings, accessories, gloves) changes nothing either.
 void GameManager::applyToCategory(int category, int option) {
     const Category* c = categories_->find(category);
     if (!c) return;
@@ -168,6 +169,8 @@ void GameManager::applyToCategory(int category, int option) {
                       c->optionIn(*this), option);
     case Category::Layer::Backgrounds:
         return record(showBackground(this->*c->backgrounds, option), c->optionIn(*this), option);
+    case Category::Layer::Switched:
+        return record(showSwitched(c->layerIn(*this), option), c->optionIn(*this), option);
     case Category::Layer::None:
         return;
     }
@@ -203,6 +206,15 @@ bool GameManager::showBackground(const std::vector<engine::ObjectRef>& backgroun
     if (!validIndex(backgrounds.size(), option) || !backgrounds[option]) return false;
     for (engine::GameObject* background : backgrounds) setActive(background, false);
     backgrounds[option]->setActive(true);
+    return true;
+}
+
+// A group whose children are its pictures shows child `option` through its LayerSwitch (none for
+// LayerSwitch::kNone).
+bool GameManager::showSwitched(engine::GameObject* group, int option) {
+    auto* pictures = group ? group->getComponent<LayerSwitch>() : nullptr;
+    if (!pictures || (option != LayerSwitch::kNone && !validIndex(group->childCount(), option))) return false;
+    pictures->Show(option);
     return true;
 }
 
@@ -298,6 +310,8 @@ void GameManager::resetLayers() {
             setActive(c.layerIn(*this), false);
         else if (c.layer == Category::Layer::Picture)
             setPicture(c.layerIn(*this), c.picturesIn(*this));
+        else if (c.layer == Category::Layer::Switched)
+            showSwitched(c.layerIn(*this), c.reset == LayerReset::FirstPicture ? 0 : LayerSwitch::kNone);
     }
 }
 
@@ -423,6 +437,18 @@ void GameManager::leaveFinishedView() {
     setCanvasMode(true);
 }
 
+// Home from the finished view (its house button): the editor goes back behind the menu as the
+// pencil would put it back, so that the next game starts in the editor and not in this view.
+void GameManager::closeFinishedViewForHome() {
+    if (!editButton || !editButton->activeSelf()) return;
+    setActive(ShareButton, false);
+    setActive(SaveButton, false);
+    setActive(editButton, false);
+    cancelInvoke("NextStageOpen");
+    setCanvasMode(true);
+    setActive(ManuPanel, true);
+}
+
 void GameManager::SetBack() {
     setActive(ManuPanel, true);
     if (CanvasController* controller = canvasController()) {
@@ -449,6 +475,7 @@ void GameManager::Home() {
     setActive(MainPanel, true);
     setActive(Gallery, true);
     setActive(panelHome, false);
+    closeFinishedViewForHome();
     turnSavedIntoGalleryReload();
     ResetValue();
     tintHomeButton(kWhite);
@@ -461,6 +488,7 @@ void GameManager::HomePanelShow() {
         return;
     }
     tintHomeButton(kWhite);
+    closeFinishedViewForHome();
     turnSavedIntoGalleryReload();
     ResetValue();
     setActive(panelHome, false);

@@ -198,6 +198,7 @@ private:
     bool applyPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures, int option,
                       LayerChoice show);
     static bool showBackground(const std::vector<engine::ObjectRef>& backgrounds, int option);
+    static bool showSwitched(engine::GameObject* group, int option);
     void resetLayers();
     void setPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures);
     void tintBodySprite(engine::Color colour);
@@ -206,4 +207,5 @@ private:
     void turnSavedIntoGalleryReload();
     void setCanvasMode(bool overlay);
     void leaveFinishedView();
+    void closeFinishedViewForHome();
 };

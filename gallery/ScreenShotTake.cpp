@@ -237,7 +237,6 @@ void ScreenShotTake::refuse(const std::string& reason) {
 void ScreenShotTake::capture() {
     setActive(NamePanel, false);
     setActive(panel, false);
-    setActive(cam, true);
     auto* screen = service<render::ScreenCapture>();
     lastCapture_ = screen ? screen->captureToStagedFile(save_.file, characterText(save_.typed)) : nullptr;
 }
@@ -272,6 +271,11 @@ engine::Routine ScreenShotTake::saveAfterCapture() {
         reportFailure("there is no screen to capture");
         co_return endSave();
     }
+    // The camera mark says a capture is under way; it comes up once the frame it reads is
+    // drawn (this one when asked in a frame, the next when asked between frames), so that the
+    // picture holds the character and her background, not the mark.
+    for (int frame = 0; frame < kFramesBeforeMark; ++frame) co_await engine::nextFrame();
+    setActive(cam, true);
     while (!picture->done()) co_await engine::nextFrame();
     if (!picture->succeeded()) {
         reportFailure("the picture could not be written (" + picture->error() + ")");

@@ -97,6 +97,8 @@ public:
     // From the capture to the path key and record; how long the flash then shows.
     static constexpr double kRecordDelay = 1.0;
     static constexpr double kFlashTime = 1.0;
+    // Frames the camera mark waits for: the captured frame is drawn without it.
+    static constexpr int kFramesBeforeMark = 2;
 
     // The text chunk that a picture of the character on screen carries, under the name given
     // (CharacterChunk): its kind, record, look and name, so that the picture can be brought

@@ -122,6 +122,12 @@ TEST(EndToEnd, ASavedPictureHoldsNoAd) {
     const engine::Texture saved = loadShot(dir + "/storage/DressUpGirl1?Anna");
     ASSERT_EQ(saved.width, screen.width);
     EXPECT_EQ(bannerPixels(saved), 0);
+    // Nor the camera mark of its top right corner (the save camera's pink).
+    int markPixels = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = saved.width - 200; x < saved.width; ++x)
+            if (pixel(saved, x, y) == engine::Color{255, 126, 182, 255}) ++markPixels;
+    EXPECT_EQ(markPixels, 0);
     std::filesystem::remove_all(dir);
 }
 
@@ -209,6 +215,9 @@ TEST(EndToEnd, APictureSavedInOneStorageIsBroughtIntoAnother) {
         platform::SqlitePrefs second(dir + "/storage/prefs.sqlite3", log);
         EXPECT_EQ(second.getInt("GirlNum"), 1);
         EXPECT_EQ(second.getString("GirlPath1"), "DressUpGirl1?Mia");
+        // Her eyebrows and nose are kept as the other choices are.
+        EXPECT_EQ(first.getInt("Girl1BR"), 1);
+        EXPECT_EQ(first.getInt("Girl1N"), 2);
         for (const char* code : {"P", "S", "H", "SH", "E", "G", "BR", "N", "B", "M", "BC", "SCAR", "WINGS", "ACCS", "GLO"})
             EXPECT_EQ(second.getInt(std::string("Girl1") + code, -99), first.getInt(std::string("Girl1") + code, -98))
                 << code;
