@@ -56,6 +56,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
         .field("MainPanel", &GameManager::MainPanel)
         .field("BGs", &GameManager::BGs)
         .field("editButton", &GameManager::editButton)
+        .field("finishHome", &GameManager::finishHome)
         .field("ShareButton", &GameManager::ShareButton)
         .field("SaveButton", &GameManager::SaveButton)
         .field("can", &GameManager::can)
@@ -409,6 +410,7 @@ void GameManager::StartNewGame(int chr) {
 void GameManager::NextChar() {
     setActive(ShareButton, true);
     setActive(editButton, true);
+    setActive(finishHome, true);
     if (sc) {
         sc->ButtonClickPlay();
         sc->Hit();
@@ -430,6 +432,7 @@ void GameManager::leaveFinishedView() {
     setActive(ShareButton, false);
     setActive(SaveButton, false);
     setActive(editButton, false);
+    setActive(finishHome, false);
     if (sc) {
         sc->ButtonClickPlay();
         sc->LevelComplete();
@@ -444,6 +447,7 @@ void GameManager::closeFinishedViewForHome() {
     setActive(ShareButton, false);
     setActive(SaveButton, false);
     setActive(editButton, false);
+    setActive(finishHome, false);
     cancelInvoke("NextStageOpen");
     setCanvasMode(true);
     setActive(ManuPanel, true);

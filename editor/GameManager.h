@@ -71,6 +71,8 @@ public:
     engine::ObjectRef MainPanel;
     std::vector<engine::ObjectRef> BGs;  // one background object per option of category 6
     engine::ObjectRef editButton;
+    // The finished view\'s house: the way home from that view, shown with its buttons.
+    engine::ObjectRef finishHome;
     engine::ObjectRef ShareButton;
     engine::ObjectRef SaveButton;
     engine::Ref<render::Canvas> can;

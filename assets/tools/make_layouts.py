@@ -170,7 +170,7 @@ EDGE_ANCHORS = {
     "ManuPanel/DrawObjects": ("right", "top"), "ManuPanel/Strip": ("stretch", "bottom"),
     "ManuPanel/CategoryRow": ("centre", "bottom"),
     "FinishView/ShareButton": ("left", "bottom"), "FinishView/SaveButton": ("centre", "bottom"),
-    "FinishView/EditButton": ("right", "bottom"),
+    "FinishView/EditButton": ("right", "bottom"), "FinishView/Home": ("left", "top"),
     "Gallery/Back": ("left", "top"), "Gallery/AddPicture": ("right", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
     "Gallery/Bar": ("right", "stretch"), "Gallery/Bar/Track": ("centre", "stretch"),
     "Gallery/Loading": ("centre", "bottom"),
@@ -730,9 +730,9 @@ class MainScreen:
         self.edit = button("EditButton", W - 150, 1780, view, "ui/icon_edit.png",
                            [bind(gm, "GameManager", "edit"), bind(gm, "GameManager", "SetBack")],
                            size=170, active=False)
-        # The way home, in the corner where the editor has its own: it asks as that one asks. It
-        # lies under the pencil, so it is shown exactly while the finished view's buttons are.
-        button("Home", 100, 100, self.edit, "ui/icon_home.png", [bind(gm, "GameManager", "HomePanelShow")])
+        # The way home, in the corner where the editor has its own: it asks as that one asks.
+        self.finish_home = button("Home", 100, 100, view, "ui/icon_home.png",
+                                  [bind(gm, "GameManager", "HomePanelShow")], active=False)
         self.done.components[1]["onClick"] = [bind(gm, "GameManager", "NextChar"), show(self.save)]
 
     # -- gallery and menu ---------------------------------------------------------------------
@@ -1066,7 +1066,7 @@ class MainScreen:
         fields.update({
             "Tatorial": self.tutorial_node.path, "panelHome": self.panel_home.path,
             "Gallery": self.gallery_node.path, "MainPanel": self.main_panel.path,
-            "BGs": [b.path for b in self.bgs], "editButton": self.edit.path, "ShareButton": self.share.path,
+            "BGs": [b.path for b in self.bgs], "editButton": self.edit.path, "finishHome": self.finish_home.path, "ShareButton": self.share.path,
             "SaveButton": self.save.path, "can": self.canvas.path, "ManuPanel": self.menu.path,
         })
         gm.comp("GameManager", **fields)
@@ -1245,7 +1245,11 @@ def bunting(parent, y):
 
 
 def counter(parent, y):
-    """A pulsing heart and the number beside it that counts up every frame."""
+    """A pulsing heart and the number beside it that counts up every frame, on a card of their
+    own: the backdrop's painted stars and hearts move against them as the backdrop covers
+    screens of other shapes (a landscape tablet's), and never run over the number."""
+    card = Node("CounterCard", W / 2 - 10, y, 560, 140, parent)
+    image(card, "ui/panel.png", raycast=False)
     heart = Node("Heart", W / 2 - 170, y, 110, 110, parent)
     image(heart, "decor/heart.png", raycast=False)
     heart.comp("ScaleUpDown", AutoStart=True, **{"from": [1, 1, 1], "to": [1.2, 1.2, 1]}, time=0.35)

@@ -93,15 +93,15 @@ TEST_F(PlayedFlows, TheFinishedViewsHouseAsksAndGoesHome) {
     tap("Canvas/ManuPanel/Cat4");
     tap("Canvas/ManuPanel/GirlBar4/Tile1");
     tap("Canvas/ManuPanel/Done");
-    engine::GameObject& house = at("Canvas/FinishView/EditButton/Home");
+    engine::GameObject& house = at("Canvas/FinishView/Home");
     ASSERT_TRUE(house.activeInHierarchy());
     EXPECT_FALSE(at("Canvas/ManuPanel").activeSelf());
 
-    tap("Canvas/FinishView/EditButton/Home");
+    tap("Canvas/FinishView/Home");
     ASSERT_TRUE(at("Canvas/HomeQuestion").activeSelf());
     tap("Canvas/HomeQuestion/Box/No");
     EXPECT_TRUE(house.activeInHierarchy());  // still on the finished view
-    tap("Canvas/FinishView/EditButton/Home");
+    tap("Canvas/FinishView/Home");
     tap("Canvas/HomeQuestion/Box/Yes");
     EXPECT_TRUE(at("Canvas/MainPanel").activeSelf());
     EXPECT_FALSE(house.activeInHierarchy());
