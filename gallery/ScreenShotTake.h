@@ -6,6 +6,7 @@
 
 #include "platform/engine/Result.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/render/CaptureWriter.h"
 
 class BoyLook;
 class CanvasController;
@@ -151,6 +152,7 @@ private:
 
     CanvasController* canvasController() const;
     ::GameManager* outfit();
+    render::CaptureWriter::Part picturePart();
     platform::Prefs* prefs() const;
     const platform::Storage* storage() const;
     std::string productName() const;

@@ -131,6 +131,23 @@ TEST(EndToEnd, ASavedPictureHoldsNoAd) {
     std::filesystem::remove_all(dir);
 }
 
+// On every shape a saved picture is the game's own: the middle of the game's column, without a
+// landscape window's side panels or a tall phone's extra height, at the design frame's size.
+TEST(EndToEnd, ASavedPictureIsTheGamesOwnPictureOnEveryShape) {
+    for (const char* size : {"2048x1536", "1366x768", "1170x2532"}) {
+        SCOPED_TRACE(size);
+        const std::string dir = scratch();
+        std::string out;
+        testsupport::LocalHttpServer probePage;
+        ASSERT_EQ(play(script("ad_free_picture.script"), dir, out, probePage.url(), testAds() + " --size " + size), 0)
+            << out;
+        const engine::Texture saved = loadShot(dir + "/storage/DressUpGirl1?Anna");
+        EXPECT_EQ(saved.width, 1080);
+        EXPECT_EQ(saved.height, 1920);
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
     const std::string dir = scratch();
     std::string out;
