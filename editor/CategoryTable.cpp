@@ -78,6 +78,16 @@ engine::Result<F T::*> requiredField(const json& object, const char* member, con
     return boundField<F, T>(object, member, type, where);
 }
 
+// A group whose children are the pictures: a reset shows its first child, or none.
+engine::Status readSwitchedLayer(const json& layer, Category& c, const std::string& where) {
+    const std::string reset = optionalText(layer, "reset");
+    if (reset != "hide" && reset != "firstPicture")
+        return engine::fail(where + ": its layer's \"reset\" is none of the known ways");
+    c.layer = Category::Layer::Switched;
+    c.reset = reset == "hide" ? LayerReset::Hide : LayerReset::FirstPicture;
+    return {};
+}
+
 engine::Status readLayer(const json& layer, Category& c, const std::string& where) {
     const std::string choose = optionalText(layer, "choose");
     if (choose == "background") {
@@ -87,6 +97,7 @@ engine::Status readLayer(const json& layer, Category& c, const std::string& wher
         c.backgrounds = *objects;
         return {};
     }
+    if (choose == "switch") return readSwitchedLayer(layer, c, where);
     static const std::map<std::string, LayerChoice> kChoices{
         {"hideThenShow", LayerChoice::HideThenShow}, {"show", LayerChoice::Show}, {"keep", LayerChoice::Keep}};
     static const std::map<std::string, LayerReset> kResets{{"hide", LayerReset::Hide},
@@ -305,7 +316,7 @@ const CategoryLayer* addedLayer(const GameManager& outfit, int category) {
 }  // namespace
 
 engine::GameObject* Category::layerIn(const GameManager& outfit) const {
-    if (layer != Layer::Picture) return nullptr;
+    if (layer != Layer::Picture && layer != Layer::Switched) return nullptr;
     if (layerObject) return outfit.*layerObject;
     const CategoryLayer* added = addedLayer(outfit, number);
     return added ? &added->gameObject() : nullptr;
@@ -323,6 +334,10 @@ int Category::optionCount(const GameManager& outfit) const {
     switch (layer) {
     case Layer::Picture: return static_cast<int>(picturesIn(outfit).size());
     case Layer::Backgrounds: return static_cast<int>((outfit.*backgrounds).size());
+    case Layer::Switched: {
+        const engine::GameObject* group = layerIn(outfit);
+        return group ? static_cast<int>(group->childCount()) : 0;
+    }
     case Layer::None: return 0;
     }
     return 0;

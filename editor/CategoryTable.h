@@ -40,6 +40,10 @@ struct Category {
         None,         // no layer the editor changes (drawn by the layout, or not at all)
         Picture,      // one layer object showing the option's picture
         Backgrounds,  // one object per option, the chosen one shown
+        // A layer group of the figure whose children are its pictures, one per option, the
+        // chosen one shown by its LayerSwitch (the girl's brows and nose); a CategoryLayer among
+        // GameManager::moreLayers names its category.
+        Switched,
     };
 
     int number = 0;
@@ -73,8 +77,8 @@ struct Category {
     int optionIn(const GameManager& outfit) const;
     std::string& colourIn(GameManager& outfit) const;
     std::string colourIn(const GameManager& outfit) const;
-    // The object of a Picture layer and its option pictures; null and empty when the layout set
-    // none.
+    // The object of a Picture or Switched layer, and a Picture layer's option pictures; null and
+    // empty when the layout set none.
     engine::GameObject* layerIn(const GameManager& outfit) const;
     const std::vector<engine::Sprite>& picturesIn(const GameManager& outfit) const;
     // The number of options the editor can put on the layer; 0 without a layer.

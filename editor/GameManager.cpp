@@ -1,6 +1,7 @@
 #include "editor/GameManager.h"
 
 #include "ads/AdManager.h"
+#include "editor/LayerSwitch.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
@@ -55,6 +56,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
         .field("MainPanel", &GameManager::MainPanel)
         .field("BGs", &GameManager::BGs)
         .field("editButton", &GameManager::editButton)
+        .field("finishHome", &GameManager::finishHome)
         .field("ShareButton", &GameManager::ShareButton)
         .field("SaveButton", &GameManager::SaveButton)
         .field("can", &GameManager::can)
@@ -158,7 +160,7 @@ void GameManager::Replacement() {
 
 // Applies the option to the category's layer and records it; an option outside the category's
 // list, or a layer the layout did not set, changes nothing. A category without a layer here (the
-// body, the faces the layout draws, wings, accessories, gloves) changes nothing either.
+// body, wings, accessories, gloves) changes nothing either.
 void GameManager::applyToCategory(int category, int option) {
     const Category* c = categories_->find(category);
     if (!c) return;
@@ -168,6 +170,8 @@ void GameManager::applyToCategory(int category, int option) {
                       c->optionIn(*this), option);
     case Category::Layer::Backgrounds:
         return record(showBackground(this->*c->backgrounds, option), c->optionIn(*this), option);
+    case Category::Layer::Switched:
+        return record(showSwitched(c->layerIn(*this), option), c->optionIn(*this), option);
     case Category::Layer::None:
         return;
     }
@@ -203,6 +207,15 @@ bool GameManager::showBackground(const std::vector<engine::ObjectRef>& backgroun
     if (!validIndex(backgrounds.size(), option) || !backgrounds[option]) return false;
     for (engine::GameObject* background : backgrounds) setActive(background, false);
     backgrounds[option]->setActive(true);
+    return true;
+}
+
+// A group whose children are its pictures shows child `option` through its LayerSwitch (none for
+// LayerSwitch::kNone).
+bool GameManager::showSwitched(engine::GameObject* group, int option) {
+    auto* pictures = group ? group->getComponent<LayerSwitch>() : nullptr;
+    if (!pictures || (option != LayerSwitch::kNone && !validIndex(group->childCount(), option))) return false;
+    pictures->Show(option);
     return true;
 }
 
@@ -298,6 +311,8 @@ void GameManager::resetLayers() {
             setActive(c.layerIn(*this), false);
         else if (c.layer == Category::Layer::Picture)
             setPicture(c.layerIn(*this), c.picturesIn(*this));
+        else if (c.layer == Category::Layer::Switched)
+            showSwitched(c.layerIn(*this), c.reset == LayerReset::FirstPicture ? 0 : LayerSwitch::kNone);
     }
 }
 
@@ -395,6 +410,7 @@ void GameManager::StartNewGame(int chr) {
 void GameManager::NextChar() {
     setActive(ShareButton, true);
     setActive(editButton, true);
+    setActive(finishHome, true);
     if (sc) {
         sc->ButtonClickPlay();
         sc->Hit();
@@ -416,11 +432,25 @@ void GameManager::leaveFinishedView() {
     setActive(ShareButton, false);
     setActive(SaveButton, false);
     setActive(editButton, false);
+    setActive(finishHome, false);
     if (sc) {
         sc->ButtonClickPlay();
         sc->LevelComplete();
     }
     setCanvasMode(true);
+}
+
+// Home from the finished view (its house button): the editor goes back behind the menu as the
+// pencil would put it back, so that the next game starts in the editor and not in this view.
+void GameManager::closeFinishedViewForHome() {
+    if (!editButton || !editButton->activeSelf()) return;
+    setActive(ShareButton, false);
+    setActive(SaveButton, false);
+    setActive(editButton, false);
+    setActive(finishHome, false);
+    cancelInvoke("NextStageOpen");
+    setCanvasMode(true);
+    setActive(ManuPanel, true);
 }
 
 void GameManager::SetBack() {
@@ -449,6 +479,7 @@ void GameManager::Home() {
     setActive(MainPanel, true);
     setActive(Gallery, true);
     setActive(panelHome, false);
+    closeFinishedViewForHome();
     turnSavedIntoGalleryReload();
     ResetValue();
     tintHomeButton(kWhite);
@@ -461,6 +492,7 @@ void GameManager::HomePanelShow() {
         return;
     }
     tintHomeButton(kWhite);
+    closeFinishedViewForHome();
     turnSavedIntoGalleryReload();
     ResetValue();
     setActive(panelHome, false);

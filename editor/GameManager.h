@@ -71,6 +71,8 @@ public:
     engine::ObjectRef MainPanel;
     std::vector<engine::ObjectRef> BGs;  // one background object per option of category 6
     engine::ObjectRef editButton;
+    // The finished view\'s house: the way home from that view, shown with its buttons.
+    engine::ObjectRef finishHome;
     engine::ObjectRef ShareButton;
     engine::ObjectRef SaveButton;
     engine::Ref<render::Canvas> can;
@@ -198,6 +200,7 @@ private:
     bool applyPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures, int option,
                       LayerChoice show);
     static bool showBackground(const std::vector<engine::ObjectRef>& backgrounds, int option);
+    static bool showSwitched(engine::GameObject* group, int option);
     void resetLayers();
     void setPicture(engine::GameObject* layer, const std::vector<engine::Sprite>& pictures);
     void tintBodySprite(engine::Color colour);
@@ -206,4 +209,5 @@ private:
     void turnSavedIntoGalleryReload();
     void setCanvasMode(bool overlay);
     void leaveFinishedView();
+    void closeFinishedViewForHome();
 };

@@ -13,6 +13,7 @@
 #include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Image.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/storage/Storage.h"
 #include "screen/CanvasController.h"
@@ -44,6 +45,7 @@ void ClickPicture::describe(engine::TypeBuilder<ClickPicture>& t) {
         .field("panel", &ClickPicture::panel)
         .field("Gallery", &ClickPicture::Gallery)
         .field("DeletePanel", &ClickPicture::DeletePanel)
+        .field("questionPicture", &ClickPicture::questionPicture)
         .field("showForGirl", &ClickPicture::showForGirl)
         .field("showForBoy", &ClickPicture::showForBoy)
         .method("ButtonClickReadString", &ClickPicture::ButtonClickReadString)
@@ -158,7 +160,15 @@ void ClickPicture::restoreRecord(const std::string& kind, CanvasController& cont
 
 void ClickPicture::ShowDeletePanel() {
     pointQuestionHere();
+    showInQuestion(true);
     setActive(DeletePanel, true);
+}
+
+// The question holds the picture only while it is open, so a closed one keeps no texture alive.
+void ClickPicture::showInQuestion(bool shown) {
+    if (!questionPicture) return;
+    const render::Image* own = LoadGallery::tilePicture(gameObject());
+    questionPicture->sprite = shown && own ? own->sprite : engine::Sprite{};
 }
 
 void ClickPicture::pointQuestionHere() {
@@ -173,11 +183,15 @@ void ClickPicture::pointQuestionHere() {
 }
 
 void ClickPicture::YesDelete() {
+    showInQuestion(false);
     setActive(DeletePanel, false);
     DeletePicture();
 }
 
-void ClickPicture::NoDelete() { setActive(DeletePanel, false); }
+void ClickPicture::NoDelete() {
+    showInQuestion(false);
+    setActive(DeletePanel, false);
+}
 
 // The deleted form is committed first and the file goes right after: a kill in between leaves
 // a file that nothing names, never a path key naming a missing picture. The tile shows again

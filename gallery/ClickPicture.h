@@ -11,6 +11,9 @@ class CanvasController;
 class GameManager;
 class ScreenShotTake;
 class SoundController;
+namespace render {
+class Image;
+}
 
 // One saved picture's tile in the gallery (made by LoadGallery from its template). Tapping the
 // tile reopens the character: the record is replayed through the same category-and-option
@@ -33,6 +36,9 @@ public:
     // The delete question. The tiles share it: showing it from a tile points its ClickPicture
     // bindings (yes and no) at that tile.
     engine::ObjectRef DeletePanel;
+    // The delete question's picture: it shows the picture of the tile that asked, so the child
+    // sees which one will go.
+    engine::Ref<render::Image> questionPicture;
     // What the layout shows and hides for a character of each kind (its category buttons, their
     // icons, its start pictures), done before a reopened character of that kind is replayed.
     std::vector<input::ButtonBinding> showForGirl;
@@ -60,6 +66,7 @@ private:
     std::string kindWord() const;
     void restoreRecord(const std::string& kind, CanvasController& controller, ::GameManager& outfit);
     void pointQuestionHere();
+    void showInQuestion(bool shown);
     void showTilesOfThisPicture(bool shown);
     std::string fileInFolder() const;
     void refuse(const std::string& why);

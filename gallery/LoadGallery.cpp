@@ -45,10 +45,7 @@ render::Text* nameLabel(const engine::GameObject& tile) {
     return label ? label->getComponent<render::Text>() : nullptr;
 }
 
-render::Image* pictureImage(const engine::GameObject& tile) {
-    engine::GameObject* object = pictureObject(tile);
-    return object ? object->getComponent<render::Image>() : nullptr;
-}
+render::Image* pictureImage(const engine::GameObject& tile) { return LoadGallery::tilePicture(tile); }
 
 // Where a tile lies in the view's own units: the view's centre is 0, y grows downwards.
 struct Span {
@@ -69,6 +66,11 @@ float rowPitch(const engine::GameObject& content, const engine::GameObject* tile
 }
 
 }  // namespace
+
+render::Image* LoadGallery::tilePicture(const engine::GameObject& tile) {
+    engine::GameObject* object = pictureObject(tile);
+    return object ? object->getComponent<render::Image>() : nullptr;
+}
 
 void LoadGallery::describe(engine::TypeBuilder<LoadGallery>& t) {
     t.field("bar", &LoadGallery::bar)

@@ -12,6 +12,7 @@ class Storage;
 }  // namespace platform
 namespace render {
 struct PictureBox;
+class Image;
 class PictureLoad;
 class Scrollbar;
 class Text;
@@ -74,6 +75,9 @@ public:
 
     // Time that one tried number waits before its file is looked at.
     static constexpr double kStepWait = 0.5;
+
+    // The image of a tile made from the template that shows its picture, or null.
+    static render::Image* tilePicture(const engine::GameObject& tile);
 
 protected:
     void start() override;

@@ -36,6 +36,9 @@ void NameRefusal::Refuse(const std::string& reason) {
     if (message) message->text = reason;
     if (render::Image* image = imageOf(box.get())) image->color = refusedColour;
     gameObject().setActive(true);
+    // The tap on Ok ended the typing; the box takes the keyboard back, so that the child mends
+    // the name at once.
+    if (field) field->focus();
 }
 
 void NameRefusal::update() {

@@ -26,7 +26,8 @@ public:
 
     static constexpr double kShakeSeconds = 0.45;
 
-    // Shows the warning with the reason; the box turns red and shakes.
+    // Shows the warning with the reason; the box turns red and shakes, and its field has the
+    // keyboard (and the caret) again.
     void Refuse(const std::string& reason);
     bool refused() const { return refused_; }
 

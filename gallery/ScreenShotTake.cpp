@@ -1,6 +1,7 @@
 #include "gallery/ScreenShotTake.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editor/GameManager.h"
 #include "gallery/BoyLook.h"
@@ -14,8 +15,10 @@
 #include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Canvas.h"
 #include "platform/render/PictureLoader.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/CanvasScaler.h"
 #include "platform/render/ScreenCapture.h"
 #include "platform/render/Text.h"
 #include "platform/storage/Storage.h"
@@ -236,9 +239,37 @@ void ScreenShotTake::refuse(const std::string& reason) {
 void ScreenShotTake::capture() {
     setActive(NamePanel, false);
     setActive(panel, false);
-    setActive(cam, true);
     auto* screen = service<render::ScreenCapture>();
-    lastCapture_ = screen ? screen->captureToStagedFile(save_.file, characterText(save_.typed)) : nullptr;
+    lastCapture_ = screen ? screen->captureToStagedFile(save_.file, characterText(save_.typed), picturePart()) : nullptr;
+}
+
+// The game's own picture: the middle of the game's column in the design frame's shape (without a
+// landscape window's side panels or a tall phone's extra height), at the design frame's size.
+// On a screen of the design's shape and size that is the whole frame.
+render::CaptureWriter::Part ScreenShotTake::picturePart() {
+    const ::GameManager* gm = outfit();
+    const auto* scaler = gm && gm->can ? gm->can->gameObject().getComponent<render::CanvasScaler>() : nullptr;
+    if (!scaler) return {};
+    const int screenW = engine().settings().displayWidth, screenH = engine().settings().displayHeight;
+    const float designW = scaler->referenceResolution.x;
+    const float designH = scaler->referenceResolution.y;
+    if (screenW <= 0 || screenH <= 0 || designW <= 0 || designH <= 0) return {};
+    float w = scaler->usedWidth(screenW, screenH);
+    float h = w * designH / designW;
+    if (h > static_cast<float>(screenH)) {
+        h = static_cast<float>(screenH);
+        w = h * designW / designH;
+    }
+    render::CaptureWriter::Part part;
+    part.width = static_cast<int>(std::lround(w));
+    part.height = static_cast<int>(std::lround(h));
+    part.x = (screenW - part.width) / 2;
+    part.y = (screenH - part.height) / 2;
+    part.outWidth = static_cast<int>(designW);
+    part.outHeight = static_cast<int>(designH);
+    const bool whole = part.width == screenW && part.height == screenH && part.outWidth == screenW &&
+                       part.outHeight == screenH;
+    return whole ? render::CaptureWriter::Part{} : part;
 }
 
 std::vector<render::PngText> ScreenShotTake::characterText(const std::string& typed) {
@@ -271,6 +302,11 @@ engine::Routine ScreenShotTake::saveAfterCapture() {
         reportFailure("there is no screen to capture");
         co_return endSave();
     }
+    // The camera mark says a capture is under way; it comes up once the frame it reads is
+    // drawn (this one when asked in a frame, the next when asked between frames), so that the
+    // picture holds the character and her background, not the mark.
+    for (int frame = 0; frame < kFramesBeforeMark; ++frame) co_await engine::nextFrame();
+    setActive(cam, true);
     while (!picture->done()) co_await engine::nextFrame();
     if (!picture->succeeded()) {
         reportFailure("the picture could not be written (" + picture->error() + ")");

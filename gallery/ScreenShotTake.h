@@ -6,6 +6,7 @@
 
 #include "platform/engine/Result.h"
 #include "platform/engine/TypeBuilder.h"
+#include "platform/render/CaptureWriter.h"
 
 class BoyLook;
 class CanvasController;
@@ -97,6 +98,8 @@ public:
     // From the capture to the path key and record; how long the flash then shows.
     static constexpr double kRecordDelay = 1.0;
     static constexpr double kFlashTime = 1.0;
+    // Frames the camera mark waits for: the captured frame is drawn without it.
+    static constexpr int kFramesBeforeMark = 2;
 
     // The text chunk that a picture of the character on screen carries, under the name given
     // (CharacterChunk): its kind, record, look and name, so that the picture can be brought
@@ -149,6 +152,7 @@ private:
 
     CanvasController* canvasController() const;
     ::GameManager* outfit();
+    render::CaptureWriter::Part picturePart();
     platform::Prefs* prefs() const;
     const platform::Storage* storage() const;
     std::string productName() const;

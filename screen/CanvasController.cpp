@@ -327,15 +327,24 @@ const std::vector<engine::ObjectRef>* CanvasController::lockOverlaysOf(int categ
     return c ? c->overlaysIn(*this) : nullptr;
 }
 
+engine::GameObject* CanvasController::lockedOverlay() const {
+    const std::vector<engine::ObjectRef>* overlays = lockOverlaysOf(SelectButon);
+    return overlays ? entry(*overlays, numberUnlock) : nullptr;
+}
+
+engine::GameObject* CanvasController::lockedTile() const {
+    engine::GameObject* overlay = lockedOverlay();
+    auto* tile = overlay ? overlay->getComponentInParent<ActiveSelectionImage>() : nullptr;
+    return tile ? &tile->gameObject() : nullptr;
+}
+
 // Unlocks overlay numberUnlock of the current category and applies the option it covers, as a
 // tap on its tile would (without the tile's own click and log line). Nothing is stored: the
 // overlay is back when the editing screen is next built. An index the current category does not
 // have, or an overlay outside any tile, unlocks nothing.
 void CanvasController::GiveReward() {
     engine().log().write("reward is given");
-    const std::vector<engine::ObjectRef>* overlays = lockOverlaysOf(SelectButon);
-    if (!overlays) return;
-    engine::GameObject* overlay = entry(*overlays, numberUnlock);
+    engine::GameObject* overlay = lockedOverlay();
     auto* tile = overlay ? overlay->getComponentInParent<ActiveSelectionImage>() : nullptr;
     if (!tile) return;
     if (engine::GameObject* ring = tile->circle) {

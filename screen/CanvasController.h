@@ -141,12 +141,17 @@ public:
     // The repeating poll "VideoAdCheck" scheduled at start: first after 3 s, then every 5 s.
     void VideoAdCheck();
 
+    // The tile under lock overlay numberUnlock of the current category (the item an unlock
+    // panel offers), or null.
+    engine::GameObject* lockedTile() const;
+
 protected:
     void start() override;
 
 private:
     static void describeItemLocks(engine::TypeBuilder<CanvasController>& t);
     const std::vector<engine::ObjectRef>* lockOverlaysOf(int category) const;
+    engine::GameObject* lockedOverlay() const;
     void openUnlockPanel(engine::ObjectRef& panel, int n);
     void showLayoutDrawnOption(engine::GameObject& tile);
 

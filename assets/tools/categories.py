@@ -31,10 +31,17 @@ def stem(number, figure):
 
 
 def editor_layer(number):
-    """The layer the girl's editor puts the option on, or None: GameManager's object and pictures
-    when the row names them, else a layer of its own that carries a CategoryLayer."""
+    """The picture layer the girl's editor puts the option on, or None: GameManager's object and
+    pictures when the row names them, else a layer of its own that carries a CategoryLayer."""
     layer = ROWS[number].get("layer")
-    return layer if layer and layer.get("choose") != "background" else None
+    return layer if layer and layer.get("choose") not in ("background", "switch") else None
+
+
+def switched_layer(number):
+    """Whether the girl's editor shows the option on a layer group the layout draws (a face layer
+    whose pictures are its children): the group carries a CategoryLayer and a LayerSwitch."""
+    layer = ROWS[number].get("layer")
+    return bool(layer) and layer.get("choose") == "switch"
 
 
 def added_layer(number):

@@ -170,7 +170,7 @@ EDGE_ANCHORS = {
     "ManuPanel/DrawObjects": ("right", "top"), "ManuPanel/Strip": ("stretch", "bottom"),
     "ManuPanel/CategoryRow": ("centre", "bottom"),
     "FinishView/ShareButton": ("left", "bottom"), "FinishView/SaveButton": ("centre", "bottom"),
-    "FinishView/EditButton": ("right", "bottom"),
+    "FinishView/EditButton": ("right", "bottom"), "FinishView/Home": ("left", "top"),
     "Gallery/Back": ("left", "top"), "Gallery/AddPicture": ("right", "top"), "Gallery/Title": ("centre", "top"), "Gallery/Scroll": ("centre", "stretch"),
     "Gallery/Bar": ("right", "stretch"), "Gallery/Bar/Track": ("centre", "stretch"),
     "Gallery/Loading": ("centre", "bottom"),
@@ -550,7 +550,7 @@ class MainScreen:
                 self.swatch(bar, k, x, y, code, "ColorChangeHairs")
             return bar
         if cat in FACE_LAYERS:
-            return self.face_bar(bar, cat, self.girl_faces[cat], locks=True)
+            return self.face_bar(bar, cat, self.girl_faces[cat], locks=True, editor_shows=cats.switched_layer(cat))
         count = LAYER_COUNTS.get(cat, 4)
         picker = cats.row(cat).get("picker", "tap")  # the scarf's tiles are dragged onto her
         for n, (x, y) in enumerate(tile_positions(count)):
@@ -586,6 +586,8 @@ class MainScreen:
         for cat in [c for c in order if c in FACE_LAYERS]:
             name, count = FACE_LAYERS[cat]
             self.girl_faces[cat] = self.layer_group(name.capitalize(), girl, "layers/" + name, count, 0)
+            if cats.switched_layer(cat):
+                self.girl_faces[cat][0].parent.comp("CategoryLayer", category=cat)
         place = {self.layers["body"]: -1}
         place.update({self.layers[cat]: order.index(cat) for cat in LAYER_NAMES})
         place.update({items[0].parent: order.index(cat) for cat, items in self.girl_faces.items()})
@@ -608,11 +610,14 @@ class MainScreen:
         """The binding that shows item n of a layer group and hides the others (-1 hides all)."""
         return [bind(items[0].parent, "LayerSwitch", "Show", n)]
 
-    def face_bar(self, bar, cat, items, locks=False):
+    def face_bar(self, bar, cat, items, locks=False, editor_shows=False):
+        """The tiles of a face layer; where the girl's editor shows the choice on the group itself
+        (a switched layer), the tile's pick is all it needs."""
         name = FACE_LAYERS[cat][0]
         for n, (x, y) in enumerate(tile_positions(len(items))):
             t = self.option_tile(bar, n, x, y, "tiles/%s_%d.png" % (name, n))
-            t.comp("Button", onClick=self.choose(items, n))
+            if not editor_shows:
+                t.comp("Button", onClick=self.choose(items, n))
             if locks and cat in LOCKS:
                 field, panel_field, locked = LOCKS[cat]
                 if n >= len(items) - locked:
@@ -725,6 +730,9 @@ class MainScreen:
         self.edit = button("EditButton", W - 150, 1780, view, "ui/icon_edit.png",
                            [bind(gm, "GameManager", "edit"), bind(gm, "GameManager", "SetBack")],
                            size=170, active=False)
+        # The way home, in the corner where the editor has its own: it asks as that one asks.
+        self.finish_home = button("Home", 100, 100, view, "ui/icon_home.png",
+                                  [bind(gm, "GameManager", "HomePanelShow")], active=False)
         self.done.components[1]["onClick"] = [bind(gm, "GameManager", "NextChar"), show(self.save)]
 
     # -- gallery and menu ---------------------------------------------------------------------
@@ -759,9 +767,21 @@ class MainScreen:
         self.file_label = label("FileIs", W / 2, 1890, 1000, 40, g, "", size=20, color=[120, 120, 120, 255],
                                 active=False)
         self.delete_panel, box = panel("DeletePanel", g)
-        image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
+        self.delete_picture = self.delete_question(box)
         button("Yes", W / 2 - 180, 1050, box, "ui/icon_yes.png", [show(self.delete_panel, False)], size=170)
         button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(self.delete_panel, False)], size=170)
+
+    @staticmethod
+    def delete_question(box, picture=None):
+        """The delete question's picture, framed as its tile frames it, beside the bin: the child
+        sees which picture will go. A saved picture's tile puts its own picture there."""
+        frame = Node("Frame", W / 2 - 140, 790, 210, 280, box)
+        image(frame, "ui/gallery_tile.png", raycast=False)
+        shown = Node("Picture", W / 2 - 140, 790, 174, 245, frame)
+        image(shown, picture, WHITE, raycast=False)
+        component(shown, "Image")["cropToFill"] = True
+        image(Node("Icon", W / 2 + 150, 790, 180, 180, box), "ui/icon_delete.png", raycast=False)
+        return shown
 
     def picture_tile(self, name, parent, active=True):
         """Root with a button; picture image at child 0/0/0 and the name label at child 1. The
@@ -800,7 +820,7 @@ class MainScreen:
             picture.components[0]["sprite"] = samples.picture(kind)
             tile.children[1].components[0]["text"] = kind
             delete_panel, box = panel("DeletePanel" + kind, self.canvas)
-            image(Node("Icon", W / 2, 800, 200, 200, box), "ui/icon_delete.png", raycast=False)
+            self.delete_question(box, samples.picture(kind))
             button("Yes", W / 2 - 180, 1050, box, "ui/icon_yes.png", [show(delete_panel, False)], size=170)
             button("No", W / 2 + 180, 1050, box, "ui/icon_no.png", [show(delete_panel, False)], size=170)
             self.tile_delete(tile, [show(delete_panel)])
@@ -819,7 +839,7 @@ class MainScreen:
         for layer in figure.children:
             if layer.children:  # a group: its shown picture is the choice
                 cat = self.group_category(kind, layer)
-                n = (BOY_SAMPLE.get(cat) if kind == "Boy" else 0)
+                n = (BOY_SAMPLE.get(cat) if kind == "Boy" else samples.face_sample(cat))
                 if n is None:
                     continue
                 item = layer.children[n]
@@ -920,7 +940,8 @@ class MainScreen:
         button("Cancel", W / 2 + 180, 930, box, "ui/icon_no.png", [show(self.name_panel, False)], size=170)
 
         self.no_save, box = panel("NoSavePanel", c)
-        image(Node("Icon", W / 2, 820, 240, 240, box), "ui/icon_save.png", [255, 255, 255, 120], raycast=False)
+        # Nothing new to keep: the camera already holding this figure, not the failure's grey one.
+        image(Node("Icon", W / 2, 800, 260, 260, box), "ui/icon_nothing_new.png", raycast=False)
         button("Close", W / 2, 1050, box, "ui/icon_close.png", [show(self.no_save, False)], size=170)
 
         self.flash = Node("Flash", W / 2, H / 2, W, H, c, active=False)
@@ -956,6 +977,16 @@ class MainScreen:
 
         self.unlock_dialogs(c)
 
+    @staticmethod
+    def unlock_item(box, cat):
+        """What the unlock panel offers: the locked tile's own picture on a tile, which the
+        panel's UnlockOnReward puts there as it opens (the category's icon until then)."""
+        tile = Node("Tile", W / 2, 780, 280, 280, box)
+        image(tile, "ui/tile.png", raycast=False)
+        icon = Node("Icon", W / 2, 780, 220, 220, tile)
+        image(icon, "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
+        return icon
+
     def unlock_dialogs(self, c):
         """The unlock panel of each lockable category and the premium panel.
 
@@ -966,9 +997,8 @@ class MainScreen:
         unlock = Node("Unlock", W / 2, H / 2, W, H, c)
         for cat, (field, panel_field, _) in LOCKS.items():
             p, box = panel(panel_field, unlock)
-            p.comp("UnlockOnReward")
+            p.comp("UnlockOnReward", item=self.unlock_item(box, cat).path)
             video = VIDEOS[panel_field]
-            image(Node("Icon", W / 2, 780, 220, 220, box), "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
             button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png",
                    [bind(cc, "CanvasController", video), bind("AdManager", "AdManager", "ShowRewardedVideoAd")],
                    size=170)
@@ -978,12 +1008,11 @@ class MainScreen:
         self.added_unlock_panels = []
         for cat in ADDED_LOCKS:
             p, box = panel("InAppPanel" + CATEGORIES[cat].capitalize(), unlock)
-            p.comp("UnlockOnReward")
+            p.comp("UnlockOnReward", item=self.unlock_item(box, cat).path)
             locks = self.added_lock_objects[cat]
             p.comp("UnlockPanel", category=cat, overlays=[lock.path for lock in locks])
             for index, lock in enumerate(locks):
                 component(lock, "Button")["onClick"] = [bind(p, "UnlockPanel", "Show", index)]
-            image(Node("Icon", W / 2, 780, 220, 220, box), "ui/cat_%s.png" % CATEGORIES[cat], raycast=False)
             button("Video", W / 2 - 180, 1050, box, "ui/icon_video.png",
                    [bind("AdManager", "AdManager", "ShowRewardedVideoAd")], size=170)
             button("Close", W / 2 + 180, 1050, box, "ui/icon_close.png", [bind(p, "UnlockPanel", "Hide")], size=170)
@@ -1031,12 +1060,13 @@ class MainScreen:
         fields.update({cats.editor_layer(cat)["object"]: L[cat].path for cat in named})
         fields.update({cats.editor_layer(cat)["pictures"]: self.layer_pictures(cat) for cat in named})
         added = [L[cat].path for cat in LAYER_NAMES if cats.added_layer(cat)]
+        added += [items[0].parent.path for cat, items in self.girl_faces.items() if cats.switched_layer(cat)]
         if added:
             fields["moreLayers"] = added
         fields.update({
             "Tatorial": self.tutorial_node.path, "panelHome": self.panel_home.path,
             "Gallery": self.gallery_node.path, "MainPanel": self.main_panel.path,
-            "BGs": [b.path for b in self.bgs], "editButton": self.edit.path, "ShareButton": self.share.path,
+            "BGs": [b.path for b in self.bgs], "editButton": self.edit.path, "finishHome": self.finish_home.path, "ShareButton": self.share.path,
             "SaveButton": self.save.path, "can": self.canvas.path, "ManuPanel": self.menu.path,
         })
         gm.comp("GameManager", **fields)
@@ -1135,7 +1165,7 @@ class MainScreen:
     def picture_tiles(self):
         t = self.tile_template
         t.comp("ClickPicture", panel=self.main_panel.path, Gallery=self.gallery_node.path,
-               DeletePanel=self.delete_panel.path)
+               DeletePanel=self.delete_panel.path, questionPicture=self.delete_picture.path)
         on_click(child(t, "Delete"), [bind(t, "ClickPicture", "ShowDeletePanel")])
         box = self.delete_panel.children[0]
         on_click(child(box, "Yes"), [bind(t, "ClickPicture", "YesDelete")])
@@ -1215,7 +1245,11 @@ def bunting(parent, y):
 
 
 def counter(parent, y):
-    """A pulsing heart and the number beside it that counts up every frame."""
+    """A pulsing heart and the number beside it that counts up every frame, on a card of their
+    own: the backdrop's painted stars and hearts move against them as the backdrop covers
+    screens of other shapes (a landscape tablet's), and never run over the number."""
+    card = Node("CounterCard", W / 2 - 10, y, 560, 140, parent)
+    image(card, "ui/panel.png", raycast=False)
     heart = Node("Heart", W / 2 - 170, y, 110, 110, parent)
     image(heart, "decor/heart.png", raycast=False)
     heart.comp("ScaleUpDown", AutoStart=True, **{"from": [1, 1, 1], "to": [1.2, 1.2, 1]}, time=0.35)

@@ -439,6 +439,21 @@ def icon_not_saved():
 ACTION_ICONS["not_saved"] = icon_not_saved
 
 
+def icon_nothing_new():
+    """The save camera, bright, with the figure it already holds in its lens and an equals sign:
+    this picture is kept already, there is nothing new to keep (not the grey camera of a failure)."""
+    body = solid([S(rect(8, 30, 84, 58, 12)), S(rect(32, 18, 36, 18, 6))], "#FF7EB6", "#C2185B", W)
+    lens = solid([S(circle(50, 59, 22))], "#FFFFFF", "#C2185B", W)
+    figure = (paint(circle(50, 51, 7), "#8A7FB0")
+              + paint(path("M 36 78 Q 36 62 50 62 Q 64 62 64 78 Z"), "#8A7FB0"))
+    same = line("M 67 20 L 83 20 M 67 30 L 83 30", "#FFFFFF", 5)
+    badge = solid([S(circle(75, 25, 17))], "#4EA8DE", "#1F6FA8", W) + same
+    return icon(body + lens + figure + badge)
+
+
+ACTION_ICONS["nothing_new"] = icon_nothing_new
+
+
 # ---- the boy's category icons ---------------------------------------------------------------------
 # His buttons show these instead of the girl's skirt, pigtails and lips.
 

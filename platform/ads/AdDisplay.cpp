@@ -16,6 +16,8 @@ namespace {
 constexpr engine::Color kBackdrop{18, 20, 38, 255};
 constexpr engine::Color kWhite{255, 255, 255, 255};
 constexpr engine::Color kCloseInk{30, 30, 30, 255};
+// A star and a heavy north-east arrow (DejaVu Sans draws both).
+constexpr const char* kRewardEarned = "\xE2\x98\x85  \xE2\x9E\x9A";
 
 // Each network's ads wear their own colour, so a player (or a screenshot) tells them apart.
 engine::Color networkColour(const std::string& network) {
@@ -133,6 +135,7 @@ void AdDisplay::buildOverlay() {
     audience_ = text(engine_, card, "Audience", {0, -h * 0.025f}, {w * 0.8f, px(50)}, font(32), kWhite);
     countdown_ = text(engine_, card, "Countdown", {0, h * 0.09f}, {w * 0.5f, px(180)}, font(150), kWhite);
     caption_ = text(engine_, card, "Caption", {0, h * 0.17f}, {w * 0.8f, px(70)}, font(48), kWhite);
+    rewardEarned_ = text(engine_, card, "RewardEarned", {0, h * 0.17f}, {w * 0.8f, px(170)}, font(140), {255, 224, 102, 255});
 
     const float side = px(kCloseSize);
     const float margin = px(30) + side / 2;
@@ -158,8 +161,14 @@ void AdDisplay::tick() {
 void AdDisplay::refresh() {
     const int seconds = remaining_ > 0 ? static_cast<int>(std::ceil(remaining_ - 1e-9)) : 0;
     setText(countdown_, seconds > 0 ? std::to_string(seconds) : "");
-    if (ended_)
-        setText(caption_, ad_.closableAtOnce ? "Ad finished" : "Reward earned: tap \xC3\x97 to go on");
+    // A child who watched to the end cannot read a sentence: a star for the reward and an arrow
+    // up to the close control say it.
+    const bool rewardEarned = ended_ && !ad_.closableAtOnce;
+    setText(rewardEarned_, rewardEarned ? kRewardEarned : "");
+    if (rewardEarned)
+        setText(caption_, "");
+    else if (ended_)
+        setText(caption_, "Ad finished");
     else
         setText(caption_, ad_.closableAtOnce ? "Ad ends in " + std::to_string(seconds) + " s"
                                              : "Reward in " + std::to_string(seconds) + " s");

@@ -111,6 +111,7 @@ private:
     engine::Ref<render::Text> unit_;
     engine::Ref<render::Text> audience_;
     engine::Ref<render::Text> caption_;
+    engine::Ref<render::Text> rewardEarned_;  // a rewarded video at its end: a star, an arrow to the close
     std::map<int, Banner> banners_;
     int nextBanner_ = 1;
     std::unique_ptr<engine::FrameHooks> hooks_;

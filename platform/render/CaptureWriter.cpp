@@ -1,5 +1,7 @@
 #include "platform/render/CaptureWriter.h"
 
+#include "platform/render/PictureScale.h"
+
 #include <utility>
 
 #include "platform/storage/Storage.h"
@@ -30,9 +32,25 @@ void CaptureWriter::waitIdle() { worker_.waitIdle(); }
 
 CaptureWriter::Outcome CaptureWriter::write(Job& job) const { return {job.id, writeFile(job)}; }
 
+// The job's pixels become its part, at the part's size; on the worker, as the encoding is.
+void CaptureWriter::keepPart(Job& job) {
+    engine::Texture frame;
+    frame.width = job.width;
+    frame.height = job.height;
+    frame.rgba.assign(job.rgba.get(), job.rgba.get() + static_cast<std::size_t>(job.width) * job.height * 4);
+    const Part& p = job.part;
+    auto kept = std::make_shared<engine::Texture>(
+        resampledPart(frame, p.x, p.y, p.width, p.height, p.outWidth, p.outHeight));
+    if (kept->empty()) return;
+    job.width = kept->width;
+    job.height = kept->height;
+    job.rgba = std::shared_ptr<const std::uint8_t[]>(kept, kept->rgba.data());
+}
+
 engine::Result<CaptureWriter::Written> CaptureWriter::writeFile(Job& job) const {
     PngEncodeOptions options = options_;
     options.text = std::move(job.text);
+    if (!job.part.whole()) keepPart(job);
     engine::Result<std::string> png = encodePng(job.rgba.get(), job.width, job.height, options);
     if (!png) return engine::fail(png.error());
     job.rgba.reset();  // the frame is no longer needed while the file is written

@@ -25,6 +25,13 @@ namespace render {
 // thread at the start of a frame, in the order the jobs were submitted.
 class CaptureWriter {
 public:
+    // The part of the frame a capture keeps and the size it is written at; an empty part keeps
+    // the whole frame as it is.
+    struct Part {
+        int x = 0, y = 0, width = 0, height = 0;
+        int outWidth = 0, outHeight = 0;
+        bool whole() const { return width <= 0 || height <= 0; }
+    };
     struct Job {
         std::uint64_t id = 0;
         std::string name;
@@ -35,6 +42,7 @@ public:
         std::vector<PngText> text;                   // written into the file with the pixels
         // Written to a staged file (Storage::stage) that waits for its name, not to `name`.
         bool staged = false;
+        Part part;
     };
     // What a job left on disk: the file's size, and for a staged job its staged file.
     struct Written {
@@ -66,6 +74,7 @@ public:
 private:
     Outcome write(Job& job) const;
     engine::Result<Written> writeFile(Job& job) const;
+    static void keepPart(Job& job);
 
     const platform::Storage& storage_;
     const PngEncodeOptions options_;

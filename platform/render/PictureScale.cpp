@@ -109,4 +109,37 @@ engine::Texture cutToShape(const engine::Texture& picture, const PictureBox& box
     return cut;
 }
 
+engine::Texture resampledPart(const engine::Texture& picture, int x, int y, int width, int height, int outWidth,
+                              int outHeight) {
+    engine::Texture out;
+    const int x0 = std::clamp(x, 0, picture.width), y0 = std::clamp(y, 0, picture.height);
+    const int w = std::min(width, picture.width - x0), h = std::min(height, picture.height - y0);
+    if (w <= 0 || h <= 0 || outWidth <= 0 || outHeight <= 0) return out;
+    out.width = outWidth;
+    out.height = outHeight;
+    out.rgba.resize(static_cast<std::size_t>(outWidth) * outHeight * 4);
+    auto at = [&](int px, int py, int channel) {
+        return static_cast<float>(
+            picture.rgba[(static_cast<std::size_t>(y0 + py) * picture.width + (x0 + px)) * 4 + channel]);
+    };
+    for (int oy = 0; oy < outHeight; ++oy) {
+        // Pixel centres of the output mapped onto the part's pixel centres.
+        const float fy = std::clamp((static_cast<float>(oy) + 0.5f) * h / outHeight - 0.5f, 0.0f, h - 1.0f);
+        const int ya = static_cast<int>(fy), yb = std::min(ya + 1, h - 1);
+        const float ty = fy - static_cast<float>(ya);
+        for (int ox = 0; ox < outWidth; ++ox) {
+            const float fx = std::clamp((static_cast<float>(ox) + 0.5f) * w / outWidth - 0.5f, 0.0f, w - 1.0f);
+            const int xa = static_cast<int>(fx), xb = std::min(xa + 1, w - 1);
+            const float tx = fx - static_cast<float>(xa);
+            std::uint8_t* dst = &out.rgba[(static_cast<std::size_t>(oy) * outWidth + ox) * 4];
+            for (int c = 0; c < 4; ++c) {
+                const float top = at(xa, ya, c) + (at(xb, ya, c) - at(xa, ya, c)) * tx;
+                const float bottom = at(xa, yb, c) + (at(xb, yb, c) - at(xa, yb, c)) * tx;
+                dst[c] = static_cast<std::uint8_t>(std::lround(top + (bottom - top) * ty));
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace render

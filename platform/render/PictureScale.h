@@ -34,4 +34,11 @@ engine::Texture shrinkToFit(const engine::Texture& picture, int maxWidth, int ma
 // other box, or a picture of its proportions already, gives the picture back unchanged.
 engine::Texture cutToShape(const engine::Texture& picture, const PictureBox& box);
 
+// The part of a picture inside the rectangle (x, y, width, height; clipped to the picture) drawn
+// at outWidth x outHeight, each pixel blended from the four nearest (bilinear), enlarged or
+// shrunk alike. For pictures that change size by a small factor, as a screen's part does when it
+// becomes a picture of the game's own size.
+engine::Texture resampledPart(const engine::Texture& picture, int x, int y, int width, int height, int outWidth,
+                              int outHeight);
+
 }  // namespace render

@@ -39,15 +39,20 @@ std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string n
 std::shared_ptr<const CaptureRequest> ScreenCapture::captureToFile(std::string name, std::vector<PngText> text,
                                                                    Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
-    toCapture_.push_back({id, std::move(name), std::move(text), false});
+    toCapture_.push_back({id, std::move(name), std::move(text), false, CaptureWriter::Part{}});
     renderer_.completeNextFrame();
     return request;
 }
 
 std::shared_ptr<const CaptureRequest> ScreenCapture::captureToStagedFile(std::string name, std::vector<PngText> text,
                                                                          Callback onDone) {
+    return captureToStagedFile(std::move(name), std::move(text), CaptureWriter::Part{}, std::move(onDone));
+}
+
+std::shared_ptr<const CaptureRequest> ScreenCapture::captureToStagedFile(std::string name, std::vector<PngText> text,
+                                                                         CaptureWriter::Part part, Callback onDone) {
     auto [id, request] = wait(name, std::move(onDone));
-    toCapture_.push_back({id, std::move(name), std::move(text), true});
+    toCapture_.push_back({id, std::move(name), std::move(text), true, part});
     renderer_.completeNextFrame();
     return request;
 }
@@ -111,6 +116,7 @@ void ScreenCapture::takeFrame() {
         job.rgba = frame;
         job.text = std::move(capture.text);
         job.staged = capture.staged;
+        job.part = capture.part;
         writer_.submit(std::move(job),
                        [this](CaptureWriter::Outcome outcome) { deliver(std::move(outcome)); });
     }

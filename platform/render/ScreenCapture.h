@@ -80,6 +80,9 @@ public:
     // owner places it, after whatever must come first (the record that names it).
     std::shared_ptr<const CaptureRequest> captureToStagedFile(std::string name, std::vector<PngText> text,
                                                               Callback onDone = {});
+    // The same, keeping only a part of the frame, written at the part's own size.
+    std::shared_ptr<const CaptureRequest> captureToStagedFile(std::string name, std::vector<PngText> text,
+                                                              CaptureWriter::Part part, Callback onDone = {});
 
     // Encodes pixels that the game read itself (readPixels) and writes them to `name` in the
     // storage folder on the capture worker, reported like a capture.
@@ -124,6 +127,7 @@ private:
         std::string name;
         std::vector<PngText> text;
         bool staged = false;
+        CaptureWriter::Part part;
     };
     std::vector<ToCapture> toCapture_;
     std::vector<std::pair<std::shared_ptr<engine::Texture>, FrameContent>> toRead_;

@@ -122,7 +122,30 @@ TEST(EndToEnd, ASavedPictureHoldsNoAd) {
     const engine::Texture saved = loadShot(dir + "/storage/DressUpGirl1?Anna");
     ASSERT_EQ(saved.width, screen.width);
     EXPECT_EQ(bannerPixels(saved), 0);
+    // Nor the camera mark of its top right corner (the save camera's pink).
+    int markPixels = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = saved.width - 200; x < saved.width; ++x)
+            if (pixel(saved, x, y) == engine::Color{255, 126, 182, 255}) ++markPixels;
+    EXPECT_EQ(markPixels, 0);
     std::filesystem::remove_all(dir);
+}
+
+// On every shape a saved picture is the game's own: the middle of the game's column, without a
+// landscape window's side panels or a tall phone's extra height, at the design frame's size.
+TEST(EndToEnd, ASavedPictureIsTheGamesOwnPictureOnEveryShape) {
+    for (const char* size : {"2048x1536", "1366x768", "1170x2532"}) {
+        SCOPED_TRACE(size);
+        const std::string dir = scratch();
+        std::string out;
+        testsupport::LocalHttpServer probePage;
+        ASSERT_EQ(play(script("ad_free_picture.script"), dir, out, probePage.url(), testAds() + " --size " + size), 0)
+            << out;
+        const engine::Texture saved = loadShot(dir + "/storage/DressUpGirl1?Anna");
+        EXPECT_EQ(saved.width, 1080);
+        EXPECT_EQ(saved.height, 1920);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 TEST(EndToEnd, SavedCharactersAreKeptReopenedSavedOverAndDeleted) {
@@ -209,6 +232,9 @@ TEST(EndToEnd, APictureSavedInOneStorageIsBroughtIntoAnother) {
         platform::SqlitePrefs second(dir + "/storage/prefs.sqlite3", log);
         EXPECT_EQ(second.getInt("GirlNum"), 1);
         EXPECT_EQ(second.getString("GirlPath1"), "DressUpGirl1?Mia");
+        // Her eyebrows and nose are kept as the other choices are.
+        EXPECT_EQ(first.getInt("Girl1BR"), 1);
+        EXPECT_EQ(first.getInt("Girl1N"), 2);
         for (const char* code : {"P", "S", "H", "SH", "E", "G", "BR", "N", "B", "M", "BC", "SCAR", "WINGS", "ACCS", "GLO"})
             EXPECT_EQ(second.getInt(std::string("Girl1") + code, -99), first.getInt(std::string("Girl1") + code, -98))
                 << code;

@@ -53,7 +53,7 @@ TEST(Saving, TheSaveSequenceCommitsEverythingOnceThePictureIsCompleteAndFlashesA
 
     EXPECT_FALSE(s.namePanel->activeSelf());
     EXPECT_FALSE(s.controls->activeSelf());
-    EXPECT_TRUE(s.cam->activeSelf());
+    EXPECT_FALSE(s.cam->activeSelf());  // not in the captured frame
     EXPECT_EQ(s.m.shot->FILENAME_PREFIX, "Girl1?Anna");
     ASSERT_TRUE(s.m.shot->lastCapture());
     EXPECT_EQ(s.m.shot->lastCapture()->name(), "DressUpGirl1?Anna");
@@ -67,6 +67,7 @@ TEST(Saving, TheSaveSequenceCommitsEverythingOnceThePictureIsCompleteAndFlashesA
     EXPECT_FALSE(s.prefs().hasKey("GirlNum"));
 
     s.frame();  // the capture's result arrives: the commit is handed over
+    EXPECT_TRUE(s.cam->activeSelf());  // once the captured frame is drawn
     EXPECT_TRUE(s.m.shot->lastCapture()->succeeded());
     s.prefs().flush();
     EXPECT_EQ(s.prefs().getInt("GirlNum"), 1);

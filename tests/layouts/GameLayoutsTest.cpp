@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -18,9 +19,11 @@
 #include "gallery/ScreenShotTake.h"
 #include "gallery/Test.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
 #include "platform/render/Image.h"
+#include "platform/render/SpriteRenderer.h"
 #include "screen/CanvasController.h"
 #include "screen/UnlockOnReward.h"
 #include "sound/SoundController.h"
@@ -315,16 +318,25 @@ std::vector<bool> shownChildren(const engine::GameObject& group) {
     return out;
 }
 
+// A tap on an option tile as the player makes it: its pick (the ring, the editor's option) and
+// its button's bindings. False for an object that takes no tap.
+bool tapTile(engine::GameObject& tile) {
+    auto* pick = tile.getComponent<ActiveSelectionImage>();
+    auto* button = tile.getComponent<input::Button>();
+    if (pick) pick->onPointerClick(engine::PointerEvent{});
+    if (button) button->press();
+    return pick || button;
+}
+
 void pressEachTile(engine::Engine& eng, const engine::GameObject& bar, const GroupBar& g) {
     const engine::GameObject* group = eng.findPath(g.group);
     ASSERT_NE(group, nullptr) << g.group;
     int pressed = 0;
     for (const auto& tile : bar.children()) {
-        auto* button = tile->getComponent<input::Button>();
-        if (!button || tile->name().rfind("Tile", 0) != 0) continue;
+        if (tile->name().rfind("Tile", 0) != 0) continue;
         const std::size_t n = static_cast<std::size_t>(std::stoi(tile->name().substr(4)));
         if (g.category == 0 || tile->find("Lock")) continue;  // skin swatches below; locks take the tap
-        button->press();
+        if (!tapTile(*tile)) continue;
         std::vector<bool> expected(group->childCount(), false);
         expected[n] = true;
         EXPECT_EQ(shownChildren(*group), expected) << tile->path();
@@ -446,8 +458,69 @@ TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
     for (const GroupBar& g : kGirlFaceBars) {
         SCOPED_TRACE(g.category);
         cc->SelectedButton(g.category);
+        eng.frame(1.0 / 60);  // the bar's tiles start
         pressEachTile(eng, *cc->ShowBar[static_cast<std::size_t>(g.category)], g);
     }
+}
+
+// What the girl's figure and the backgrounds show: each object's shown flag and picture.
+std::vector<std::string> drawnFigure(engine::Engine& eng) {
+    std::vector<std::string> out;
+    std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+        std::string line = o.path() + (o.activeSelf() ? " shown" : " hidden");
+        if (const auto* sprite = o.getComponent<render::SpriteRenderer>()) line += " " + sprite->sprite.picture;
+        if (const auto* image = o.getComponent<render::Image>()) line += " " + image->sprite.picture;
+        out.push_back(line);
+        for (const auto& child : o.children()) walk(*child);
+    };
+    walk(*eng.findPath("World/Girl"));
+    walk(*eng.findPath("Backgrounds"));
+    return out;
+}
+
+// Whatever a girl's tile changes on her figure is recorded in its category's option, and the
+// option replayed as a reopened picture replays it (on a figure reset as a new game resets it)
+// shows her as the tap did: every tile of every category her editor shows, the faces too.
+TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
+    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    eng.frame(1.0 / 60);
+    auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
+    auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
+    eng.findPath("Canvas/MainPanel/NewGirl")->getComponent<input::Button>()->press();
+    int tiles = 0;
+    std::set<int> categories;
+    for (const Category& c : gm->categories().categories()) {
+        engine::GameObject* bar = engine::entry(cc->ShowBar, c.number);
+        engine::GameObject* button = engine::entry(cc->UIButtons, c.number);
+        if (!bar || !button || !button->activeSelf()) continue;
+        for (const auto& tile : bar->children()) {
+            if (tile->name().rfind("Tile", 0) != 0 || tile->find("Lock")) continue;
+            const int n = std::stoi(tile->name().substr(4));
+            SCOPED_TRACE(tile->path());
+            gm->ResetValue();
+            cc->SelectedButton(c.number);
+            eng.frame(1.0 / 60);  // the bar's tiles start
+            ASSERT_TRUE(tapTile(*tile));
+            const std::vector<std::string> tapped = drawnFigure(eng);
+            EXPECT_EQ(c.optionIn(*gm), n);
+
+            gm->ResetValue();
+            // A reset shows the first picture of a layer always worn: only the others differ.
+            if (n > 0) {
+                EXPECT_NE(drawnFigure(eng), tapped) << "the tile changes nothing on the figure";
+            }
+            cc->SelectButon = c.number;
+            gm->OptionNum = n;
+            gm->Replacement();
+            EXPECT_EQ(drawnFigure(eng), tapped);
+            EXPECT_EQ(c.optionIn(*gm), n);
+            ++tiles;
+            categories.insert(c.number);
+        }
+    }
+    // Bottoms, tops, shoes, hair, eyes, backgrounds, eyebrows, mouth, nose, glasses, scarf.
+    EXPECT_EQ(categories, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_GE(tiles, 40);
 }
 
 }  // namespace

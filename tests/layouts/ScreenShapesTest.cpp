@@ -234,3 +234,23 @@ TEST_F(ScreenShapes, TheOpeningScreenIsCoveredToo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's counter (its heart and number) sits on a card of its own on every shape, so that
+// the stars and hearts painted on the menu's backdrop, which move against it as the backdrop
+// covers a wider screen, never run over it.
+TEST_F(ScreenShapes, TheMenuCounterIsOnItsOwnCardOnEveryShape) {
+    for (const auto& [w, h] : {std::pair{1080, 1920}, std::pair{1170, 2532}, std::pair{2048, 1536}, std::pair{1366, 768}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        open(w, h);
+        const Rect card = rectOf(at("Canvas/MainPanel/CounterCard"));
+        for (const char* part : {"Canvas/MainPanel/Heart", "Canvas/MainPanel/Count"}) {
+            SCOPED_TRACE(part);
+            const Rect r = rectOf(at(part));
+            EXPECT_TRUE(r.left >= card.left && r.right <= card.right && r.top >= card.top && r.bottom <= card.bottom);
+        }
+    }
+}
+
+}  // namespace

@@ -134,6 +134,12 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdCoversTheScreenCountsDownAndOffersItsC
         frames(60);
         EXPECT_TRUE(ended);
         EXPECT_TRUE(close->activeSelf());
+        // A watched rewarded video says so without words a child cannot read: a star and an
+        // arrow to the close control, no sentence.
+        const std::string caption = overlay->find("Card/Caption")->getComponent<render::Text>()->text;
+        const std::string reward = overlay->find("Card/RewardEarned")->getComponent<render::Text>()->text;
+        EXPECT_EQ(caption, closableAtOnce ? "Ad finished" : "");
+        EXPECT_EQ(reward, closableAtOnce ? "" : "\xE2\x98\x85  \xE2\x9E\x9A");
         close->getComponent<ads::AdTapTarget>()->onPointerClick({});
         EXPECT_FALSE(overlay->activeSelf());
         ASSERT_TRUE(closedAfterEnd);

@@ -97,3 +97,40 @@ TEST(PictureScale, APictureIsCutToWhatAFilledBoxShows) {
 }
 
 }  // namespace
+
+namespace {
+
+std::array<std::uint8_t, 4> pixelAt(const engine::Texture& t, int x, int y) {
+    const std::uint8_t* p = &t.rgba[(static_cast<std::size_t>(y) * t.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// A part of a picture drawn at another size: at its own size it is the part's pixels exactly;
+// enlarged, its corners keep the part's corner pixels and its middle blends them; a part that
+// lies outside the picture gives nothing.
+TEST(PictureScale, APartIsDrawnAtTheSizeAsked) {
+    const std::array<std::uint8_t, 4> red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255},
+        white{255, 255, 255, 255};
+    const engine::Texture source = picture(4, 2, {white, white, red, blue, white, white, green, white});
+    const engine::Texture same = render::resampledPart(source, 2, 0, 2, 2, 2, 2);
+    ASSERT_EQ(same.width, 2);
+    ASSERT_EQ(same.height, 2);
+    EXPECT_EQ(pixelAt(same, 0, 0), red);
+    EXPECT_EQ(pixelAt(same, 1, 0), blue);
+    EXPECT_EQ(pixelAt(same, 0, 1), green);
+    EXPECT_EQ(pixelAt(same, 1, 1), white);
+
+    const engine::Texture grown = render::resampledPart(source, 2, 0, 2, 2, 8, 8);
+    ASSERT_EQ(grown.width, 8);
+    EXPECT_EQ(pixelAt(grown, 0, 0), red);
+    EXPECT_EQ(pixelAt(grown, 7, 0), blue);
+    EXPECT_EQ(pixelAt(grown, 0, 7), green);
+    EXPECT_EQ(pixelAt(grown, 7, 7), white);
+    const auto middle = pixelAt(grown, 4, 0);  // between red and blue
+    EXPECT_GT(middle[0], 0);
+    EXPECT_GT(middle[2], 0);
+
+    EXPECT_TRUE(render::resampledPart(source, 4, 0, 2, 2, 8, 8).empty());
+}
+
+}  // namespace
