@@ -64,13 +64,26 @@ async function audit(url, run) {
   }
 }
 
+// Lighthouse sometimes loses the trace of a load (NO_NAVSTART, NO_FCP): it asks to be run again,
+// which is done, at most twice, with a line saying so.
+async function auditAgainOnLostTrace(url, run) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await audit(url, run);
+    } catch (e) {
+      if (attempt === 3 || !/^lighthouse: NO_/.test(e.message)) throw e;
+      console.log(`run ${run}: ${e.message.split(" ").slice(0, 2).join(" ")}; running it again`);
+    }
+  }
+}
+
 const median = (a) => a.slice().sort((p, q) => p - q)[Math.floor(a.length / 2)];
 const {server, origin} = await startServer();
 try {
   const url = `${origin}?probe-url=${encodeURIComponent(origin + "manifest.webmanifest")}`;
   const results = [];
   for (let i = 1; i <= runs; i++) {
-    const r = await audit(url, i);
+    const r = await auditAgainOnLostTrace(url, i);
     results.push(r);
     console.log(`run ${i} (Lighthouse ${r.version}): score ${r.score}, FCP ${(r.fcp / 1000).toFixed(1)} s, ` +
                 `LCP ${(r.lcp / 1000).toFixed(1)} s, TBT ${Math.round(r.tbt)} ms, TTI ${(r.tti / 1000).toFixed(1)} s, ` +
