@@ -2,18 +2,14 @@
 // gzip -9 and brotli at its highest level), the time to the first frame over a throttled network
 // with the bytes that came before it, and the page's memory and threads once the menu runs.
 //
-//   (cd web/test && npm ci) && node bench/web_load.mjs BUILD_DIR [RUNS] [KBITS] [RTT_MS] [PICTURE]
+//   (cd web/test && npm ci) && node bench/web_load.mjs BUILD_DIR [RUNS] [KBITS] [RTT_MS]
 //
 // RUNS page loads (default 3), each in a new browser with an empty cache, the network held to
 // KBITS kbit/s down and up (default 1600) with RTT_MS of round trip (default 150) through the
 // DevTools protocol (Network.emulateNetworkConditions), at the phone's size. Each figure is
 // printed with every run's value, then the median. The server is web/serve.py, which sends the
 // large files gzip-compressed as a static host does. The renderer's memory is its resident set
-// (VmRSS of /proc) five seconds into the menu; the threads are the game's web workers. With
-// PICTURE (a picture the game saved, which carries its character: the browser test writes
-// out/web-test/phone-saved-picture.png), the network unthrottled, it is then dropped onto the page
-// 30 times (30 saved characters, each a picture, a thumbnail and a record) and the gallery opened
-// with their 30 tiles, and the renderer's memory is read again.
+// (VmRSS of /proc) five seconds into the menu; the threads are the game's web workers.
 import {spawn} from "node:child_process";
 import {createRequire} from "node:module";
 import fs from "node:fs";
@@ -24,9 +20,9 @@ import zlib from "node:zlib";
 const require = createRequire(new URL("../web/test/package.json", import.meta.url));
 const puppeteer = require("puppeteer-core");
 
-const [buildDir, runsArg, kbitsArg, rttArg, pictureArg] = process.argv.slice(2);
+const [buildDir, runsArg, kbitsArg, rttArg] = process.argv.slice(2);
 if (!buildDir) {
-  console.error("usage: node bench/web_load.mjs BUILD_DIR [RUNS] [KBITS] [RTT_MS] [PICTURE]");
+  console.error("usage: node bench/web_load.mjs BUILD_DIR [RUNS] [KBITS] [RTT_MS]");
   process.exit(2);
 }
 const runs = Number(runsArg || 3);
@@ -88,33 +84,6 @@ function rendererRssMiB(rootPid) {
   return out;
 }
 
-const SAVES = 30;
-
-// Drops the picture onto the page SAVES times, one after the other as each is saved, then opens
-// the gallery and waits until its tiles are there.
-async function fillTheGallery(page, picture) {
-  const base64 = fs.readFileSync(picture).toString("base64");
-  for (let i = 1; i <= SAVES; i++) {
-    await page.evaluate((b, i) => {
-      const bytes = Uint8Array.from(atob(b), (c) => c.charCodeAt(0));
-      const transfer = new DataTransfer();
-      transfer.items.add(new File([bytes], `picture${i}.png`, {type: "image/png"}));
-      document.body.dispatchEvent(new DragEvent("drop", {dataTransfer: transfer, bubbles: true, cancelable: true}));
-    }, base64, i);
-    await page.waitForFunction((i) => window.dressup.log.some((l) => l.startsWith(`import: picture${i}.png is saved as`)),
-                               {timeout: 120000, polling: 100}, i);
-  }
-  const button = await page.evaluate(() => window.dressup.locate("Canvas/MainPanel/OpenGallery"));
-  await page.touchscreen.tap(button.x, button.y);
-  await page.waitForFunction((n) => {
-    const scroll = window.dressup.locate("Canvas/Gallery/Scroll");
-    if (!scroll || !scroll.active || !scroll.children.length) return false;
-    const holder = window.dressup.locate(`Canvas/Gallery/Scroll/${scroll.children[0]}`);
-    return holder && holder.children.filter((t) => /^Girl\d+$/.test(t)).length >= n;
-  }, {timeout: 120000, polling: 200}, SAVES);
-  await sleep(5000);
-}
-
 async function oneLoad(origin) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
   const args = ["--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
@@ -161,14 +130,8 @@ async function oneLoad(origin) {
     });
     const memory = await page.evaluate(() => Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0);
     const rss = rendererRssMiB(browser.process().pid);
-    let afterGallery = null;
-    if (pictureArg) {
-      await fillTheGallery(page, pictureArg);
-      afterGallery = {rendererRssMiB: Math.max(...rendererRssMiB(browser.process().pid)),
-                      wasmMemoryMiB: await page.evaluate(() => Module.HEAP8.buffer.byteLength / 1048576)};
-    }
     return {firstFrameMs: page0.firstFrameAt, beforeFirstFrame, allBytes, workers, wasmMemoryMiB: memory / 1048576,
-            rendererRssMiB: Math.max(...rss), afterGallery};
+            rendererRssMiB: Math.max(...rss)};
   } finally {
     const proc = browser.process();
     await Promise.race([browser.close().catch(() => {}), sleep(10000)]);
@@ -190,9 +153,7 @@ try {
     results.push(r);
     console.log(`run ${i + 1}: first frame ${(r.firstFrameMs / 1000).toFixed(2)} s at ${kbits} kbit/s ${rttMs} ms, ` +
                 `${mb(r.beforeFirstFrame)} MB before it, ${mb(r.allBytes)} MB in all; renderer ${r.rendererRssMiB.toFixed(0)} MiB, ` +
-                `wasm memory ${r.wasmMemoryMiB.toFixed(0)} MiB, workers ${JSON.stringify(r.workers)}` +
-                (r.afterGallery ? `; after ${SAVES} saves and their gallery: renderer ${r.afterGallery.rendererRssMiB.toFixed(0)} MiB, ` +
-                                  `wasm memory ${r.afterGallery.wasmMemoryMiB.toFixed(0)} MiB` : ""));
+                `wasm memory ${r.wasmMemoryMiB.toFixed(0)} MiB, workers ${JSON.stringify(r.workers)}`);
   }
   const col = (k) => results.map((r) => r[k]);
   const show = (label, values, unit, digits) =>
@@ -201,8 +162,6 @@ try {
   show("transfer before the first frame", col("beforeFirstFrame").map((v) => v / 1e6), "MB", 2);
   show("transfer in all (5 s into the menu)", col("allBytes").map((v) => v / 1e6), "MB", 2);
   show("renderer resident set at the menu", col("rendererRssMiB"), "MiB", 0);
-  if (pictureArg) show(`renderer resident set after ${SAVES} saves and their gallery`,
-                       results.map((r) => r.afterGallery.rendererRssMiB), "MiB", 0);
 } finally {
   server.kill();
 }
