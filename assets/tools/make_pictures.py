@@ -49,7 +49,7 @@ class Job:
 
 def layer_jobs(stem, category, count, draw):
     """The option pictures of one category on the figure's canvas, and their tiles."""
-    x, y, w, h = figure.REGIONS[figure.TILE_REGION[category]]
+    x, y, w, h = figure.REGIONS[categories.tile_region(category)]
     jobs = []
     for n in range(count):
         content = draw(n)
@@ -190,11 +190,11 @@ def write_manifest(jobs):
             "canvas": [figure.WIDTH, figure.HEIGHT],
             "note": "Every layer picture has the figure's canvas size: draw it at the figure's "
                     "position and scale. The girl is drawn in white so the skin tint colours it.",
-            "draw_order": figure.DRAW_ORDER,
+            "draw_order": categories.draw_order("girl"),
             "regions": figure.REGIONS,
             "layer_counts": figure.COUNTS,
-            "tile_crop": {category: figure.REGIONS[region]
-                          for category, region in figure.TILE_REGION.items()},
+            "tile_crop": {layer: figure.REGIONS[categories.tile_region(layer)]
+                          for layer in categories.by_layer_name("girl")},
         },
         "boy": {
             "note": "figure/boy_body.png is his white body, tinted like the girl's; his layers are "
@@ -245,7 +245,7 @@ def preview(out_png, picks, background, skin):
     """A dressed girl centred on a background, for checking how the layers line up."""
     content = scenes.BACKGROUNDS[background]() if background >= 0 else ""
     dressed = f'<g filter="url(#skin)">{figure.body()}</g>'
-    for category in figure.DRAW_ORDER[1:]:
+    for category in categories.draw_order("girl")[1:]:
         if picks.get(category, -1) >= 0:
             dressed += figure.LAYERS[category](picks[category])
     x = (scenes.WIDTH - figure.WIDTH) / 2

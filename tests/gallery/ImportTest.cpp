@@ -159,7 +159,7 @@ std::vector<CarriedCharacter::Value> recordOf(platform::Prefs& prefs, const std:
     for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i) {
         const CharacterRecord::Field& f = CharacterRecord::fields()[i];
         const std::string key = CharacterRecord::key(kind, number, f.code);
-        if (f.option)
+        if (!f.holdsColour)
             values[i] = prefs.getString(key, "<text>") == "<text>" ? prefs.getInt(key, -999) : -999;
         else
             values[i] = prefs.getInt(key, -999) == -999 ? prefs.getString(key, "<none>") : "<a number>";

@@ -144,8 +144,9 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
 
     ASSERT_GE(cc->UIButtons.size(), 16u);
     for (engine::GameObject* b : cc->UIButtons) EXPECT_NE(b->getComponent<render::Image>(), nullptr) << b->path();
-    EXPECT_EQ(cc->ShowBar.size(), 15u);
-    EXPECT_EQ(cc->ShowBar1.size(), 15u);
+    // A bar for each of the game's categories (and for any added to the table after them).
+    EXPECT_GE(cc->ShowBar.size(), 15u);
+    EXPECT_EQ(cc->ShowBar1.size(), cc->ShowBar.size());
     EXPECT_GE(cc->Chr.size(), 5u);
     EXPECT_GE(cc->CharItems.size(), 5u);
     // Each lock overlay lies inside an option tile and takes the tap itself.
