@@ -16,9 +16,9 @@ NAME = "hats"
 
 
 def next_free_number(table):
-    """The number a new category takes: the next after the table's last, and never below the
-    first free one (the play button holds entry 15 of the category buttons)."""
-    return max([table["firstFreeNumber"]] + [row["number"] + 1 for row in table["categories"]])
+    """The number a new category takes: the one after the table's last, and never the play
+    button's entry of the category buttons nor one below it."""
+    return max([table["playButton"] + 1] + [row["number"] + 1 for row in table["categories"]])
 
 
 def add_row(root):
@@ -48,10 +48,10 @@ DRAWINGS = '''
 # ---- hats ------------------------------------------------------------------------------------------
 
 def _hat(crown, brim, band):
-    top = [S(path("M 215 150 Q 220 40 320 34 Q 420 40 425 150 Z"))]
-    rim = [S(ellipse(320, 152, 175, 30))]
+    top = [S(path("M 215 175 Q 220 65 320 59 Q 420 65 425 175 Z"))]
+    rim = [S(ellipse(320, 177, 175, 30))]
     return (solid(rim, brim, w=8) + solid(top, crown, w=8)
-            + paint(rect(222, 120, 196, 22, 6), band))
+            + paint(rect(222, 145, 196, 22, 6), band))
 
 
 HATS = [lambda: _hat("#FF7EB6", "#FF4F98", "#FFFFFF"), lambda: _hat("#7BD389", "#2EC4B6", "#FFE066"),
