@@ -17,6 +17,7 @@ import boy
 import categories as cats
 import figure
 import samples
+import staging
 from samples import BOY_SAMPLE, GIRL_SAMPLE
 
 W, H = 1080, 1920
@@ -1249,7 +1250,6 @@ def opening():
 
 
 def write(out, name, doc):
-    os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
@@ -1259,5 +1259,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--out", default=OUT, help="folder to write the layouts into")
     args = parser.parse_args()
-    write(args.out, "Main", MainScreen().to_json())
-    write(args.out, "Opening", opening())
+    # Both layouts are made before either replaces its old file.
+    with staging.staged(args.out, ("Main.json", "Opening.json")) as fresh:
+        write(fresh, "Main", MainScreen().to_json())
+        write(fresh, "Opening", opening())

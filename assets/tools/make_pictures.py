@@ -30,6 +30,7 @@ import categories  # noqa: E402
 import figure  # noqa: E402
 import samples  # noqa: E402
 import scenes  # noqa: E402
+import staging  # noqa: E402
 import ui  # noqa: E402
 from svgkit import document, num  # noqa: E402
 
@@ -224,18 +225,28 @@ def write_manifest(jobs):
         out.write("\n")
 
 
+# What a run makes in the pictures folder: these take the place of the old ones only once the
+# whole run has succeeded.
+MADE = ("figure", "layers", "tiles", "backgrounds", "gallery", "ui", "decor", "src", "manifest.json")
+
+
 def generate():
+    global ROOT, SRC
     for tool, package in (("rsvg-convert", "librsvg2-bin"), ("zopflipng", "zopfli")):
         if not shutil.which(tool):
             raise SystemExit(f"make_pictures.py needs {tool} (Debian package {package}; scripts/setup installs it)")
-    for folder in ("figure", "layers", "tiles", "backgrounds", "gallery", "ui", "decor", "src"):
-        shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
-    jobs = figure_jobs() + scene_jobs()
-    jobs += sample_jobs(jobs) + ui_jobs() + decor_jobs()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        list(pool.map(render, jobs))
-    write_manifest(jobs)
-    total = sum(os.path.getsize(os.path.join(ROOT, j.name + ".png")) for j in jobs)
+    out = ROOT
+    with staging.staged(out, MADE) as fresh:
+        ROOT, SRC = fresh, os.path.join(fresh, "src")
+        try:
+            jobs = figure_jobs() + scene_jobs()
+            jobs += sample_jobs(jobs) + ui_jobs() + decor_jobs()
+            with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+                list(pool.map(render, jobs))
+            write_manifest(jobs)
+            total = sum(os.path.getsize(os.path.join(ROOT, j.name + ".png")) for j in jobs)
+        finally:
+            ROOT, SRC = out, os.path.join(out, "src")
     print(f"{len(jobs)} pictures, {total / 1e6:.2f} MB of PNG")
 
 
