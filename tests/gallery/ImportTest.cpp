@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <sqlite3.h>
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <sys/resource.h>
 
 #include <csignal>
