@@ -12,7 +12,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
 #include "platform/render/Image.h"

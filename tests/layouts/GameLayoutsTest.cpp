@@ -16,7 +16,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"

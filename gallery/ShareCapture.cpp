@@ -1,4 +1,4 @@
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 
 #include <cstdio>
 
