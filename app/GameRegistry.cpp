@@ -72,7 +72,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ImportPicture>();
     registry.add<ClickPicture>();
     registry.add<ClickDefault>();
-    registry.add<Test>();
+    registry.add<ShareCapture>();
     registry.add<BoyLook>();
     registry.add<NameRefusal>();
     registry.add<Levitate>();

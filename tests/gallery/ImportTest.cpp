@@ -363,7 +363,7 @@ TEST(Import, RefusedFilesChangeNothing) {
 }
 
 TEST(Import, TheChunkFollowsOverSavesAndShares) {
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
     SaveScene s;
     dressGirl(s);
     s.save("Anna");
@@ -385,30 +385,30 @@ TEST(Import, TheChunkFollowsOverSavesAndShares) {
     s.share->ShareScreenshotWithText("Look!");
     s.share->Screenshot();
     s.finishWrites();
-    s.step(::Test::kCheckInterval * 2);
+    s.step(::ShareCapture::kCheckInterval * 2);
     ASSERT_EQ(s.shareSheet.requests.size(), 2u);
     EXPECT_EQ(chunkOf(*s.storage, "0screenshot.png"), overSaved);
     EXPECT_EQ(chunkOf(*s.storage, "03-03-2025_10:05:09_0screenshot.png"), overSaved);
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
 }
 
 // A picture shared right after its save is that character: it carries the typed name, so that
 // it comes in elsewhere as "Lily", not as a nameless girl. Dressed otherwise, it carries none.
 TEST(Import, APictureSharedRightAfterItsSaveCarriesItsName) {
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
     SaveScene s;
     dressGirl(s);
     s.save("Lily");
     auto share = [&] {
         s.share->ShareScreenshotWithText("Look!");
         s.finishWrites();
-        s.step(::Test::kCheckInterval * 2);
+        s.step(::ShareCapture::kCheckInterval * 2);
         return chunkOf(*s.storage, s.share->ScreenshotName).name;
     };
     EXPECT_EQ(share(), "Lily");
     ClickPicture::replay(*s.m.cc, *s.m.gm, 2, 1, "");
     EXPECT_EQ(share(), "");
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
 }
 
 TEST(Import, AddingAPictureAsksForTheChooserOrShowsWhereToDropOne) {

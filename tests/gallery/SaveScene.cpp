@@ -133,7 +133,7 @@ void SaveScene::buildSaving(gametest::MiniMain& mm) {
     shot.NamePanel = namePanel;
     shot.notSaved = notSaved;
 
-    share = &object(e, "Share", nullptr).addComponent<Test>();
+    share = &object(e, "Share", nullptr).addComponent<ShareCapture>();
     share->panel = controls;
     share->cam = cam;
 }

@@ -102,7 +102,7 @@ public:
         deletePanelBoy;
     engine::Ref<render::Scrollbar> scrollbar;
     engine::Ref<render::Text> fileLabel;
-    engine::Ref<Test> share;
+    engine::Ref<ShareCapture> share;
     engine::Ref<BoyLook> look;
     engine::ObjectRef boyHair, boyTops, boyCap;
     engine::Ref<render::Image> backdrop;

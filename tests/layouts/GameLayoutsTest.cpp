@@ -85,7 +85,7 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
     ASSERT_NE(eng.findObjectOfType<ScreenShotTake>(), nullptr);
     expectResolvedBut(*eng.findObjectOfType<ScreenShotTake>(), {"GameManager"});
     expectResolved(*eng.findObjectOfType<LoadGallery>());
-    expectResolved(*eng.findObjectOfType<::Test>());
+    expectResolved(*eng.findObjectOfType<::ShareCapture>());
     expectResolved(*eng.findObjectOfType<BoyLook>());
     for (const char* sample : {"SampleGirl", "SampleBoy"}) {
         auto* tile = eng.findPath(std::string("Canvas/Gallery/Scroll/Container/") + sample);
