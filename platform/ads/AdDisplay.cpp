@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ads/AdTapTarget.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -17,11 +18,13 @@ constexpr engine::Color kBackdrop{18, 20, 38, 255};
 constexpr engine::Color kWhite{255, 255, 255, 255};
 constexpr engine::Color kCloseInk{30, 30, 30, 255};
 
-// Each network's ads wear their own colour, so a player (or a screenshot) tells them apart.
+constexpr engine::Color kOtherNetwork{150, 70, 200, 255};
+
+// Each network's ads wear their network's colour (SimulatedNetworkKind).
 engine::Color networkColour(const std::string& network) {
-    if (network == "AdMob") return {52, 120, 230, 255};
-    if (network == "Audience Network") return {40, 160, 110, 255};
-    return {150, 70, 200, 255};
+    for (const SimulatedNetworkKind& kind : simulatedNetworkKinds())
+        if (kind.name == network) return kind.colour;
+    return kOtherNetwork;
 }
 
 engine::GameObject& child(engine::Engine& e, engine::GameObject& parent, const char* name, engine::Vec2 at,
