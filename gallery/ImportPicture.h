@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gallery/CharacterChunk.h"
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 #include "platform/engine/TypeBuilder.h"
 
 class BoyLook;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 #include "tests/gallery/ChunkFiles.h"
 
 // A short fuzz run of the reader of pictures brought in from outside: mutated files from a seed

@@ -9,7 +9,7 @@
 
 #include "gallery/ClickPicture.h"
 #include "gallery/ImportPicture.h"
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 #include "platform/render/PngText.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Image.h"

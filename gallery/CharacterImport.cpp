@@ -1,4 +1,4 @@
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 
 #include <algorithm>
 
