@@ -32,7 +32,7 @@ struct ImportScene {
         cantOpen->setActive(false);
         dropHint = &e.createObject("DropHint", &root);
         dropHint->setActive(false);
-        importer = &e.createObject("PictureImport", nullptr).addComponent<ImportPicture>();
+        importer = &e.createObject("CharacterImport", nullptr).addComponent<ImportPicture>();
         importer->cantOpen = cantOpen;
         importer->dropHint = dropHint;
         importer->Gallery = s.m.galleryPanel;
