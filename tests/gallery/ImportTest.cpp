@@ -378,7 +378,7 @@ TEST(Import, TheChunkFollowsOverSavesAndShares) {
     const CarriedCharacter overSaved = chunkOf(*s.storage, "DressUpGirl1?Anna");
     EXPECT_EQ(overSaved, CarriedCharacter::ofOutfit("Girl", *s.m.gm, "", "Anna"));
     EXPECT_EQ(overSaved.values[0], CarriedCharacter::Value(3));
-    EXPECT_EQ(overSaved.values[26], CarriedCharacter::Value(std::string("001002003")));
+    EXPECT_EQ(overSaved.values.back(), CarriedCharacter::Value(std::string("001002003"))) << "the background's colour, last";
 
     // Reopened again and shared, both ways: the shared picture carries the character and its name.
     s.reopen("Girl1");

@@ -133,10 +133,11 @@ TEST(CategoryTable, LockCountsAreResetAndAppliedInTheirOrders) {
         for (int n : order) out.push_back(table.find(n)->lock->key);
         return out;
     };
-    EXPECT_EQ(keys(table.lockResetOrder()),
-              (std::vector<std::string>{"Hlock", "Elock", "Mlock", "Tlock", "Block", "Nlock", "EBlock", "Slock", "SDlock"}));
-    EXPECT_EQ(keys(table.lockApplyOrder()),
-              (std::vector<std::string>{"Hlock", "Elock", "Mlock", "EBlock", "Tlock", "Block", "Slock", "SDlock", "Nlock"}));
+    // The game's own locks keep their orders; a category added later comes among them.
+    const std::vector<std::string> reset{"Hlock", "Elock", "Mlock", "Tlock", "Block", "Nlock", "EBlock", "Slock", "SDlock"};
+    const std::vector<std::string> apply{"Hlock", "Elock", "Mlock", "EBlock", "Tlock", "Block", "Slock", "SDlock", "Nlock"};
+    EXPECT_EQ(onlyThese(keys(table.lockResetOrder()), reset), reset);
+    EXPECT_EQ(onlyThese(keys(table.lockApplyOrder()), apply), apply);
     EXPECT_EQ(table.find(4)->lock->overlays, &CanvasController::HairsLock);
     EXPECT_EQ(table.find(10)->lock->overlays, &CanvasController::ShadesLock);
 }
