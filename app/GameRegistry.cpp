@@ -22,7 +22,7 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/ScreenShotTake.h"
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Drawables.h"
@@ -72,7 +72,7 @@ void registerComponents(engine::ComponentRegistry& registry) {
     registry.add<ImportPicture>();
     registry.add<ClickPicture>();
     registry.add<ClickDefault>();
-    registry.add<Test>();
+    registry.add<ShareCapture>();
     registry.add<BoyLook>();
     registry.add<NameRefusal>();
     registry.add<Levitate>();

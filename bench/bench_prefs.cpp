@@ -27,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "gallery/CharacterRecord.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/SqlitePrefs.h"
 #include "tests/support/TempDir.h"
@@ -37,19 +38,8 @@ namespace {
 using BenchDir = testsupport::TempDir;
 std::string storeFile(const BenchDir& dir) { return dir / "prefs.sqlite3"; }
 
-// The record fields and whether each holds a colour code (text) or an option number.
-struct Field {
-    const char* code;
-    bool colour;
-};
-constexpr std::array<Field, 27> kFields{{
-    {"B", false},     {"P", false},         {"PC", true},     {"S", false},     {"SC", true},
-    {"SH", false},    {"SHC", true},        {"H", false},     {"HC", true},     {"E", false},
-    {"EC", true},     {"BC", false},        {"BackGColor", true}, {"BR", false}, {"M", false},
-    {"N", false},     {"G", false},         {"GC", true},     {"SCAR", false},  {"SCARC", true},
-    {"WINGS", false}, {"WINGSC", true},     {"ACCS", false},  {"ACCSC", true},  {"GLO", false},
-    {"GLOC", true},   {"BaseColor", true},
-}};
+// The record fields, as the game writes them: each a colour code (text) or an option number.
+const std::vector<CharacterRecord::Field>& kFields = CharacterRecord::fields();
 
 // One save: the keys, and two sets of values so that consecutive saves really change them.
 struct RecordSave {
@@ -59,14 +49,14 @@ struct RecordSave {
     std::array<std::string, 2> colour{"253235229", "255255255"};
 
     RecordSave() {
-        for (const Field& field : kFields) keys.push_back(std::string("DressUpGirl3?Anna") + field.code);
+        for (const CharacterRecord::Field& field : kFields) keys.push_back(std::string("DressUpGirl3?Anna") + field.code);
     }
 
     void write(platform::Prefs& prefs, int round) const {
         const int side = round & 1;
         prefs.setString(pathKey, path[side]);
         for (std::size_t i = 0; i < kFields.size(); ++i) {
-            if (kFields[i].colour) prefs.setString(keys[i], colour[side]);
+            if (kFields[i].holdsColour) prefs.setString(keys[i], colour[side]);
             else prefs.setInt(keys[i], round);
         }
     }
@@ -161,7 +151,7 @@ void BM_SqliteAutocommit28(benchmark::State& state) {
         const int side = round & 1;
         putText(save.pathKey, save.path[side]);
         for (std::size_t i = 0; i < kFields.size(); ++i) {
-            if (kFields[i].colour) putText(save.keys[i], save.colour[side]);
+            if (kFields[i].holdsColour) putText(save.keys[i], save.colour[side]);
             else put(save.keys[i], [&] { sqlite3_bind_int(upsert, 2, round); });
         }
         ++round;

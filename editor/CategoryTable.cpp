@@ -193,6 +193,30 @@ engine::Result<std::vector<int>> readOrder(const json& order, const std::string&
     return numbers;
 }
 
+// The samples: per kind a list of [category, option, colour code] steps, each category one of the
+// table's.
+engine::Result<std::map<std::string, std::vector<SampleStep>>> readSamples(const json& samples,
+                                                                         const std::vector<Category>& categories) {
+    std::map<std::string, std::vector<SampleStep>> out;
+    if (!samples.is_object()) return engine::fail("\"samples\" is missing or not an object");
+    for (const char* kind : {"Girl", "Boy"}) {
+        const auto steps = samples.find(kind);
+        if (steps == samples.end() || !steps->is_array())
+            return engine::fail("\"samples\" has no list of steps for " + inQuotes(kind));
+        for (const json& step : *steps) {
+            if (!step.is_array() || step.size() != 3 || !step[0].is_number_integer() || !step[1].is_number_integer() ||
+                !step[2].is_string())
+                return engine::fail(std::string("a step of the ") + kind + " sample is not [category, option, colour]");
+            const int n = step[0].get<int>();
+            if (std::none_of(categories.begin(), categories.end(), [&](const Category& c) { return c.number == n; }))
+                return engine::fail(std::string("the ") + kind + " sample names category " + std::to_string(n) +
+                                    ", which the table has not");
+            out[kind].push_back({n, step[1].get<int>(), step[2].get<std::string>()});
+        }
+    }
+    return out;
+}
+
 engine::Status checkUnique(const std::vector<Category>& categories, const std::string& skinCode) {
     std::set<int> numbers;
     std::set<std::string> codes{skinCode};
@@ -251,6 +275,9 @@ engine::Result<CategoryTable> CategoryTable::parse(std::string_view source) {
     auto apply = readOrder(locks.value("apply", json::array()), "lockOrders.apply", table.categories_, lockable);
     if (!apply) return engine::fail(apply.error());
     table.lockApplyOrder_ = std::move(*apply);
+    auto samples = readSamples(document.value("samples", json()), table.categories_);
+    if (!samples) return engine::fail(samples.error());
+    table.samples_ = std::move(*samples);
     return table;
 }
 
@@ -272,6 +299,12 @@ const Category* CategoryTable::find(int number) const {
     for (const Category& c : categories_)
         if (c.number == number) return &c;
     return nullptr;
+}
+
+const std::vector<SampleStep>& CategoryTable::sample(const std::string& kind) const {
+    static const std::vector<SampleStep> none;
+    const auto it = samples_.find(kind);
+    return it == samples_.end() ? none : it->second;
 }
 
 const Category* CategoryTable::backgrounds() const {

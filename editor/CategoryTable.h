@@ -87,6 +87,15 @@ struct Category {
     const std::vector<engine::ObjectRef>* overlaysIn(const CanvasController& controller) const;
 };
 
+// One step that opens a gallery sample: the category, its option and, when not empty, the colour
+// code it is tinted with.
+struct SampleStep {
+    int category = 0;
+    int option = 0;
+    std::string colour;
+    friend bool operator==(const SampleStep&, const SampleStep&) = default;
+};
+
 // The category table of assets/data/categories.json: the categories, the skin's record field,
 // the record's order and the two orders the lock counts are reset and applied in. The game's own
 // table is built into the program (game()); tests parse others.
@@ -111,6 +120,8 @@ public:
     // The lockable categories in the order their counts are reset, and applied at start.
     const std::vector<int>& lockResetOrder() const { return lockResetOrder_; }
     const std::vector<int>& lockApplyOrder() const { return lockApplyOrder_; }
+    // The steps that open the gallery's sample of a kind ("Girl", "Boy"); none for another kind.
+    const std::vector<SampleStep>& sample(const std::string& kind) const;
 
 private:
     std::vector<Category> categories_;
@@ -119,4 +130,5 @@ private:
     std::vector<int> recordOrder_;
     std::vector<int> lockResetOrder_;
     std::vector<int> lockApplyOrder_;
+    std::map<std::string, std::vector<SampleStep>> samples_;
 };

@@ -1,7 +1,5 @@
 #include "gallery/ClickDefault.h"
 
-#include <array>
-
 #include "editor/GameManager.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/ScreenShotTake.h"
@@ -15,36 +13,6 @@ namespace {
 
 using engine::setActive;
 using engine::entry;
-
-struct SampleStep {
-    int category;
-    int option;
-    const char* colour;  // empty: no colour
-};
-
-constexpr std::array<SampleStep, 9> kGirlSample{{
-    {1, 3, "110043002"},
-    {2, 8, "133164253"},
-    {4, 0, "225085025"},
-    {3, 6, "133164253"},
-    {5, 0, ""},
-    {7, 7, ""},
-    {8, 1, ""},
-    {9, 1, ""},
-    {10, 9, ""},
-}};
-
-constexpr std::array<SampleStep, 9> kBoySample{{
-    {1, 3, ""},
-    {2, 8, ""},
-    {4, 0, "225085025"},
-    {3, 6, "133164253"},
-    {5, 0, ""},
-    {7, 7, ""},
-    {8, 1, ""},
-    {9, 1, ""},
-    {10, 9, ""},
-}};
 
 constexpr const char* kGirlFlag = "DeleteDefaultGirl";
 constexpr const char* kBoyFlag = "DeleteDefaultBoy";
@@ -95,12 +63,12 @@ void ClickDefault::defaltPic(int num) {
         sc->ButtonClickPlay();
         sc->ButtonClickPlay2();
     }
-    const std::array<SampleStep, 9>* sample = nullptr;
+    const char* sample = nullptr;  // the kind whose sample opens
     if (num == 1) {
         engine().log().write("feemaleee");
         closeGallery();
         if (controller) controller->character = 1;
-        sample = &kGirlSample;
+        sample = "Girl";
     } else if (num == 2) {
         engine().log().write("maleee");
         closeGallery();
@@ -108,10 +76,10 @@ void ClickDefault::defaltPic(int num) {
             controller->hideButtonsOffBoysBars();
             controller->character = 2;
         }
-        sample = &kBoySample;
+        sample = "Boy";
     }
     if (sample && controller && outfit)
-        for (const SampleStep& step : *sample)
+        for (const SampleStep& step : outfit->categories().sample(sample))
             ClickPicture::replay(*controller, *outfit, step.category, step.option, step.colour);
 
     closeGallery();

@@ -68,8 +68,8 @@ void ImportPicture::bringIn(const std::string& origin, const std::string& bytes)
     platform::Prefs* prefs = service<platform::Prefs>();
     const platform::Storage* folder = service<platform::Storage>();
     if (!prefs || !folder) return refuse(origin, "there is no storage to keep it in");
-    PictureImport import(*prefs, *folder, engine().settings().productName, limits(), engine().log());
-    engine::Result<PictureImport::Imported> started = import.bringIn(bytes);
+    CharacterImport import(*prefs, *folder, engine().settings().productName, limits(), engine().log());
+    engine::Result<CharacterImport::Imported> started = import.bringIn(bytes);
     if (!started) return refuse(origin, started.error());
     pending_ = Pending{origin, std::move(*started)};
 }
@@ -77,7 +77,7 @@ void ImportPicture::bringIn(const std::string& origin, const std::string& bytes)
 void ImportPicture::finish() {
     const Pending done = std::move(*pending_);
     pending_.reset();
-    const PictureImport::Imported& i = done.imported;
+    const CharacterImport::Imported& i = done.imported;
     if (!i.commit->succeeded()) return refuse(done.origin, "it could not be saved: " + i.commit->error());
     ++imported;
     engine().log().write("import: " + done.origin + " is saved as " + i.kind + std::to_string(i.number) + " \"" +

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gallery/CharacterChunk.h"
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 #include "platform/engine/TypeBuilder.h"
 
 class BoyLook;
@@ -14,7 +14,7 @@ class ScreenShotTake;
 // Brings pictures from outside into the gallery. The gallery's "add a picture" control asks the
 // platform for a chooser; where there is none (the desktop) it shows how to bring one in: drop
 // it onto the window. Every picture that arrives (platform::PictureInbox) is handed to
-// PictureImport: one that carries a character becomes a saved character and its tile is added
+// CharacterImport: one that carries a character becomes a saved character and its tile is added
 // to the gallery once the store has committed it; any other is refused with a picture that says
 // "can't open this", and the log says why. Pictures are brought in one at a time, and not while
 // a save is under way: each takes the next number of its kind.
@@ -56,7 +56,7 @@ private:
     engine::Ref<ScreenShotTake> save_;
     struct Pending {
         std::string origin;
-        PictureImport::Imported imported;
+        CharacterImport::Imported imported;
     };
     std::optional<Pending> pending_;
 };

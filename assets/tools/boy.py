@@ -419,8 +419,8 @@ GLASSES = [lambda: _frames(circle(EYE_L[0], EYE_L[1], 40), "#222222"),
 LAYERS = {"hair": HAIR, "tops": TOPS, "bottoms": BOTTOMS, "shoes": SHOES, "eyes": EYES,
           "mouth": MOUTHS, "glasses": GLASSES}
 COUNTS = {name: len(options) for name, options in LAYERS.items()}
-# Back to front, as the girl's; the face layers of figure.py go with them.
-DRAW_ORDER = ["body", "nose", "bottoms", "shoes", "tops", "hair", "eyes", "brows", "mouth", "glasses"]
+# Back to front, from the category table; the face layers of figure.py go with them.
+DRAW_ORDER = categories.draw_order("boy")
 # What he wears when a game starts (the layout shows these), from the category table; no glasses.
 START = {name: categories.boy_start()[n] for name, n in categories.by_layer_name("boy").items()
          if n in categories.boy_start()}

@@ -15,6 +15,9 @@ with open(PATH) as f:
 
 ROWS = {row["number"]: row for row in TABLE["categories"]}
 NUMBERS = sorted(ROWS)
+# The entry of the category buttons that the music's play button holds: no category takes its
+# number, so that every button and bar keeps its category's number as its index.
+PLAY_BUTTON = TABLE["playButton"]
 
 
 def row(number):
@@ -93,6 +96,25 @@ def by_layer_name(figure):
         if s:
             out[s.rsplit("/", 1)[1].replace("boy_", "", 1) if figure == "boy" else s.rsplit("/", 1)[1]] = n
     return out
+
+
+def layer_name(number, figure):
+    """The name of the figure's layer of the category ("hair", "brows"), or None."""
+    return next((name for name, n in by_layer_name(figure).items() if n == number), None)
+
+
+def draw_order(figure):
+    """The names of the figure's layers back to front, the body first ("girlDrawOrder",
+    "boyDrawOrder")."""
+    return ["body"] + [layer_name(n, figure) for n in TABLE[figure + "DrawOrder"]]
+
+
+def tile_region(layer):
+    """The region of the figure canvas that the tiles of a layer ("hair", "brows") show."""
+    number = by_layer_name("girl").get(layer, by_layer_name("boy").get(layer))
+    if number is None or "tileRegion" not in ROWS[number]:
+        raise SystemExit("the category table gives the layer %r no tileRegion" % layer)
+    return ROWS[number]["tileRegion"]
 
 
 def boy_start():

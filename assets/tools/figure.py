@@ -35,7 +35,8 @@ SKIN_SHADE = "#EFE9E7"
 BLUSH = "#FFD9E0"
 UNDER = "#ECEAF2"
 
-# Regions of the figure canvas, [x, y, w, h]; the tiles of each layer category show its region.
+# Regions of the figure canvas, [x, y, w, h]; the tiles of each layer show the region its row of
+# the category table names ("tileRegion").
 REGIONS = {
     "head": [40, 4, 560, 560],
     "face": [190, 170, 260, 260],
@@ -49,9 +50,6 @@ REGIONS = {
     "brows": [210, 150, 220, 220],
     "nose": [250, 270, 140, 140],
 }
-TILE_REGION = {"bottoms": "legs", "tops": "torso", "shoes": "feet", "hair": "head",
-               "eyes": "eyes", "mouth": "mouth", "glasses": "glasses", "scarf": "neck",
-               "brows": "brows", "nose": "nose"}
 
 
 def bezier(points, t):
@@ -812,7 +810,3 @@ LAYERS = {"bottoms": bottoms, "tops": tops, "shoes": shoes, "hair": hair, "eyes"
 COUNTS = {"bottoms": len(BOTTOMS), "tops": len(TOPS), "shoes": len(SHOES), "hair": len(HAIR),
           "eyes": len(EYES), "mouth": len(MOUTHS), "glasses": len(GLASSES), "scarf": len(SCARVES),
           "brows": len(BROWS), "nose": len(NOSES)}
-# Back to front: the order in which the layers overlap correctly. The brows lie over a fringe, so
-# that a change of brows is seen.
-DRAW_ORDER = ["body", "nose", "bottoms", "shoes", "tops", "scarf", "hair", "eyes", "brows", "mouth",
-              "glasses"]

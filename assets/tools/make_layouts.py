@@ -17,6 +17,7 @@ import boy
 import categories as cats
 import figure
 import samples
+import staging
 from samples import BOY_SAMPLE, GIRL_SAMPLE
 
 W, H = 1080, 1920
@@ -30,14 +31,15 @@ WHITE = [255, 255, 255, 255]
 
 # The categories, from the category table (assets/data/categories.json, through categories.py).
 CATEGORIES = {n: cats.name(n) for n in cats.NUMBERS}
-# Entry 15 of the category buttons is the sixteenth button, the music's play: a category added
-# after the fifteen takes a number from 16 up, so that every button and bar keeps its category's
-# number as its index (bar 15 is then an empty one).
-EXTRA_BUTTON = 15
+# The entry of the category buttons that the music's play holds: a category added after the
+# fifteen takes a number from the one after it up, so that every button and bar keeps its
+# category's number as its index (the bar of that entry is then an empty one).
+EXTRA_BUTTON = cats.PLAY_BUTTON
 BAR_SLOTS = range(max(CATEGORIES) + 1)
 BUTTON_SLOTS = range(max(max(CATEGORIES), EXTRA_BUTTON) + 1)
 if EXTRA_BUTTON in CATEGORIES or any(n not in CATEGORIES for n in BUTTON_SLOTS if n != EXTRA_BUTTON):
-    raise SystemExit("the category table must number its categories 0 to 14, then from 16 on without a gap")
+    raise SystemExit("the category table must number its categories from 0 without a gap, leaving out %d, the "
+                     "play button's" % EXTRA_BUTTON)
 # The girl's layers that the editor draws: their picture names and counts, by category number.
 LAYER_NAMES = {n: cats.stem(n, "girl")[len("layers/"):] for n in cats.NUMBERS if cats.editor_layer(n)}
 LAYER_COUNTS = {n: figure.COUNTS[name] for n, name in LAYER_NAMES.items()}
@@ -76,11 +78,13 @@ BOY_LAYERS = {n: (cats.own_boy_layer(n), boy.COUNTS[cats.own_boy_layer(n)])
               for n in cats.NUMBERS if cats.own_boy_layer(n)}
 FACE_LAYERS = {n: (cats.shared_face_layer(n), figure.COUNTS[cats.shared_face_layer(n)])
                for n in cats.NUMBERS if cats.shared_face_layer(n)}
-BOY_DRAW_ORDER = [cats.by_layer_name("boy")[name] for name in boy.DRAW_ORDER[1:]]  # back to front, from boy.py
+BOY_DRAW_ORDER = cats.TABLE["boyDrawOrder"]  # back to front
 BOY_START = cats.boy_start()
 BOY_CATEGORIES = {n for n in cats.NUMBERS if cats.shown(n, "boy")}
 if sorted(cats.TABLE["girlDrawOrder"]) != sorted(set(LAYER_NAMES) | set(FACE_LAYERS)):
     raise SystemExit("the category table's girlDrawOrder must name each of the girl's layers once")
+if sorted(BOY_DRAW_ORDER) != sorted(set(BOY_LAYERS) | set(FACE_LAYERS)):
+    raise SystemExit("the category table's boyDrawOrder must name each of the boy's layers once")
 BOY_ICONS = {n: cats.row(n)["boyIcon"] for n in cats.NUMBERS if "boyIcon" in cats.row(n)}
 TALL_DISPLAY_FIGURE_SCALE = 0.9  # a little larger than FIGURE_SCALE, on displays 1792 high
 # The editor's option field of each category the girl's editor draws (a category added to the
@@ -1280,7 +1284,6 @@ def opening():
 
 
 def write(out, name, doc):
-    os.makedirs(out, exist_ok=True)
     with open(os.path.join(out, name + ".json"), "w") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
@@ -1290,5 +1293,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--out", default=OUT, help="folder to write the layouts into")
     args = parser.parse_args()
-    write(args.out, "Main", MainScreen().to_json())
-    write(args.out, "Opening", opening())
+    # Both layouts are made before either replaces its old file.
+    with staging.staged(args.out, ("Main.json", "Opening.json")) as fresh:
+        write(fresh, "Main", MainScreen().to_json())
+        write(fresh, "Opening", opening())

@@ -30,6 +30,7 @@ import categories  # noqa: E402
 import figure  # noqa: E402
 import samples  # noqa: E402
 import scenes  # noqa: E402
+import staging  # noqa: E402
 import ui  # noqa: E402
 from svgkit import document, num  # noqa: E402
 
@@ -49,7 +50,7 @@ class Job:
 
 def layer_jobs(stem, category, count, draw):
     """The option pictures of one category on the figure's canvas, and their tiles."""
-    x, y, w, h = figure.REGIONS[figure.TILE_REGION[category]]
+    x, y, w, h = figure.REGIONS[categories.tile_region(category)]
     jobs = []
     for n in range(count):
         content = draw(n)
@@ -190,11 +191,11 @@ def write_manifest(jobs):
             "canvas": [figure.WIDTH, figure.HEIGHT],
             "note": "Every layer picture has the figure's canvas size: draw it at the figure's "
                     "position and scale. The girl is drawn in white so the skin tint colours it.",
-            "draw_order": figure.DRAW_ORDER,
+            "draw_order": categories.draw_order("girl"),
             "regions": figure.REGIONS,
             "layer_counts": figure.COUNTS,
-            "tile_crop": {category: figure.REGIONS[region]
-                          for category, region in figure.TILE_REGION.items()},
+            "tile_crop": {layer: figure.REGIONS[categories.tile_region(layer)]
+                          for layer in categories.by_layer_name("girl")},
         },
         "boy": {
             "note": "figure/boy_body.png is his white body, tinted like the girl's; his layers are "
@@ -224,18 +225,28 @@ def write_manifest(jobs):
         out.write("\n")
 
 
+# What a run makes in the pictures folder: these take the place of the old ones only once the
+# whole run has succeeded.
+MADE = ("figure", "layers", "tiles", "backgrounds", "gallery", "ui", "decor", "src", "manifest.json")
+
+
 def generate():
+    global ROOT, SRC
     for tool, package in (("rsvg-convert", "librsvg2-bin"), ("zopflipng", "zopfli")):
         if not shutil.which(tool):
             raise SystemExit(f"make_pictures.py needs {tool} (Debian package {package}; scripts/setup installs it)")
-    for folder in ("figure", "layers", "tiles", "backgrounds", "gallery", "ui", "decor", "src"):
-        shutil.rmtree(os.path.join(ROOT, folder), ignore_errors=True)
-    jobs = figure_jobs() + scene_jobs()
-    jobs += sample_jobs(jobs) + ui_jobs() + decor_jobs()
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        list(pool.map(render, jobs))
-    write_manifest(jobs)
-    total = sum(os.path.getsize(os.path.join(ROOT, j.name + ".png")) for j in jobs)
+    out = ROOT
+    with staging.staged(out, MADE) as fresh:
+        ROOT, SRC = fresh, os.path.join(fresh, "src")
+        try:
+            jobs = figure_jobs() + scene_jobs()
+            jobs += sample_jobs(jobs) + ui_jobs() + decor_jobs()
+            with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+                list(pool.map(render, jobs))
+            write_manifest(jobs)
+            total = sum(os.path.getsize(os.path.join(ROOT, j.name + ".png")) for j in jobs)
+        finally:
+            ROOT, SRC = out, os.path.join(out, "src")
     print(f"{len(jobs)} pictures, {total / 1e6:.2f} MB of PNG")
 
 
@@ -245,7 +256,7 @@ def preview(out_png, picks, background, skin):
     """A dressed girl centred on a background, for checking how the layers line up."""
     content = scenes.BACKGROUNDS[background]() if background >= 0 else ""
     dressed = f'<g filter="url(#skin)">{figure.body()}</g>'
-    for category in figure.DRAW_ORDER[1:]:
+    for category in categories.draw_order("girl")[1:]:
         if picks.get(category, -1) >= 0:
             dressed += figure.LAYERS[category](picks[category])
     x = (scenes.WIDTH - figure.WIDTH) / 2

@@ -23,6 +23,8 @@ import subprocess
 import tempfile
 import wave
 
+import staging
+
 RATE = 22050
 PEAK = 10 ** (-1 / 20)  # -1 dBFS
 OUT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "sounds"))
@@ -325,10 +327,11 @@ def main():
     for old in os.listdir(out):
         if old.endswith(".wav"):
             os.remove(os.path.join(out, old))
-    with tempfile.TemporaryDirectory() as scratch:
+    # Every clip is made before any replaces its old file.
+    with staging.staged(out, [name + ".flac" for name in CLIPS]) as fresh, tempfile.TemporaryDirectory() as scratch:
         for name, make in CLIPS.items():
             samples = make().normalised()
-            path = write_flac(name, samples, scratch, out)
+            path = write_flac(name, samples, scratch, fresh)
             print(f"{name}.flac  {len(samples) / RATE:.2f} s  {os.path.getsize(path)} bytes")
 
 

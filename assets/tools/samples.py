@@ -1,7 +1,8 @@
 """The two sample characters of the gallery, as their tiles show them and as they open.
 
-The girl's are the options that ClickDefault's sample steps put on her layers (a face step whose
-option has no picture leaves the start picture); the boy, whom the
+The steps that open each are the category table's ("samples", which ClickDefault replays). The
+girl's are the options those steps put on her layers (a face step whose option has no picture
+leaves the start picture); the boy, whom the
 layout dresses, opens in his look of the same options. Each tile shows one picture made at the
 size of the tile's window (make_pictures.py renders it from the drawings of these layers), so an
 open gallery holds two small textures, not the full-size pictures of every layer.
@@ -10,12 +11,22 @@ import boy
 import categories as cats
 import figure
 
-GIRL_SAMPLE = {1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 8: 1, 10: 9}
-# Her steps for the face layers the layout draws (eyebrows 7, of which there is no picture, and
-# nose 1).
-GIRL_SAMPLE_FACES = {7: 7, 9: 1}
-BOY_SAMPLE = {0: 0, 1: 3, 2: 8, 4: 0, 3: 6, 5: 0, 7: 0, 8: 1, 9: 0, 10: 9}
 KINDS = ("Girl", "Boy")
+
+
+def _options(kind):
+    """{category: option} of the steps that open the kind's sample (the category table's)."""
+    return {category: option for category, option, _ in cats.TABLE["samples"][kind]}
+
+
+# The options the girl's layers show: those of her steps that the editor draws.
+GIRL_SAMPLE = {n: option for n, option in _options("Girl").items() if cats.editor_layer(n)}
+# Her steps for the face layers the layout draws and her editor switches (eyebrows, nose).
+GIRL_SAMPLE_FACES = {n: option for n, option in _options("Girl").items() if cats.switched_layer(n)}
+# The boy's look, layer by layer: his own layers in the options of his steps; his body and the
+# face layers he shares with the girl as a game starts him (the start skin, the first pictures).
+BOY_SAMPLE = {0: 0, **{n: option for n, option in _options("Boy").items() if cats.own_boy_layer(n)},
+              **{n: cats.boy_start().get(n, 0) for n in cats.NUMBERS if cats.shared_face_layer(n)}}
 # Both stand on the first background in the start skin.
 BACKGROUND = "backgrounds/bg_0.png"
 SKIN = (253, 235, 229)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ads/AdTapTarget.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
@@ -19,11 +20,13 @@ constexpr engine::Color kCloseInk{30, 30, 30, 255};
 // A star and a heavy north-east arrow (DejaVu Sans draws both).
 constexpr const char* kRewardEarned = "\xE2\x98\x85  \xE2\x9E\x9A";
 
-// Each network's ads wear their own colour, so a player (or a screenshot) tells them apart.
+constexpr engine::Color kOtherNetwork{150, 70, 200, 255};
+
+// Each network's ads wear their network's colour (SimulatedNetworkKind).
 engine::Color networkColour(const std::string& network) {
-    if (network == "AdMob") return {52, 120, 230, 255};
-    if (network == "Audience Network") return {40, 160, 110, 255};
-    return {150, 70, 200, 255};
+    for (const SimulatedNetworkKind& kind : simulatedNetworkKinds())
+        if (kind.name == network) return kind.colour;
+    return kOtherNetwork;
 }
 
 engine::GameObject& child(engine::Engine& e, engine::GameObject& parent, const char* name, engine::Vec2 at,

@@ -3,12 +3,14 @@
 #include <cctype>
 
 #include "platform/ads/AdDisplay.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 
 namespace ads {
 
 namespace {
 
-constexpr const char* kNetwork = "AdMob";
+// The name its ads show.
+const std::string kNetwork(simulatedNetworkKind("admob").name);
 
 using Sdk = std::weak_ptr<SimulatedAdMob>;
 

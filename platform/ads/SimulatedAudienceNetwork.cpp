@@ -2,13 +2,15 @@
 
 
 #include "platform/ads/AdDisplay.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 #include "platform/engine/GameObject.h"
 
 namespace ads {
 
 namespace {
 
-constexpr const char* kNetwork = "Audience Network";
+// The name its ads show.
+const std::string kNetwork(simulatedNetworkKind("audienceNetwork").name);
 
 using Sdk = std::weak_ptr<SimulatedAudienceNetwork>;
 

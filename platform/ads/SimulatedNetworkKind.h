@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ads/AdNetworkSettings.h"
+#include "platform/engine/Math.h"
 
 namespace engine {
 class Engine;
@@ -28,6 +29,10 @@ struct SimulatedNetworkKind {
     };
 
     std::string_view key;
+    // The name its ads show ("AdMob") and the colour they wear, so that a player (or a
+    // screenshot) tells the networks apart.
+    std::string_view name;
+    engine::Color colour;
     // It reads "defaultPlacement", "placements" and "skippablePlacements" (it names its placements).
     bool namesPlacements = false;
     NetworkSettings defaults;
@@ -37,5 +42,7 @@ struct SimulatedNetworkKind {
 
 // Every simulated network, in the order they start.
 std::span<const SimulatedNetworkKind> simulatedNetworkKinds();
+// The network of the key ("admob"); every key asked for is one of the table's.
+const SimulatedNetworkKind& simulatedNetworkKind(std::string_view key);
 
 }  // namespace ads

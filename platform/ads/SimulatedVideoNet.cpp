@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "platform/ads/AdDisplay.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 
 namespace ads {
 
 namespace {
-constexpr const char* kNetwork = "VideoNet";
+// The name its ads show.
+const std::string kNetwork(simulatedNetworkKind("videoNet").name);
 }
 
 SimulatedVideoNet::SimulatedVideoNet(engine::Engine& engine, AdDisplay& display, NetworkSettings settings,

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <array>
 #include <cstdio>
 #include <filesystem>

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +17,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/render/Png.h"
 
@@ -219,6 +223,43 @@ TEST(HeadlessRssScript, ARunWithoutFiguresFailsTheBenchmark) {
     EXPECT_EQ(measured.status, 0) << measured.output;
     for (const char* rep : {"rep 1  max_rss_mb=", "rep 2  max_rss_mb=", "rep 3  max_rss_mb="})
         EXPECT_NE(measured.output.find(rep), std::string::npos) << measured.output;
+}
+
+// A picture run that stops half way (here: the table asks for a drawing that is not there, or
+// gives a layer no tile region) leaves the folder's pictures as they were, and nothing of its
+// own beside them: the run writes into a fresh folder that replaces the old pictures only once
+// it has made them all.
+TEST(PictureTool, ARunThatFailsLeavesThePicturesItHadBefore) {
+    struct Case {
+        const char* what;
+        std::function<void(nlohmann::json&)> spoil;
+    };
+    const Case cases[] = {
+        {"a layer nothing draws",
+         [](nlohmann::json& t) { t["categories"][4]["figures"]["girl"] = "layers/nothing"; }},
+        {"a layer without a tile region", [](nlohmann::json& t) { t["categories"][4].erase("tileRegion"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = scratch();
+        nlohmann::json table = nlohmann::json::parse(std::ifstream(kSource + "/assets/data/categories.json"));
+        ASSERT_EQ(table["categories"][4]["name"], "hair");
+        c.spoil(table);
+        std::ofstream(dir + "/table.json") << table.dump();
+        fs::create_directories(dir + "/pictures/layers");
+        std::ofstream(dir + "/pictures/layers/hair_0.png") << "old picture";
+        std::ofstream(dir + "/pictures/manifest.json") << "old manifest";
+        const Ran r = shell("DRESSUP_CATEGORIES=" + dir + "/table.json python3 " + kSource +
+                            "/assets/tools/make_pictures.py --out " + dir + "/pictures");
+        EXPECT_NE(r.status, 0) << r.output;
+        EXPECT_EQ(fileBytes(dir + "/pictures/layers/hair_0.png"), "old picture");
+        EXPECT_EQ(fileBytes(dir + "/pictures/manifest.json"), "old manifest");
+        std::vector<std::string> entries;
+        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::string>{"pictures", "table.json"}));
+        fs::remove_all(dir);
+    }
 }
 
 }  // namespace

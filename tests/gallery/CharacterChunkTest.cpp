@@ -35,7 +35,8 @@ TEST(CharacterChunk, TheRecordIsWrittenUnderItsStoreCodesWithTheirTypes) {
     EXPECT_EQ(d["version"], 1);
     EXPECT_EQ(d["kind"], "Girl");
     EXPECT_EQ(d["name"], "Anna");
-    ASSERT_EQ(d["record"].size(), 27u);
+    ASSERT_EQ(d["record"].size(), CharacterRecord::fields().size());
+    for (const CharacterRecord::Field& f : CharacterRecord::fields()) EXPECT_TRUE(d["record"].contains(f.code)) << f.code;
     EXPECT_EQ(d["record"]["P"], 2);
     EXPECT_EQ(d["record"]["PC"], "110043002");
     EXPECT_EQ(d["record"]["B"], -1);
@@ -49,6 +50,8 @@ TEST(CharacterChunk, ADamagedOrForeignChunkIsRefusedWithItsReason) {
         std::function<void(json&)> spoil;
         const char* reason;
     };
+    const std::string fewer = std::to_string(CharacterRecord::fields().size() - 1) + " fields";
+    const std::string more = std::to_string(CharacterRecord::fields().size() + 1) + " fields";
     const std::vector<Case> cases = {
         {"another format", [](json& d) { d["format"] = "Other"; }, "another form"},
         {"no version", [](json& d) { d.erase("version"); }, "no version"},
@@ -59,8 +62,8 @@ TEST(CharacterChunk, ADamagedOrForeignChunkIsRefusedWithItsReason) {
         {"a name that is a number", [](json& d) { d["name"] = 7; }, "\"name\""},
         {"no look", [](json& d) { d.erase("look"); }, "\"look\""},
         {"no record", [](json& d) { d.erase("record"); }, "no record"},
-        {"a field missing", [](json& d) { d["record"].erase("HC"); }, "26 fields"},
-        {"a field too many", [](json& d) { d["record"]["X"] = 1; }, "28 fields"},
+        {"a field missing", [](json& d) { d["record"].erase("HC"); }, fewer.c_str()},
+        {"a field too many", [](json& d) { d["record"]["X"] = 1; }, more.c_str()},
         {"a field renamed", [](json& d) { d["record"].erase("HC"); d["record"]["hc"] = "255255255"; }, "\"HC\""},
         {"an option in words", [](json& d) { d["record"]["P"] = "2"; }, "\"P\""},
         {"an option with a fraction", [](json& d) { d["record"]["P"] = 2.5; }, "\"P\""},

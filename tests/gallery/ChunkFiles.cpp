@@ -25,7 +25,7 @@ CarriedCharacter girlAnna() {
     c.values.resize(CharacterRecord::fields().size());
     for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i) {
         const CharacterRecord::Field& f = CharacterRecord::fields()[i];
-        if (f.option)
+        if (!f.holdsColour)
             c.values[i] = -1;
         else
             c.values[i] = std::string("255255255");

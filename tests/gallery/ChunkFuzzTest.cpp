@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 #include "tests/gallery/ChunkFiles.h"
 
 // A short fuzz run of the reader of pictures brought in from outside: mutated files from a seed
@@ -111,7 +111,7 @@ TEST(ChunkFuzz, MutatedPicturesAreReadOrRefusedAndNeverBreakTheReader) {
     long tried = 0, accepted = 0;
     for (; tried < runs && std::chrono::steady_clock::now() < until; ++tried) {
         const std::string file = mutator.mutate(corpus[static_cast<std::size_t>(tried) % corpus.size()]);
-        engine::Result<CarriedCharacter> read = PictureImport::read(file, limits);
+        engine::Result<CarriedCharacter> read = CharacterImport::read(file, limits);
         if (!read) {
             ASSERT_FALSE(read.error().empty()) << "run " << tried << " of seed " << seed;
             continue;

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -8,7 +9,7 @@
 
 #include "gallery/ClickPicture.h"
 #include "gallery/ImportPicture.h"
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 #include "platform/render/PngText.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Image.h"
@@ -31,7 +32,7 @@ struct ImportScene {
         cantOpen->setActive(false);
         dropHint = &e.createObject("DropHint", &root);
         dropHint->setActive(false);
-        importer = &e.createObject("PictureImport", nullptr).addComponent<ImportPicture>();
+        importer = &e.createObject("CharacterImport", nullptr).addComponent<ImportPicture>();
         importer->cantOpen = cantOpen;
         importer->dropHint = dropHint;
         importer->Gallery = s.m.galleryPanel;
@@ -159,7 +160,7 @@ std::vector<CarriedCharacter::Value> recordOf(platform::Prefs& prefs, const std:
     for (std::size_t i = 0; i < CharacterRecord::fields().size(); ++i) {
         const CharacterRecord::Field& f = CharacterRecord::fields()[i];
         const std::string key = CharacterRecord::key(kind, number, f.code);
-        if (f.option)
+        if (!f.holdsColour)
             values[i] = prefs.getString(key, "<text>") == "<text>" ? prefs.getInt(key, -999) : -999;
         else
             values[i] = prefs.getInt(key, -999) == -999 ? prefs.getString(key, "<none>") : "<a number>";
@@ -362,7 +363,7 @@ TEST(Import, RefusedFilesChangeNothing) {
 }
 
 TEST(Import, TheChunkFollowsOverSavesAndShares) {
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
     SaveScene s;
     dressGirl(s);
     s.save("Anna");
@@ -377,37 +378,37 @@ TEST(Import, TheChunkFollowsOverSavesAndShares) {
     const CarriedCharacter overSaved = chunkOf(*s.storage, "DressUpGirl1?Anna");
     EXPECT_EQ(overSaved, CarriedCharacter::ofOutfit("Girl", *s.m.gm, "", "Anna"));
     EXPECT_EQ(overSaved.values[0], CarriedCharacter::Value(3));
-    EXPECT_EQ(overSaved.values[26], CarriedCharacter::Value(std::string("001002003")));
+    EXPECT_EQ(overSaved.values.back(), CarriedCharacter::Value(std::string("001002003"))) << "the background's colour, last";
 
     // Reopened again and shared, both ways: the shared picture carries the character and its name.
     s.reopen("Girl1");
     s.share->ShareScreenshotWithText("Look!");
     s.share->Screenshot();
     s.finishWrites();
-    s.step(::Test::kCheckInterval * 2);
+    s.step(::ShareCapture::kCheckInterval * 2);
     ASSERT_EQ(s.shareSheet.requests.size(), 2u);
     EXPECT_EQ(chunkOf(*s.storage, "0screenshot.png"), overSaved);
     EXPECT_EQ(chunkOf(*s.storage, "03-03-2025_10:05:09_0screenshot.png"), overSaved);
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
 }
 
 // A picture shared right after its save is that character: it carries the typed name, so that
 // it comes in elsewhere as "Lily", not as a nameless girl. Dressed otherwise, it carries none.
 TEST(Import, APictureSharedRightAfterItsSaveCarriesItsName) {
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
     SaveScene s;
     dressGirl(s);
     s.save("Lily");
     auto share = [&] {
         s.share->ShareScreenshotWithText("Look!");
         s.finishWrites();
-        s.step(::Test::kCheckInterval * 2);
+        s.step(::ShareCapture::kCheckInterval * 2);
         return chunkOf(*s.storage, s.share->ScreenshotName).name;
     };
     EXPECT_EQ(share(), "Lily");
     ClickPicture::replay(*s.m.cc, *s.m.gm, 2, 1, "");
     EXPECT_EQ(share(), "");
-    ::Test::ss = 0;
+    ::ShareCapture::ss = 0;
 }
 
 TEST(Import, AddingAPictureAsksForTheChooserOrShowsWhereToDropOne) {

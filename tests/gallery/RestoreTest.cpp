@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <gtest/gtest.h>
 
 #include "gallery/CharacterRecord.h"
@@ -19,7 +20,7 @@ void storeRecord(SaveScene& s, const std::string& kind, int number, const Record
     s.storePicture(kind, number, "R" + std::to_string(number));
     for (const CharacterRecord::Field& field : CharacterRecord::fields()) {
         const std::string key = CharacterRecord::key(kind, number, field.code);
-        if (field.option) {
+        if (!field.holdsColour) {
             const auto it = record.options.find(field.code);
             s.prefs().setInt(key, it == record.options.end() ? -1 : it->second);
         } else {

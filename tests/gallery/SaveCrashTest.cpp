@@ -29,10 +29,10 @@ engine::Color paintOf(int id) { return {static_cast<std::uint8_t>(id), static_ca
 void dressForSave(GameManager& outfit, int id) {
     int field = 0;
     for (const CharacterRecord::Field& f : CharacterRecord::fields()) {
-        if (f.option)
-            outfit.*f.option = optionValue(id, field);
+        if (!f.holdsColour)
+            f.set(outfit, optionValue(id, field));
         else
-            outfit.*f.colour = colourValue(id, field);
+            f.set(outfit, colourValue(id, field));
         ++field;
     }
 }
@@ -99,7 +99,7 @@ Held recordOf(platform::Prefs& prefs, int number, int& id) {
         if (prefs.hasKey(key)) ++present;
         const bool layer = field < static_cast<int>(CharacterRecord::layerFieldCount());
         if (layer && prefs.getInt(key, 0) == -1) ++deleted;
-        if (f.option) {
+        if (!f.holdsColour) {
             const int value = prefs.getInt(key, -1);
             if (id < 0 && value >= 0) id = (value - field) / 100;
             if (id >= 0 && value == optionValue(id, field)) ++matching;

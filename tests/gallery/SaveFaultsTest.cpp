@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -224,10 +225,10 @@ TEST(SaveFaults, AShareInAReadOnlyFolderNeverSendsThePictureAnEarlierRunLeft) {
     }
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     const int failed = inChildAsNobody([&] {
-        ::Test::ss = 0;
+        ::ShareCapture::ss = 0;
         SaveScene s({.dir = dir.path(), .withScreen = false});
         s.share->ShareScreenshotWithText("hi");
-        s.step(::Test::kCheckInterval * 2);
+        s.step(::ShareCapture::kCheckInterval * 2);
         if (!s.shareSheet.requests.empty()) return 1;
         if (!s.m.log.contains("share failed: permission denied: cannot remove")) return 2;
         if (!s.notSaved->activeSelf()) return 3;

@@ -133,7 +133,7 @@ void SaveScene::buildSaving(gametest::MiniMain& mm) {
     shot.NamePanel = namePanel;
     shot.notSaved = notSaved;
 
-    share = &object(e, "Share", nullptr).addComponent<Test>();
+    share = &object(e, "Share", nullptr).addComponent<ShareCapture>();
     share->panel = controls;
     share->cam = cam;
 }
@@ -312,13 +312,13 @@ std::vector<std::string> SaveScene::tileNames() const {
                                        const GameManager& outfit) {
     for (const CharacterRecord::Field& field : CharacterRecord::fields()) {
         const std::string key = CharacterRecord::key(kind, number, field.code);
-        if (field.option) {
-            if (prefs.getString(key, "<text>") != "<text>" || prefs.getInt(key, -999) != outfit.*field.option)
+        if (!field.holdsColour) {
+            if (prefs.getString(key, "<text>") != "<text>" || prefs.getInt(key, -999) != field.optionIn(outfit))
                 return ::testing::AssertionFailure() << key << " holds " << prefs.getInt(key, -999) << " / '"
-                                                     << prefs.getString(key) << "', want " << outfit.*field.option;
-        } else if (prefs.getInt(key, -999) != -999 || prefs.getString(key, "<none>") != outfit.*field.colour) {
+                                                     << prefs.getString(key) << "', want " << field.optionIn(outfit);
+        } else if (prefs.getInt(key, -999) != -999 || prefs.getString(key, "<none>") != field.colourIn(outfit)) {
             return ::testing::AssertionFailure() << key << " holds '" << prefs.getString(key, "<none>") << "', want '"
-                                                 << outfit.*field.colour << "'";
+                                                 << field.colourIn(outfit) << "'";
         }
     }
     return ::testing::AssertionSuccess();

@@ -12,7 +12,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Display.h"
 #include "platform/render/Image.h"
@@ -102,7 +102,7 @@ public:
         deletePanelBoy;
     engine::Ref<render::Scrollbar> scrollbar;
     engine::Ref<render::Text> fileLabel;
-    engine::Ref<Test> share;
+    engine::Ref<ShareCapture> share;
     engine::Ref<BoyLook> look;
     engine::ObjectRef boyHair, boyTops, boyCap;
     engine::Ref<render::Image> backdrop;

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <sys/resource.h>
 
 #include <csignal>
@@ -113,7 +114,7 @@ TEST(Saving, TheRecordHoldsTheOutfitAsItIsWhenItIsWritten) {
     // Nothing chosen and nothing tinted: options -1, colours white, the default skin.
     for (const auto& field : CharacterRecord::fields()) {
         const std::string key = CharacterRecord::key("Girl", 1, field.code);
-        if (field.option) {
+        if (!field.holdsColour) {
             EXPECT_EQ(s.prefs().getInt(key, -999), -1) << key;
         }
     }
@@ -124,10 +125,10 @@ TEST(Saving, TheRecordHoldsTheOutfitAsItIsWhenItIsWritten) {
     GameManager& gm = *s.m.gm;
     int option = 0;
     for (const auto& field : CharacterRecord::fields())
-        if (field.option) gm.*field.option = option++;
+        if (!field.holdsColour) field.set(gm, option++);
     int code = 100;
     for (const auto& field : CharacterRecord::fields())
-        if (field.colour) gm.*field.colour = std::to_string(code++) + "000000";
+        if (field.holdsColour) field.set(gm, std::to_string(code++) + "000000");
     s.save("Dressed");
     EXPECT_TRUE(gallerytest::recordHolds(s.prefs(), "Girl", 2, gm));
     EXPECT_EQ(s.prefs().getInt("Girl2SCAR"), gm.OptionNumScarf);

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <gtest/gtest.h>
 
 #include "gallery/NativeShare.h"
@@ -9,8 +10,8 @@ namespace {
 
 class Sharing : public ::testing::Test {
 protected:
-    Sharing() { ::Test::ss = 0; }
-    ~Sharing() override { ::Test::ss = 0; }
+    Sharing() { ::ShareCapture::ss = 0; }
+    ~Sharing() override { ::ShareCapture::ss = 0; }
     SaveScene s;
 };
 
@@ -20,7 +21,7 @@ TEST_F(Sharing, EachShareCountsItselfInFrontOfTheName) {
         s.share->ShareScreenshotWithText("hi");
         EXPECT_EQ(s.share->ScreenshotName, name);
     }
-    EXPECT_EQ(::Test::ss, 3);
+    EXPECT_EQ(::ShareCapture::ss, 3);
 }
 
 TEST_F(Sharing, TheCaptureIsSharedOnceItsFileIsThere) {
@@ -31,7 +32,7 @@ TEST_F(Sharing, TheCaptureIsSharedOnceItsFileIsThere) {
     EXPECT_FALSE(s.storage->exists("0screenshot.png"));  // never shared in place of the new one
     EXPECT_TRUE(s.m.log.contains("datetet03/03/2025 10:05:09"));
     s.finishWrites();
-    s.step(::Test::kCheckInterval * 2);
+    s.step(::ShareCapture::kCheckInterval * 2);
 
     EXPECT_TRUE(s.controls->activeSelf());
     EXPECT_FALSE(s.cam->activeSelf());
@@ -51,7 +52,7 @@ TEST_F(Sharing, TheCaptureIsSharedOnceItsFileIsThere) {
 TEST_F(Sharing, AScreenshotReadHereIsSavedUnderTheDateAndSharedWithFixedTexts) {
     s.share->Screenshot();
     s.finishWrites();
-    s.step(::Test::kCheckInterval * 2);
+    s.step(::ShareCapture::kCheckInterval * 2);
     const std::string name = "03-03-2025_10:05:09_screenshot.png";
     EXPECT_EQ(gallerytest::pictureIn(*s.storage, name).height, SaveScene::kScreenHeight);
     ASSERT_EQ(s.shareSheet.requests.size(), 1u);
@@ -82,7 +83,7 @@ TEST_F(Sharing, AShareWhoseCaptureCannotBeWrittenSaysSoAtOnce) {
     s.share->ShareScreenshotWithText("hi");
     EXPECT_FALSE(s.controls->activeSelf());
     s.finishWrites();
-    s.step(::Test::kCheckInterval * 2);
+    s.step(::ShareCapture::kCheckInterval * 2);
     EXPECT_TRUE(s.m.log.contains("capture: cannot write 0no/such/folder.png"));
     EXPECT_TRUE(s.m.log.contains("share failed: "));
     EXPECT_TRUE(s.controls->activeSelf());
@@ -97,7 +98,7 @@ TEST_F(Sharing, AShareWhoseFileNeverAppearsGivesUpAfterTenSeconds) {
     s.share->ShareScreenshotWithText("hi");
     s.finishWrites();
     ASSERT_TRUE(s.storage->remove("0screenshot.png"));
-    s.step(::Test::kGiveUpAfter - 0.1);
+    s.step(::ShareCapture::kGiveUpAfter - 0.1);
     EXPECT_FALSE(s.controls->activeSelf());
     EXPECT_TRUE(s.cam->activeSelf());
     s.step(0.2);
@@ -109,7 +110,7 @@ TEST_F(Sharing, AShareWhoseFileNeverAppearsGivesUpAfterTenSeconds) {
 
 TEST_F(Sharing, TheGrowingNameStartsAgainBeforeAFileNameWouldPassTheLongestOne) {
     // The dated name adds 20 bytes in front: 255 - 20 bytes is the longest share name.
-    ::Test::ss = 7;
+    ::ShareCapture::ss = 7;
     s.share->ScreenshotName = std::string(234, 'x');
     s.share->ShareScreenshotWithText("hi");
     EXPECT_EQ(s.share->ScreenshotName.size(), 235u);

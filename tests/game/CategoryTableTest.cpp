@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "screen/UnlockPanel.h"
 #include "tests/game/MiniMain.h"
+#include "tests/support/AddedCategory.h"
 
 namespace gametest {
 namespace {
@@ -34,6 +36,14 @@ std::vector<std::string> codesOf(const std::vector<CharacterRecord::Field>& fiel
     std::vector<std::string> codes;
     for (const CharacterRecord::Field& f : fields) codes.push_back(f.code);
     return codes;
+}
+
+// The entries of `all` that `wanted` holds, in their order in `all`.
+std::vector<std::string> onlyThese(const std::vector<std::string>& all, const std::vector<std::string>& wanted) {
+    std::vector<std::string> out;
+    for (const std::string& s : all)
+        if (std::find(wanted.begin(), wanted.end(), s) != wanted.end()) out.push_back(s);
+    return out;
 }
 
 // What a batch writes, key by key.
@@ -81,8 +91,8 @@ TEST(CategoryTable, EachCategoryIsHeldByItsNamedFieldsUnderItsRecordCodes) {
         {13, &G::OptionNumAccess, &G::OptionNumAccessC, "ACCS", "ACCSC"},
         {14, &G::OptionNumGloves, &G::OptionNumGlovesC, "GLO", "GLOC"},
     };
+    // A category added after these may follow them.
     const CategoryTable& table = CategoryTable::game();
-    ASSERT_EQ(table.categories().size(), std::size(rows));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.number);
         const Category* c = table.find(row.number);
@@ -101,12 +111,14 @@ TEST(CategoryTable, TheRecordKeepsItsFieldsInTheirStoredOrder) {
         "P",  "PC",  "S",    "SC",    "H",     "HC",     "SH",   "SHC",   "E",   "EC",        "G",         "GC", "BR", "N",
         "B",  "M",   "BC",   "SCAR",  "SCARC", "WINGS",  "WINGSC", "ACCS", "ACCSC", "GLO",     "GLOC", "BaseColor",
         "BackGColor"};
-    EXPECT_EQ(codesOf(CharacterRecord::fields()), stored);
-    EXPECT_EQ(CharacterRecord::layerFieldCount(), 25u);
+    // The fields of a category added later come among them, before the skin (see AddedCategory).
+    EXPECT_EQ(onlyThese(codesOf(CharacterRecord::fields()), stored), stored);
+    EXPECT_STREQ(CharacterRecord::fields()[CharacterRecord::layerFieldCount()].code, "BaseColor")
+        << "the layer fields come first";
 
     std::vector<std::pair<int, std::string>> steps;
     for (const CharacterRecord::RestoreStep& s : CharacterRecord::restoreOrder())
-        steps.emplace_back(s.category, std::string(s.option) + "/" + (s.colour ? s.colour : "-"));
+        if (s.category <= 14) steps.emplace_back(s.category, std::string(s.option) + "/" + (s.colour ? s.colour : "-"));
     const std::vector<std::pair<int, std::string>> replayed = {
         {1, "P/PC"},   {2, "S/SC"},           {4, "H/HC"},        {3, "SH/SHC"},      {5, "E/EC"},
         {10, "G/GC"},  {7, "BR/-"},           {9, "N/-"},         {0, "B/-"},         {8, "M/-"},
@@ -121,10 +133,11 @@ TEST(CategoryTable, LockCountsAreResetAndAppliedInTheirOrders) {
         for (int n : order) out.push_back(table.find(n)->lock->key);
         return out;
     };
-    EXPECT_EQ(keys(table.lockResetOrder()),
-              (std::vector<std::string>{"Hlock", "Elock", "Mlock", "Tlock", "Block", "Nlock", "EBlock", "Slock", "SDlock"}));
-    EXPECT_EQ(keys(table.lockApplyOrder()),
-              (std::vector<std::string>{"Hlock", "Elock", "Mlock", "EBlock", "Tlock", "Block", "Slock", "SDlock", "Nlock"}));
+    // The game's own locks keep their orders; a category added later comes among them.
+    const std::vector<std::string> reset{"Hlock", "Elock", "Mlock", "Tlock", "Block", "Nlock", "EBlock", "Slock", "SDlock"};
+    const std::vector<std::string> apply{"Hlock", "Elock", "Mlock", "EBlock", "Tlock", "Block", "Slock", "SDlock", "Nlock"};
+    EXPECT_EQ(onlyThese(keys(table.lockResetOrder()), reset), reset);
+    EXPECT_EQ(onlyThese(keys(table.lockApplyOrder()), apply), apply);
     EXPECT_EQ(table.find(4)->lock->overlays, &CanvasController::HairsLock);
     EXPECT_EQ(table.find(10)->lock->overlays, &CanvasController::ShadesLock);
 }
@@ -158,7 +171,11 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
         {"the skin's code taken", [](json& d) { row(d, 12)["colourCode"] = "BaseColor"; },
          "its colour code \"BaseColor\" is taken"},
         {"a number twice", [](json& d) { row(d, 14)["number"] = 13; }, "category 13 is there twice"},
-        {"a category left out of the record", [](json& d) { d["recordOrder"].erase(d["recordOrder"].size() - 1); },
+        {"a category left out of the record",
+         [](json& d) {
+             json& order = d["recordOrder"];
+             order.erase(static_cast<std::size_t>(std::find(order.begin(), order.end(), 14) - order.begin()));
+         },
          "\"recordOrder\" leaves out category 14"},
         {"a category twice in the record", [](json& d) { d["recordOrder"].push_back(1); },
          "\"recordOrder\" names category 1 twice"},
@@ -173,6 +190,11 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
         {"an unknown way to choose", [](json& d) { row(d, 4)["layer"]["choose"] = "fade"; }, "\"choose\""},
         {"no skin", [](json& d) { d.erase("skin"); }, "the skin"},
         {"a row without a code", [](json& d) { row(d, 4).erase("code"); }, "category 4: \"code\" is missing"},
+        {"no samples", [](json& d) { d.erase("samples"); }, "\"samples\""},
+        {"a sample step of a category the table has not",
+         [](json& d) { d["samples"]["Girl"].push_back({99, 0, ""}); }, "names category 99"},
+        {"a sample step that is not a step", [](json& d) { d["samples"]["Boy"][0] = {1, 3}; },
+         "[category, option, colour]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,39 +210,38 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
 
 // ---------------------------------------------------------------- a category added by a row
 
-// The game's table with one more row, as assets/tools/README.md says to add one: capes, number 16
-// (15 is the play button's entry), with a colour, a layer of the girl's, three locked tiles and a
-// button for the girl, and no field of its own anywhere.
-CategoryTable withCapes() {
+// The game's table with one more row, as assets/tools/README.md says to add one: capes, the next
+// free number, with a colour, a layer of the girl's, three locked tiles, a button for the girl that
+// the character buttons 1 and 3 show, and no field of their own anywhere.
+json capesDocument() {
     json document = gameTableDocument();
-    document["categories"].push_back({{"number", 16},
-                                      {"name", "capes"},
-                                      {"code", "CAPE"},
-                                      {"colourCode", "CAPEC"},
-                                      {"layer", {{"choose", "show"}, {"reset", "hide"}}},
-                                      {"lock", {{"key", "CAPElock"}, {"lockedTiles", 3}}},
-                                      {"figures", {{"girl", "layers/capes"}}},
-                                      {"buttons", {{"girl", true}, {"boy", false}}}});
-    document["categories"].back()["characterButtonActive"] = {{"oneOrThree", true}, {"other", false}};
-    document["recordOrder"].push_back(16);
-    document["lockOrders"]["reset"].push_back(16);
-    document["lockOrders"]["apply"].push_back(16);
-    engine::Result<CategoryTable> read = CategoryTable::parse(document.dump());
+    json& capes = testsupport::addCapes(document);
+    capes["lock"]["lockedTiles"] = 3;
+    capes["characterButtonActive"] = {{"oneOrThree", true}, {"other", false}};
+    return document;
+}
+
+CategoryTable withCapes() {
+    engine::Result<CategoryTable> read = CategoryTable::parse(capesDocument().dump());
     if (!read) throw std::runtime_error(read.error());
     return std::move(*read);
 }
+
+// The capes' number.
+const int kCapes = testsupport::capesNumber(capesDocument());
 
 TEST(AddedCategory, ItsFieldsAreRecordedAfterTheOthersAndBeforeTheSkin) {
     const CategoryTable table = withCapes();
     const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
     std::vector<std::string> expected = codesOf(CharacterRecord::fields());
-    expected.insert(expected.begin() + 25, {"CAPE", "CAPEC"});
+    const auto skin = std::find(expected.begin(), expected.end(), table.skinCode());
+    expected.insert(skin, {"CAPE", "CAPEC"});
     EXPECT_EQ(codesOf(fields), expected);
-    EXPECT_EQ(CharacterRecord::layerFieldCount(fields), 27u);
+    EXPECT_EQ(CharacterRecord::layerFieldCount(fields), CharacterRecord::layerFieldCount() + 2);
     const std::vector<CharacterRecord::RestoreStep> steps = CharacterRecord::restoreOrderOf(table);
-    ASSERT_EQ(steps.size(), 16u);
+    ASSERT_EQ(steps.size(), CharacterRecord::restoreOrder().size() + 1);
     EXPECT_STREQ(steps.back().option, "CAPE");
-    EXPECT_EQ(steps.back().category, 16);
+    EXPECT_EQ(steps.back().category, kCapes);
     EXPECT_STREQ(steps.back().colour, "CAPEC");
 }
 
@@ -228,10 +249,10 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
     const CategoryTable table = withCapes();
     const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
     MiniMain m({.beforeStart = [&](MiniMain& mm) { mm.gm->useCategories(table); }});
-    EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1) << "a fresh outfit wears no cape";
-    EXPECT_EQ(table.find(16)->colourIn(*m.gm), "255255255");
-    table.find(16)->optionIn(*m.gm) = 2;
-    table.find(16)->colourIn(*m.gm) = "010020030";
+    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), -1) << "a fresh outfit wears no cape";
+    EXPECT_EQ(table.find(kCapes)->colourIn(*m.gm), "255255255");
+    table.find(kCapes)->optionIn(*m.gm) = 2;
+    table.find(kCapes)->colourIn(*m.gm) = "010020030";
     m.gm->OptionNumHairs = 1;
 
     platform::PrefsBatch saved;
@@ -251,8 +272,8 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
 
     // A reset (home, a new game) takes the cape off with everything else.
     m.gm->ResetValue();
-    EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1);
-    EXPECT_EQ(table.find(16)->colourIn(*m.gm), "255255255");
+    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), -1);
+    EXPECT_EQ(table.find(kCapes)->colourIn(*m.gm), "255255255");
     EXPECT_EQ(m.gm->OptionNumHairs, -1);
 }
 
@@ -284,7 +305,7 @@ TEST(AddedCategory, PicturesMadeBeforeItStillOpenAndHoldNothingOfIt) {
             EXPECT_EQ(read->values[i], CarriedCharacter::Value(1));
     }
     CharacterLimits limits;
-    limits.optionCount.assign(17, 2);
+    limits.optionCount.assign(kCapes + 1, 2);
     EXPECT_TRUE(CharacterChunk::check(*read, limits, fields));
 
     // A picture that carries capes gives them back; the fields the game had before stay required.
@@ -293,8 +314,10 @@ TEST(AddedCategory, PicturesMadeBeforeItStillOpenAndHoldNothingOfIt) {
     document["record"]["CAPEC"] = "009008007";
     read = CharacterChunk::decode(document.dump(), fields);
     ASSERT_TRUE(read) << read.error();
-    EXPECT_EQ(read->values[25], CarriedCharacter::Value(1));
-    EXPECT_EQ(read->values[26], CarriedCharacter::Value(std::string("009008007")));
+    const std::size_t cape = CharacterRecord::layerFieldCount(fields) - 2;
+    EXPECT_EQ(fields[cape].code, std::string("CAPE"));
+    EXPECT_EQ(read->values[cape], CarriedCharacter::Value(1));
+    EXPECT_EQ(read->values[cape + 1], CarriedCharacter::Value(std::string("009008007")));
     document["record"].erase("H");
     EXPECT_FALSE(CharacterChunk::decode(document.dump(), fields));
     EXPECT_TRUE(CharacterChunk::decode(text)) << "the game's own table reads it as before";
@@ -329,7 +352,7 @@ engine::ObjectRef capeLayer(MiniMain& m) {
     engine::GameObject& layer = m.engine->createObject("Capes", m.body->parent());
     layer.addComponent<render::SpriteRenderer>();
     CategoryLayer& capes = layer.addComponent<CategoryLayer>();
-    capes.category = 16;
+    capes.category = kCapes;
     capes.pictures = pictures("capes", 3);
     layer.setActive(false);
     m.gm->moreLayers.push_back(&layer);
@@ -345,27 +368,27 @@ TEST(AddedCategory, ItsLayerWearsTheChosenPictureAndAResetTakesItOff) {
         // A layer of another category comes first: the editor takes the one its number names.
         engine::GameObject& other = mm.engine->createObject("Other", mm.body->parent());
         other.addComponent<render::SpriteRenderer>();
-        other.addComponent<CategoryLayer>().category = 17;
+        other.addComponent<CategoryLayer>().category = kCapes + 1;
         mm.gm->moreLayers.push_back(&other);
         layer = capeLayer(mm);
     }});
-    EXPECT_EQ(table.find(16)->optionCount(*m.gm), 3) << "the import checks a cape number against this";
+    EXPECT_EQ(table.find(kCapes)->optionCount(*m.gm), 3) << "the import checks a cape number against this";
     m.cc->character = 1;
-    m.cc->SelectButon = 16;
+    m.cc->SelectButon = kCapes;
     m.gm->OptionNum = 2;
     m.gm->Replacement();
     EXPECT_TRUE(layer->activeSelf());
     EXPECT_EQ(m.layerPicture(layer), "capes_2");
-    EXPECT_EQ(table.find(16)->optionIn(*m.gm), 2);
+    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), 2);
 
     m.gm->OptionNum = 3;  // no such cape
     m.gm->Replacement();
     EXPECT_EQ(m.layerPicture(layer), "capes_2");
-    EXPECT_EQ(table.find(16)->optionIn(*m.gm), 2);
+    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), 2);
 
     m.gm->ResetValue();
     EXPECT_FALSE(layer->activeSelf());
-    EXPECT_EQ(table.find(16)->optionIn(*m.gm), -1);
+    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), -1);
 }
 
 // Three overlays over three tiles of a bar of the added category, and the category's unlock
@@ -377,7 +400,7 @@ struct CapeLocks {
 
 CapeLocks capeLocks(MiniMain& m) {
     CapeLocks out;
-    engine::GameObject& bar = m.engine->createObject("GirlBar16", &m.cc->gameObject());
+    engine::GameObject& bar = m.engine->createObject("GirlBar" + std::to_string(kCapes), &m.cc->gameObject());
     for (int i = 0; i < 3; ++i) {
         engine::GameObject& tile = m.engine->createObject("CapeTile" + std::to_string(i), &bar);
         tile.addComponent<ActiveSelectionImage>().myNumber = i;
@@ -385,7 +408,7 @@ CapeLocks capeLocks(MiniMain& m) {
     }
     engine::GameObject& panel = m.engine->createObject("InAppPanelCapes", &m.cc->gameObject());
     out.panel = &panel.addComponent<UnlockPanel>();
-    out.panel->category = 16;
+    out.panel->category = kCapes;
     out.panel->overlays = out.overlays;
     panel.setActive(false);
     m.cc->moreUnlockPanels.push_back(&panel);
@@ -425,7 +448,7 @@ TEST(AddedCategory, ItsLockCountIsResetAppliedAndItsRewardUnlocks) {
         locks = capeLocks(mm);
     }});
     // The tapped overlay opens the capes' panel; the reward unlocks that overlay.
-    m.cc->SelectButon = 16;
+    m.cc->SelectButon = kCapes;
     locks.panel->Show(2);
     EXPECT_TRUE(locks.panel->gameObject().activeSelf());
     EXPECT_EQ(m.cc->numberUnlock, 2);
@@ -440,9 +463,13 @@ TEST(AddedCategory, ItsButtonFollowsTheCharacterButtonsAndTheBoysBars) {
     MiniMain m({.beforeStart = [&](MiniMain& mm) {
         mm.gm->useCategories(table);
         mm.cc->useCategories(table);
+        // The buttons of the categories between the game's and the capes', then the capes'.
+        while (static_cast<int>(mm.cc->UIButtons.size()) < kCapes)
+            mm.cc->UIButtons.push_back(
+                &mm.engine->createObject("Cat" + std::to_string(mm.cc->UIButtons.size()), &mm.cc->gameObject()));
         mm.cc->UIButtons.push_back(&mm.engine->createObject("CapesButton", &mm.cc->gameObject()));
     }});
-    engine::GameObject* capes = m.cc->UIButtons[16];
+    engine::GameObject* capes = m.cc->UIButtons[kCapes];
     struct Case {
         int button;
         bool shownAfter;

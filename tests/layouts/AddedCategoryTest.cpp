@@ -15,6 +15,7 @@
 #include "platform/input/Controls.h"
 #include "platform/render/SpriteRenderer.h"
 #include "screen/CanvasController.h"
+#include "tests/support/AddedCategory.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 // Capes added to the game the way assets/tools/README.md says: a row of the category table
-// (number 16, a layer of the girl's over her tops, the last of three tiles locked), their
+// (the next free number, a layer of the girl's over her others, the last of three tiles locked), their
 // pictures, and the layouts regenerated from the table. The game itself is not touched: the
 // engine here runs the game's components over the regenerated Main.json with the longer table.
 //
@@ -33,19 +34,9 @@ class CapesAdded {
 public:
     CapesAdded() {
         const std::string assets = DRESSUP_ASSETS_DIR;
-        json document = json::parse(std::ifstream(assets + "/data/categories.json"));
-        document["categories"].push_back({{"number", 16},
-                                          {"name", "capes"},
-                                          {"code", "CAPE"},
-                                          {"colourCode", "CAPEC"},
-                                          {"layer", {{"choose", "show"}, {"reset", "hide"}}},
-                                          {"lock", {{"key", "CAPElock"}, {"lockedTiles", 1}}},
-                                          {"figures", {{"girl", "layers/capes"}}},
-                                          {"buttons", {{"girl", true}, {"boy", false}}}});
-        document["recordOrder"].push_back(16);
-        document["lockOrders"]["reset"].push_back(16);
-        document["lockOrders"]["apply"].push_back(16);
-        document["girlDrawOrder"].push_back(16);
+        json document = testsupport::gameCategoryDocument();
+        testsupport::addCapes(document);
+        number_ = testsupport::capesNumber(document);
         text_ = document.dump();
         std::ofstream(dir_ / "categories.json") << text_;
 
@@ -60,6 +51,7 @@ public:
     }
 
     std::string assetsPath() const { return dir_ / "assets"; }
+    int number() const { return number_; }
     CategoryTable table() const {
         engine::Result<CategoryTable> read = CategoryTable::parse(text_);
         if (!read) throw std::runtime_error(read.error());
@@ -94,6 +86,7 @@ private:
 
     testsupport::TempDir dir_;
     std::string text_;
+    int number_ = 0;
 };
 
 class AddedCategoryInTheGame : public ::testing::Test {
@@ -125,6 +118,9 @@ protected:
 
     static CapesAdded* capes;
     const CategoryTable table = capes->table();
+    const int number = capes->number();
+    const std::string bar = "Canvas/ManuPanel/GirlBar" + std::to_string(number);
+    const std::string button = "Canvas/ManuPanel/Cat" + std::to_string(number);
     engine::Log log{false};
     engine::ComponentRegistry registry;
     engine::Engine eng{log, registry, capes->assetsPath()};
@@ -137,10 +133,10 @@ CapesAdded* AddedCategoryInTheGame::capes = nullptr;
 TEST_F(AddedCategoryInTheGame, TheGirlWearsTheChosenCapeOverHerTopsAndAResetTakesItOff) {
     start();
     press("Canvas/MainPanel/NewGirl");
-    EXPECT_TRUE(cc->UIButtons[16]->activeSelf()) << "a new girl has the capes' button";
-    press("Canvas/ManuPanel/Cat16");
-    ASSERT_EQ(cc->SelectButon, 16);
-    EXPECT_TRUE(cc->ShowBar[16]->activeSelf());
+    EXPECT_TRUE(cc->UIButtons[number]->activeSelf()) << "a new girl has the capes' button";
+    press(button);
+    ASSERT_EQ(cc->SelectButon, number);
+    EXPECT_TRUE(cc->ShowBar[number]->activeSelf());
     eng.frame(1.0 / 60);  // the bar's tiles start
 
     engine::GameObject* capesLayer = eng.findPath("World/Girl/Capes");
@@ -152,27 +148,27 @@ TEST_F(AddedCategoryInTheGame, TheGirlWearsTheChosenCapeOverHerTopsAndAResetTake
     };
     EXPECT_GT(at("Capes"), at("Tops")) << "the cape is drawn over her top";
 
-    engine::GameObject* tile = eng.findPath("Canvas/ManuPanel/GirlBar16/Tile1");
+    engine::GameObject* tile = eng.findPath(bar + "/Tile1");
     ASSERT_NE(tile, nullptr);
     tile->getComponent<ActiveSelectionImage>()->onPointerClick({});
     EXPECT_TRUE(capesLayer->activeSelf());
     EXPECT_EQ(capesLayer->getComponent<render::SpriteRenderer>()->sprite.picture, "layers/capes_1.png");
-    EXPECT_EQ(table.find(16)->optionIn(*gm), 1);
+    EXPECT_EQ(table.find(number)->optionIn(*gm), 1);
     eng.frame(1.0 / 60);
-    const auto* mark = eng.findPath("Canvas/ManuPanel/GirlBar16/WornTile")->getComponent<ChoiceMark>();
+    const auto* mark = eng.findPath(bar + "/WornTile")->getComponent<ChoiceMark>();
     EXPECT_EQ(mark->worn(), 1) << "the bar rings the worn cape";
 
     gm->ResetValue();
     EXPECT_FALSE(capesLayer->activeSelf());
-    EXPECT_EQ(table.find(16)->optionIn(*gm), -1);
+    EXPECT_EQ(table.find(number)->optionIn(*gm), -1);
 }
 
 TEST_F(AddedCategoryInTheGame, ALockedCapeOpensItsPanelAndARewardPutsItOn) {
     start();
     press("Canvas/MainPanel/NewGirl");
-    press("Canvas/ManuPanel/Cat16");
-    ASSERT_EQ(eng.findPath("Canvas/ManuPanel/GirlBar16/Tile1/Lock"), nullptr);
-    engine::GameObject* lock = eng.findPath("Canvas/ManuPanel/GirlBar16/Tile2/Lock");
+    press(button);
+    ASSERT_EQ(eng.findPath(bar + "/Tile1/Lock"), nullptr);
+    engine::GameObject* lock = eng.findPath(bar + "/Tile2/Lock");
     ASSERT_NE(lock, nullptr);
     EXPECT_TRUE(lock->activeSelf()) << "a first game keeps the last cape locked";
 
@@ -190,7 +186,7 @@ TEST_F(AddedCategoryInTheGame, ALockedCapeOpensItsPanelAndARewardPutsItOn) {
     engine::GameObject* capesLayer = eng.findPath("World/Girl/Capes");
     EXPECT_TRUE(capesLayer->activeSelf());
     EXPECT_EQ(capesLayer->getComponent<render::SpriteRenderer>()->sprite.picture, "layers/capes_2.png");
-    EXPECT_EQ(table.find(16)->optionIn(*gm), 2);
+    EXPECT_EQ(table.find(number)->optionIn(*gm), 2);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
@@ -88,7 +88,7 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
     ASSERT_NE(eng.findObjectOfType<ScreenShotTake>(), nullptr);
     expectResolvedBut(*eng.findObjectOfType<ScreenShotTake>(), {"GameManager"});
     expectResolved(*eng.findObjectOfType<LoadGallery>());
-    expectResolved(*eng.findObjectOfType<::Test>());
+    expectResolved(*eng.findObjectOfType<::ShareCapture>());
     expectResolved(*eng.findObjectOfType<BoyLook>());
     for (const char* sample : {"SampleGirl", "SampleBoy"}) {
         auto* tile = eng.findPath(std::string("Canvas/Gallery/Scroll/Container/") + sample);
@@ -147,8 +147,9 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
 
     ASSERT_GE(cc->UIButtons.size(), 16u);
     for (engine::GameObject* b : cc->UIButtons) EXPECT_NE(b->getComponent<render::Image>(), nullptr) << b->path();
-    EXPECT_EQ(cc->ShowBar.size(), 15u);
-    EXPECT_EQ(cc->ShowBar1.size(), 15u);
+    // A bar for each of the game's categories (and for any added to the table after them).
+    EXPECT_GE(cc->ShowBar.size(), 15u);
+    EXPECT_EQ(cc->ShowBar1.size(), cc->ShowBar.size());
     EXPECT_GE(cc->Chr.size(), 5u);
     EXPECT_GE(cc->CharItems.size(), 5u);
     // Each lock overlay lies inside an option tile and takes the tap itself.

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/AddedCategory.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -105,9 +106,13 @@ bool bindsTo(const json& button, const std::string& method, const json& argument
 TEST(LayoutFiles, ACategoryAddedToTheTableGetsItsButtonAndBars) {
     const std::string assets = DRESSUP_ASSETS_DIR;
     json table = json::parse(testsupport::readFile(assets + "/data/categories.json"));
-    table["categories"].push_back({{"number", 16}, {"name", "capes"}, {"code", "CAPE"}, {"colourCode", "CAPEC"},
+    const int capes = testsupport::nextFreeCategoryNumber(table);
+    const int play = table["playButton"].get<int>();
+    table["categories"].push_back({{"number", capes}, {"name", "capes"}, {"code", "CAPE"}, {"colourCode", "CAPEC"},
                                    {"buttons", {{"girl", true}, {"boy", false}}}});
-    table["recordOrder"].push_back(16);
+    table["recordOrder"].push_back(capes);
+    const std::string capesButton = "Canvas/ManuPanel/Cat" + std::to_string(capes);
+    const std::string playButton = "Canvas/ManuPanel/Cat" + std::to_string(play);
     testsupport::TempDir out;
     const std::string tablePath = out.path() + "/categories.json";
     std::ofstream(tablePath) << table.dump();
@@ -121,20 +126,21 @@ TEST(LayoutFiles, ACategoryAddedToTheTableGetsItsButtonAndBars) {
     const json* controller = componentOf(*canvas, "CanvasController");
     ASSERT_NE(controller, nullptr);
     const json& buttons = controller->at("UIButtons");
-    ASSERT_EQ(buttons.size(), 17u);
-    EXPECT_EQ(buttons[15].get<std::string>(), "Canvas/ManuPanel/Cat15");
-    EXPECT_EQ(buttons[16].get<std::string>(), "Canvas/ManuPanel/Cat16");
-    ASSERT_EQ(controller->at("ShowBar").size(), 17u);
-    ASSERT_EQ(controller->at("ShowBar1").size(), 17u);
-    EXPECT_EQ(controller->at("ShowBar")[16].get<std::string>(), "Canvas/ManuPanel/GirlBar16");
+    const std::size_t slots = capes + 1;
+    ASSERT_EQ(buttons.size(), slots);
+    EXPECT_EQ(buttons[play].get<std::string>(), playButton);
+    EXPECT_EQ(buttons[capes].get<std::string>(), capesButton);
+    ASSERT_EQ(controller->at("ShowBar").size(), slots);
+    ASSERT_EQ(controller->at("ShowBar1").size(), slots);
+    EXPECT_EQ(controller->at("ShowBar")[capes].get<std::string>(), "Canvas/ManuPanel/GirlBar" + std::to_string(capes));
 
-    const json* cape = objectAt(layout, "Canvas/ManuPanel/Cat16");
-    const json* play = objectAt(layout, "Canvas/ManuPanel/Cat15");
+    const json* cape = objectAt(layout, capesButton);
+    const json* playing = objectAt(layout, playButton);
     ASSERT_NE(cape, nullptr);
-    ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(bindsTo(*componentOf(*cape, "Button"), "SelectedButton", 16));
-    EXPECT_TRUE(bindsTo(*componentOf(*play, "Button"), "playGame", json()));
-    const json* capeTiles = objectAt(layout, "Canvas/ManuPanel/GirlBar16");
+    ASSERT_NE(playing, nullptr);
+    EXPECT_TRUE(bindsTo(*componentOf(*cape, "Button"), "SelectedButton", capes));
+    EXPECT_TRUE(bindsTo(*componentOf(*playing, "Button"), "playGame", json()));
+    const json* capeTiles = objectAt(layout, "Canvas/ManuPanel/GirlBar" + std::to_string(capes));
     ASSERT_NE(capeTiles, nullptr);
     EXPECT_FALSE(capeTiles->value("children", json::array()).empty()) << "the girl's bar of capes has its tiles";
 
@@ -143,9 +149,9 @@ TEST(LayoutFiles, ACategoryAddedToTheTableGetsItsButtonAndBars) {
     const json* newBoy = objectAt(layout, "Canvas/MainPanel/NewBoy");
     ASSERT_NE(newGirl, nullptr);
     ASSERT_NE(newBoy, nullptr);
-    auto shows = [](const json& button, bool on) {
+    auto shows = [&](const json& button, bool on) {
         for (const json& b : componentOf(button, "Button")->at("onClick"))
-            if (b.value("target", "") == "Canvas/ManuPanel/Cat16" && b.value("method", "") == "SetActive")
+            if (b.value("target", "") == capesButton && b.value("method", "") == "SetActive")
                 return b.value("arg", json()) == json(on);
         return false;
     };

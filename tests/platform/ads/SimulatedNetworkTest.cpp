@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,10 @@
 #include "platform/ads/AdDisplay.h"
 #include "platform/ads/AdTapTarget.h"
 #include "platform/ads/SimulatedNetwork.h"
+#include "platform/ads/SimulatedNetworkKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Canvas.h"
+#include "platform/render/Image.h"
 #include "platform/render/Text.h"
 
 namespace {
@@ -162,6 +165,28 @@ TEST_F(SimulatedNetworkTest, AFullScreenAdCoversTheScreenCountsDownAndOffersItsC
 // canvas on every screen: at the design width as designed, on a narrower screen smaller by the
 // same ratio (no line runs into the next), in a landscape window within the game's 3:4 column;
 // both ads are views over the game, never in its captures.
+// Each network's ads wear the colour of its entry in the table of networks, and no two networks
+// share one; the banner strip and the full-screen card alike.
+TEST_F(SimulatedNetworkTest, EachNetworksAdsWearTheColourOfItsEntry) {
+    ads::AdDisplay display(engine, 3.0);
+    std::vector<engine::Color> seen;
+    for (const ads::SimulatedNetworkKind& kind : ads::simulatedNetworkKinds()) {
+        SCOPED_TRACE(kind.key);
+        const std::string name(kind.name);
+        ASSERT_TRUE(display.showFullScreen({.network = name, .kind = "x", .unitId = "u", .seconds = 1}));
+        engine::GameObject* overlay = engine.findPath("AdOverlay");
+        EXPECT_EQ(overlay->find("Card")->getComponent<render::Image>()->color, kind.colour);
+        overlay->find("Close")->getComponent<ads::AdTapTarget>()->onPointerClick({});
+        const int banner = display.createBanner({.network = name, .unitId = "u"});
+        display.placeBanner(banner, {ads::BannerPlacement::Kind::Top});
+        ASSERT_TRUE(display.bannerObject(banner));
+        EXPECT_EQ(display.bannerObject(banner)->getComponent<render::Image>()->color, kind.colour);
+        display.removeBanner(banner);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), kind.colour), 0);
+        seen.push_back(kind.colour);
+    }
+}
+
 TEST_F(SimulatedNetworkTest, TheAdsScaleWithTheCanvasAndAreViewsOverTheGame) {
     struct Case {
         int width, height;

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include "platform/prefs/SqlitePrefs.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <filesystem>
 
 #include "tests/platform/render/RenderFixture.h"

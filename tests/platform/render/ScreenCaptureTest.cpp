@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <atomic>
 #include <random>
 #include <thread>

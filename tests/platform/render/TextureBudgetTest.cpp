@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include "platform/render/SpriteFromTexture.h"
 #include "tests/platform/render/RenderFixture.h"
 

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include "platform/render/ScreenCapture.h"
 #include "platform/storage/Storage.h"
 #include "tests/platform/render/RenderFixture.h"

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <cstdlib>
 #include <filesystem>
 

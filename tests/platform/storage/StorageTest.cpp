@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include "platform/storage/Storage.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "gallery/PictureImport.h"
+#include "gallery/CharacterImport.h"
 
 #include <algorithm>
 
@@ -24,11 +24,11 @@ std::string visibleName(const std::string& typed) {
 
 }  // namespace
 
-PictureImport::PictureImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
+CharacterImport::CharacterImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
                              CharacterLimits limits, engine::Log& log)
     : prefs_(prefs), folder_(folder), product_(std::move(productName)), limits_(std::move(limits)), log_(log) {}
 
-engine::Result<CarriedCharacter> PictureImport::read(std::string_view bytes, const CharacterLimits& limits) {
+engine::Result<CarriedCharacter> CharacterImport::read(std::string_view bytes, const CharacterLimits& limits) {
     if (bytes.size() > kMaxFileBytes)
         return engine::fail("the file holds " + std::to_string(bytes.size()) + " bytes, beyond the limit of " +
                             std::to_string(kMaxFileBytes));
@@ -43,7 +43,7 @@ engine::Result<CarriedCharacter> PictureImport::read(std::string_view bytes, con
     return character;
 }
 
-engine::Result<PictureImport::Imported> PictureImport::bringIn(std::string_view bytes) {
+engine::Result<CharacterImport::Imported> CharacterImport::bringIn(std::string_view bytes) {
     engine::Result<CarriedCharacter> character = read(bytes, limits_);
     if (!character) return engine::fail(character.error());
     const std::string& kind = character->kind;
@@ -84,7 +84,7 @@ engine::Result<PictureImport::Imported> PictureImport::bringIn(std::string_view 
 
 // As a save numbers a new picture: above the counter and every number with a path key, and
 // past a number that a file in the folder carries (one left by a run that never committed it).
-engine::Result<int> PictureImport::newNumber(const std::string& kind) const {
+engine::Result<int> CharacterImport::newNumber(const std::string& kind) const {
     const engine::Result<int> counter = CharacterRecord::counter(prefs_, kind);
     if (!counter) return engine::fail("no number for a new picture: " + counter.error());
     int n = *counter;
@@ -97,14 +97,14 @@ engine::Result<int> PictureImport::newNumber(const std::string& kind) const {
     }
 }
 
-bool PictureImport::folderHoldsNumber(const std::string& kind, int number) const {
+bool CharacterImport::folderHoldsNumber(const std::string& kind, int number) const {
     const std::string prefix = PictureNaming::fileName(product_, kind, number, "");
     for (const std::string& file : folder_.list())
         if (file.starts_with(prefix)) return true;
     return false;
 }
 
-std::string PictureImport::freeName(const std::string& kind, const std::string& carried) {
+std::string CharacterImport::freeName(const std::string& kind, const std::string& carried) {
     const std::string own = carried.empty() ? kind : carried;
     if (!nameShown(kind, own)) return own;
     for (int suffix = 2; suffix < kMostSuffixes; ++suffix) {
@@ -116,7 +116,7 @@ std::string PictureImport::freeName(const std::string& kind, const std::string& 
 
 // As the save's name check: the live pictures of the kind, by the name read back from their
 // path keys.
-bool PictureImport::nameShown(const std::string& kind, const std::string& name) {
+bool CharacterImport::nameShown(const std::string& kind, const std::string& name) {
     for (int number : CharacterRecord::numbersWithPath(prefs_, kind)) {
         const std::string path = prefs_.getString(CharacterRecord::pathKey(kind, number));
         if (path.find(product_) != std::string::npos && PictureNaming::nameIn(path) == name) return true;
@@ -124,7 +124,7 @@ bool PictureImport::nameShown(const std::string& kind, const std::string& name) 
     return false;
 }
 
-void PictureImport::writeRecord(platform::PrefsBatch& changes, const CarriedCharacter& character, int number,
+void CharacterImport::writeRecord(platform::PrefsBatch& changes, const CarriedCharacter& character, int number,
                                 const std::string& file) const {
     const std::string& kind = character.kind;
     changes.setInt(CharacterRecord::counterKey(kind), number);

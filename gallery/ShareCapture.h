@@ -18,10 +18,11 @@ struct PngText;
 // folder, waits until the file is there, and hands it to the share sheet. Two ways: the
 // engine's capture, shared with the button's text; or the pixels read here, saved under a
 // dated name and shared with fixed texts.
-class Test : public engine::ComponentOf<Test> {
+class ShareCapture : public engine::ComponentOf<ShareCapture> {
 public:
+    // The name the layouts and scripts know it by.
     static constexpr const char* kTypeName = "Test";
-    static void describe(engine::TypeBuilder<Test>& t);
+    static void describe(engine::TypeBuilder<ShareCapture>& t);
 
     std::string ScreenshotName = kFirstName;
     // Shares made in this process, across reloads of the screen.

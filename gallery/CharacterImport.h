@@ -29,7 +29,7 @@ class Storage;
 //
 // Anything else is refused with the reason, and nothing in the store or the folder changes.
 // Platform neutral: it takes the file's bytes, wherever they came from.
-class PictureImport {
+class CharacterImport {
 public:
     // Larger files are refused before they are looked at (the inbox does not read them either).
     static constexpr std::size_t kMaxFileBytes = platform::PictureInbox::kMaxFileBytes;
@@ -45,7 +45,7 @@ public:
         std::shared_ptr<const platform::PrefsCommit> commit;
     };
 
-    PictureImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
+    CharacterImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
                   CharacterLimits limits, engine::Log& log);
 
     // Checks the file and starts the commit that saves its character.

@@ -1,4 +1,4 @@
-#include "gallery/Test.h"
+#include "gallery/ShareCapture.h"
 
 #include <cstdio>
 
@@ -12,7 +12,7 @@
 #include "platform/share/ShareSheet.h"
 #include "platform/storage/Storage.h"
 
-int Test::ss = 0;
+int ShareCapture::ss = 0;
 
 namespace {
 
@@ -36,17 +36,17 @@ std::string format(const char* pattern, const engine::LocalTime& t) {
 
 }  // namespace
 
-void Test::describe(engine::TypeBuilder<Test>& t) {
-    t.field("ScreenshotName", &Test::ScreenshotName)
-        .staticField("ss", &Test::ss)
-        .field("panel", &Test::panel)
-        .field("cam", &Test::cam)
-        .method("ShareScreenshotWithText", &Test::ShareScreenshotWithText)
-        .method("Screenshot", &Test::Screenshot)
-        .method("Clear_SavedScreenShots", &Test::Clear_SavedScreenShots);
+void ShareCapture::describe(engine::TypeBuilder<ShareCapture>& t) {
+    t.field("ScreenshotName", &ShareCapture::ScreenshotName)
+        .staticField("ss", &ShareCapture::ss)
+        .field("panel", &ShareCapture::panel)
+        .field("cam", &ShareCapture::cam)
+        .method("ShareScreenshotWithText", &ShareCapture::ShareScreenshotWithText)
+        .method("Screenshot", &ShareCapture::Screenshot)
+        .method("Clear_SavedScreenShots", &ShareCapture::Clear_SavedScreenShots);
 }
 
-void Test::ShareScreenshotWithText(const std::string& text) {
+void ShareCapture::ShareScreenshotWithText(const std::string& text) {
     setActive(panel, false);
     setActive(cam, true);
     ScreenshotName = nextShareName();
@@ -72,13 +72,13 @@ void Test::ShareScreenshotWithText(const std::string& text) {
 // The share counter goes in front of the name at each share, so the name grows; it starts
 // again from the first name before any file name made from it would pass the longest name the
 // file system takes.
-std::string Test::nextShareName() const {
+std::string ShareCapture::nextShareName() const {
     const std::string grown = std::to_string(ss) + ScreenshotName;
     if (grown.size() + kDatedPrefixLength <= PictureNaming::kMaxFileName) return grown;
     return std::to_string(ss) + kFirstName;
 }
 
-std::string Test::sharePath(const std::string& name) const {
+std::string ShareCapture::sharePath(const std::string& name) const {
     const platform::Storage* folder = service<platform::Storage>();
     return (folder ? folder->dir() : std::string(".")) + "/" + name;
 }
@@ -86,7 +86,7 @@ std::string Test::sharePath(const std::string& name) const {
 // A capture that could not be written (a full disk) ends the share at once: the controls come
 // back and the player sees that no picture was made. One that never appears is given up after a
 // while, with the controls back as well.
-engine::Routine Test::delayedShare(std::string name, std::string path, std::string text,
+engine::Routine ShareCapture::delayedShare(std::string name, std::string path, std::string text,
                                    std::shared_ptr<const render::CaptureRequest> capture) {
     const double since = engine().time();
     const platform::Storage* folder = service<platform::Storage>();
@@ -108,25 +108,25 @@ engine::Routine Test::delayedShare(std::string name, std::string path, std::stri
 
 // A shared picture carries the character on screen too, under the name of its saved picture
 // when it is one.
-std::vector<render::PngText> Test::characterText() {
+std::vector<render::PngText> ShareCapture::characterText() {
     ScreenShotTake* save = engine().findObjectOfType<ScreenShotTake>();
     return save ? save->characterText(save->editedPictureName()) : std::vector<render::PngText>{};
 }
 
-void Test::shareFailed(const std::string& why) {
+void ShareCapture::shareFailed(const std::string& why) {
     engine().log().write("share failed: " + why);
     showControls();
     if (ScreenShotTake* save = engine().findObjectOfType<ScreenShotTake>()) save->showFailure();
 }
 
-void Test::showControls() {
+void ShareCapture::showControls() {
     setActive(panel, true);
     setActive(cam, false);
 }
 
-void Test::Screenshot() { startRoutine(GetScreenshot()); }
+void ShareCapture::Screenshot() { startRoutine(GetScreenshot()); }
 
-engine::Routine Test::GetScreenshot() {
+engine::Routine ShareCapture::GetScreenshot() {
     co_await engine::endOfFrame();
     auto texture = std::make_shared<engine::Texture>();
     auto* screen = service<render::ScreenCapture>();
@@ -137,14 +137,14 @@ engine::Routine Test::GetScreenshot() {
     Save_Screenshot(std::move(texture));
 }
 
-void Test::Save_Screenshot(std::shared_ptr<engine::Texture> texture) {
+void ShareCapture::Save_Screenshot(std::shared_ptr<engine::Texture> texture) {
     const std::string name = format("%02d-%02d-%04d_%02d:%02d:%02d", now(engine())) + "_" + ScreenshotName;
     if (auto* screen = service<render::ScreenCapture>())
         screen->writePicture(name, std::move(texture), characterText());
     startRoutine(DelayedShare_Image(name, sharePath(name)));
 }
 
-engine::Routine Test::DelayedShare_Image(std::string name, std::string path) {
+engine::Routine ShareCapture::DelayedShare_Image(std::string name, std::string path) {
     const double since = engine().time();
     const platform::Storage* folder = service<platform::Storage>();
     while (!(folder && folder->exists(name))) {
@@ -157,14 +157,14 @@ engine::Routine Test::DelayedShare_Image(std::string name, std::string path) {
     NativeShare_Image(path);
 }
 
-void Test::NativeShare_Image(const std::string& path) {
+void ShareCapture::NativeShare_Image(const std::string& path) {
     NativeShare::Share(service<platform::ShareSheet>(), "Test text", path, "", "Test subject.", kMimeType,
                        true, "Select sharing app");
 }
 
 // The share files end in ".png"; saved pictures have no extension, and one whose typed name
 // ends in ".png" is still a saved picture, so it stays.
-void Test::Clear_SavedScreenShots() {
+void ShareCapture::Clear_SavedScreenShots() {
     const platform::Storage* folder = service<platform::Storage>();
     if (!folder) return;
     const std::string product = engine().settings().productName;
