@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include "gallery/CharacterRecord.h"
 
 #include <gtest/gtest.h>

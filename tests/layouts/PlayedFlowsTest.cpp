@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <string>
 
 #include <gtest/gtest.h>

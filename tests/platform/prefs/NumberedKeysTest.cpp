@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include "platform/prefs/NumberedKeys.h"
 
 #include <gtest/gtest.h>
