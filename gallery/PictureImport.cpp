@@ -29,9 +29,9 @@ PictureImport::PictureImport(platform::Prefs& prefs, const platform::Storage& fo
     : prefs_(prefs), folder_(folder), product_(std::move(productName)), limits_(std::move(limits)), log_(log) {}
 
 engine::Result<CarriedCharacter> PictureImport::read(std::string_view bytes, const CharacterLimits& limits) {
-    if (bytes.size() > kMaxFileBytes)
-        return engine::fail("the file holds " + std::to_string(bytes.size()) + " bytes, beyond the limit of " +
-                            std::to_string(kMaxFileBytes));
+    // Larger files are refused before they are looked at (the inbox does not read them either).
+    if (bytes.size() > platform::PictureInbox::kMaxFileBytes)
+        return engine::fail(platform::PictureInbox::tooLarge(bytes.size()));
     engine::Result<std::optional<std::string>> text =
         render::readPngText(bytes, CharacterChunk::kKeyword, CharacterChunk::kMaxBytes, kMaxChunkBytes);
     if (!text) return engine::fail(text.error());

@@ -31,8 +31,6 @@ class Storage;
 // Platform neutral: it takes the file's bytes, wherever they came from.
 class PictureImport {
 public:
-    // Larger files are refused before they are looked at (the inbox does not read them either).
-    static constexpr std::size_t kMaxFileBytes = platform::PictureInbox::kMaxFileBytes;
     // Every chunk but the pixels is held to this, so a damaged length costs little.
     static constexpr std::size_t kMaxChunkBytes = 64 * 1024;
 
