@@ -163,8 +163,16 @@ engine::Result<std::string> Storage::read(std::string_view name, std::size_t max
     const auto path = join(name);
     if (!path) return engine::fail(path.error());
     engine::Result<std::string> bytes = readRegularFile(*path, maxBytes);
-    if (!bytes) return engine::fail("cannot read " + *path + ": " + bytes.error());
-    return bytes;
+    if (bytes) return bytes;
+    // What it means for the player leads, as in every message of the folder.
+    std::string why = bytes.error();
+    std::string cause;
+    for (const char* meaning : {"disk full: ", "permission denied: "})
+        if (why.starts_with(meaning)) {
+            cause = meaning;
+            why.erase(0, cause.size());
+        }
+    return engine::fail(cause + "cannot read " + *path + ": " + why);
 }
 
 engine::Result<std::string> Storage::readRegularFile(const std::string& path, std::size_t maxBytes) {
@@ -193,7 +201,8 @@ std::string Storage::tooLarge(std::uint64_t bytes, std::size_t maxBytes) {
 engine::Result<std::string> Storage::readStart(std::string_view name, std::size_t count) const {
     const auto path = join(name);
     if (!path) return engine::fail(path.error());
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe of that name fails the read instead of holding it up.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return systemError("cannot open", *path);
     std::string bytes(count, '\0');
     std::size_t got = 0;
