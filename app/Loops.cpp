@@ -22,8 +22,13 @@ namespace app {
 
 namespace {
 
+// The signal (SIGTERM, SIGINT) that asked the program to end: every loop ends at its next frame,
+// and the game shuts down as it does at a quit. A second one ends the program at once.
 volatile std::sig_atomic_t stopRequested = 0;
-void onSignal(int) { stopRequested = 1; }
+void onSignal(int signal) {
+    stopRequested = signal;
+    std::signal(signal, SIG_DFL);
+}
 
 // Frames on the stepped clock; taps, drags and typing from the script, delivered frame by frame.
 // A script's frames run as fast as they can, so background work (captures, picture loads,
@@ -79,14 +84,15 @@ public:
         return {};
     }
     void finishWebRequests() override {
-        if (web::CurlWebClient* web = game_.web()) web->finishAll();
+        if (web::CurlWebClient* web = game_.web()) web->finishAll([] { return stopRequested != 0; });
     }
+    int stopSignal() const override { return stopRequested; }
 
 private:
     // Runs frames until the gesture is delivered, then one more: whatever it enabled starts
     // there, so the next command meets the screen the gesture led to.
     void settle() {
-        while (!game_.scripted()->idle()) frame();
+        while (!game_.scripted()->idle() && !stopRequested) frame();
         frame();
     }
     Game& game_;
@@ -121,7 +127,7 @@ int runWindow(Game& game) {
     int screenSaverFor = 0;
     while (!stopRequested && !timeIsUp(game)) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (!pumpWindowEvents(game)) stopRequested = 1;
+        if (!pumpWindowEvents(game)) break;
         const int sleep = e.settings().sleepTimeout;
         if (sleep != screenSaverFor) {
             sleep == engine::AppSettings::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();

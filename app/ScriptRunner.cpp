@@ -86,6 +86,8 @@ ScriptRunner::Ending ScriptRunner::runLines(const std::string& name, const std::
         line = line.substr(first);
         auto [command, rest] = word(line);
         Outcome o = run(command, rest);
+        if (o.status == kDone && driver_.stopSignal() != 0)
+            o = {kStoppedBySignal + driver_.stopSignal(), "stopped by signal " + std::to_string(driver_.stopSignal())};
         if (o.status != kDone) return {o.status, engine::fail(name + ":" + std::to_string(i + 1) + ": " + o.message)};
         if (o.quit) break;
     }
@@ -139,7 +141,7 @@ ScriptRunner::Outcome ScriptRunner::run(const std::string& command, const std::s
 }
 
 void ScriptRunner::runFrames(long long count) {
-    for (long long i = 0; i < count; ++i) driver_.frame();
+    for (long long i = 0; i < count && driver_.stopSignal() == 0; ++i) driver_.frame();
 }
 
 engine::Result<engine::GameObject*> ScriptRunner::resolve(const std::string& path, const std::string& component) const {

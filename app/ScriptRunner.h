@@ -23,6 +23,9 @@ public:
     // Waits in real time, with game time standing still, until every web request in flight
     // has finished (the script then runs one frame, in which their results reach the game).
     virtual void finishWebRequests() = 0;
+    // The signal that asked the program to end (SIGTERM, SIGINT), or 0. The script then stops
+    // at the next frame, as the window and an unscripted run do.
+    virtual int stopSignal() const { return 0; }
 };
 
 // Runs a headless script, one command a line:
@@ -38,6 +41,9 @@ public:
     static constexpr int kDone = 0;
     static constexpr int kExpectationFailed = 1;
     static constexpr int kScriptError = 2;
+    // A script stopped by a signal ends with the shell's status for it: 128 + the signal's
+    // number (143 for SIGTERM), so that nothing takes its unchecked rest as passed.
+    static constexpr int kStoppedBySignal = 128;
     // The most frames one wait or frames command runs: a day of game time at 60 frames a second.
     static constexpr long long kMaxFrames = 24LL * 60 * 60 * 60;
 

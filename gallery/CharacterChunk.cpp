@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <limits>
+#include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "editor/GameManager.h"
@@ -95,6 +97,28 @@ engine::Status checkLook(const std::string& look, const std::vector<std::size_t>
     }
 }
 
+// The game writes the chunk as bare JSON text. A byte order mark before it or NULs after it
+// (which the JSON reader passes over) mean another writer, or a damaged one: the text is refused
+// rather than read as something it may not be.
+engine::Status plainJson(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) return engine::fail("its character chunk begins with a byte order mark");
+    if (text.find('\0') != std::string_view::npos) return engine::fail("its character chunk holds a NUL byte");
+    return {};
+}
+
+// A parse callback that notes a member named twice in one object (the reader would keep the
+// last silently: which of two values a file means is not for the game to guess).
+json::parser_callback_t keyWatch(bool& repeated) {
+    auto seen = std::make_shared<std::vector<std::set<std::string>>>();
+    return [seen, &repeated](int, json::parse_event_t event, json& parsed) {
+        if (event == json::parse_event_t::object_start) seen->emplace_back();
+        if (event == json::parse_event_t::object_end && !seen->empty()) seen->pop_back();
+        if (event == json::parse_event_t::key && !seen->empty() && !seen->back().insert(parsed.get<std::string>()).second)
+            repeated = true;
+        return true;
+    };
+}
+
 }  // namespace
 
 CarriedCharacter CarriedCharacter::ofOutfit(const std::string& kind, const GameManager& outfit, std::string look,
@@ -135,7 +159,10 @@ engine::Result<CarriedCharacter> CharacterChunk::decode(std::string_view text,
     if (text.size() > kMaxBytes)
         return engine::fail("its character chunk holds " + std::to_string(text.size()) + " bytes, beyond the limit of " +
                             std::to_string(kMaxBytes));
-    const json document = json::parse(text.begin(), text.end(), nullptr, false);
+    if (engine::Status plain = plainJson(text); !plain) return engine::fail(plain.error());
+    bool repeated = false;
+    const json document = json::parse(text.begin(), text.end(), keyWatch(repeated), false);
+    if (repeated) return engine::fail("its character chunk names a member twice");
     if (document.is_discarded() || !document.is_object()) return engine::fail("its character chunk is damaged");
     const auto format = document.find("format");
     if (format == document.end() || *format != kFormat) return engine::fail("its character chunk is of another form");

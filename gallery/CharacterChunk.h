@@ -36,6 +36,8 @@ struct CarriedCharacter {
 struct CharacterLimits {
     std::vector<int> optionCount;
     std::vector<std::size_t> boyLayerPictures;
+    // The most characters a name may have, as the name box takes them (0: no limit).
+    std::size_t nameLetters = 0;
 };
 
 // The picture's text chunk that carries a character: an iTXt chunk under kKeyword holding one

@@ -6,6 +6,7 @@
 #include "gallery/PictureJournal.h"
 #include "gallery/PictureNaming.h"
 #include "platform/engine/Log.h"
+#include "platform/input/Utf8.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/PngText.h"
 #include "platform/storage/Storage.h"
@@ -17,11 +18,6 @@ constexpr int kMostSuffixes = 1000;
 
 bool blank(const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; }
 
-std::string visibleName(const std::string& typed) {
-    // The name read back from a file name: the text before a "?" of the typed name.
-    return PictureNaming::nameIn("?" + typed).value_or(typed);
-}
-
 }  // namespace
 
 CharacterImport::CharacterImport(platform::Prefs& prefs, const platform::Storage& folder, std::string productName,
@@ -29,9 +25,9 @@ CharacterImport::CharacterImport(platform::Prefs& prefs, const platform::Storage
     : prefs_(prefs), folder_(folder), product_(std::move(productName)), limits_(std::move(limits)), log_(log) {}
 
 engine::Result<CarriedCharacter> CharacterImport::read(std::string_view bytes, const CharacterLimits& limits) {
-    if (bytes.size() > kMaxFileBytes)
-        return engine::fail("the file holds " + std::to_string(bytes.size()) + " bytes, beyond the limit of " +
-                            std::to_string(kMaxFileBytes));
+    // Larger files are refused before they are looked at (the inbox does not read them either).
+    if (bytes.size() > platform::PictureInbox::kMaxFileBytes)
+        return engine::fail(platform::PictureInbox::tooLarge(bytes.size()));
     engine::Result<std::optional<std::string>> text =
         render::readPngText(bytes, CharacterChunk::kKeyword, CharacterChunk::kMaxBytes, kMaxChunkBytes);
     if (!text) return engine::fail(text.error());
@@ -47,10 +43,10 @@ engine::Result<CharacterImport::Imported> CharacterImport::bringIn(std::string_v
     engine::Result<CarriedCharacter> character = read(bytes, limits_);
     if (!character) return engine::fail(character.error());
     const std::string& kind = character->kind;
-    // Only the text before a "?" reads back, and a new name holds none: that text is the name.
-    // The rules of a typed name hold for it; none at all is a shared picture of a character
-    // never saved.
-    const std::string carried = visibleName(character->name);
+    // The rules of a typed name hold for it, "?" included (the game writes none into a picture:
+    // a name read back stops before one); none at all is a shared picture of a character never
+    // saved.
+    const std::string& carried = character->name;
     if (!carried.empty() && (blank(carried) || !PictureNaming::safe(carried, product_ + kind + "1?" + carried)))
         return engine::fail("its name \"" + carried + "\" cannot be part of a file name");
     if (!prefs_.writable()) return engine::fail("the store cannot be written (" + prefs_.writability().error() + ")");
@@ -105,13 +101,24 @@ bool CharacterImport::folderHoldsNumber(const std::string& kind, int number) con
 }
 
 std::string CharacterImport::freeName(const std::string& kind, const std::string& carried) {
-    const std::string own = carried.empty() ? kind : carried;
+    const std::string own = within(carried.empty() ? kind : carried, "");
     if (!nameShown(kind, own)) return own;
     for (int suffix = 2; suffix < kMostSuffixes; ++suffix) {
-        std::string candidate = own + " (" + std::to_string(suffix) + ")";
+        std::string candidate = within(own, " (" + std::to_string(suffix) + ")");
         if (!nameShown(kind, candidate)) return candidate;
     }
-    return kind + " (" + std::to_string(prefs_.getInt(CharacterRecord::counterKey(kind)) + 1) + ")";
+    return within(kind, " (" + std::to_string(prefs_.getInt(CharacterRecord::counterKey(kind)) + 1) + ")");
+}
+
+// The name and the suffix within the letters the name box takes: the name loses letters from
+// its end (and the spaces that then end it), the suffix stays whole.
+std::string CharacterImport::within(const std::string& name, const std::string& suffix) const {
+    const std::size_t most = limits_.nameLetters;
+    const std::size_t suffixLetters = input::utf8::length(suffix);
+    if (most == 0 || input::utf8::length(name) + suffixLetters <= most) return name + suffix;
+    std::string cut = name.substr(0, input::utf8::prefixBytes(name, most > suffixLetters ? most - suffixLetters : 0));
+    cut.erase(cut.find_last_not_of(' ') + 1);
+    return cut + suffix;
 }
 
 // As the save's name check: the live pictures of the kind, by the name read back from their

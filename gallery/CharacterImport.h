@@ -31,8 +31,6 @@ class Storage;
 // Platform neutral: it takes the file's bytes, wherever they came from.
 class CharacterImport {
 public:
-    // Larger files are refused before they are looked at (the inbox does not read them either).
-    static constexpr std::size_t kMaxFileBytes = platform::PictureInbox::kMaxFileBytes;
     // Every chunk but the pixels is held to this, so a damaged length costs little.
     static constexpr std::size_t kMaxChunkBytes = 64 * 1024;
 
@@ -54,14 +52,17 @@ public:
     // The character a file carries, every value checked against the limits. Touches nothing.
     static engine::Result<CarriedCharacter> read(std::string_view bytes, const CharacterLimits& limits);
     // The name a character brought in is saved under: its own, or "name (2)", "name (3)"... when
-    // a live picture of its kind already shows that name. A character that came without a name
-    // (a shared picture of one never saved) is named after its kind.
+    // a live picture of its kind already shows that name, always within the letters of the name
+    // box (CharacterLimits::nameLetters: "Miabella Wonderl" a second time is "Miabella Won (2)").
+    // A character that came without a name (a shared picture of one never saved) is named after
+    // its kind.
     std::string freeName(const std::string& kind, const std::string& carried);
 
 private:
     engine::Result<int> newNumber(const std::string& kind) const;
     bool folderHoldsNumber(const std::string& kind, int number) const;
     bool nameShown(const std::string& kind, const std::string& name);
+    std::string within(const std::string& name, const std::string& suffix) const;
     void writeRecord(platform::PrefsBatch& changes, const CarriedCharacter& character, int number,
                      const std::string& file) const;
 

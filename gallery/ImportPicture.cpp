@@ -6,6 +6,7 @@
 #include "gallery/ScreenShotTake.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
+#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/share/PictureInbox.h"
 #include "platform/storage/Storage.h"
@@ -119,5 +120,7 @@ CharacterLimits ImportPicture::limits() const {
         }
     }
     if (boyLook_) limits.boyLayerPictures = boyLook_->pictureCounts();
+    if (save_ && save_->nameField && save_->nameField->characterLimit > 0)
+        limits.nameLetters = static_cast<std::size_t>(save_->nameField->characterLimit);
     return limits;
 }

@@ -337,8 +337,8 @@ render::PictureBox LoadGallery::pictureBox() const {
     render::PictureBox box;
     if (const engine::GameObject* picture = tileTemplate ? pictureObject(*tileTemplate) : nullptr) {
         const engine::Vec3 scale = picture->lossyScale();
-        box.width = static_cast<int>(std::ceil(picture->size.x * std::fabs(scale.x)));
-        box.height = static_cast<int>(std::ceil(picture->size.y * std::fabs(scale.y)));
+        box.width = engine::ceilPixels(picture->size.x * std::fabs(scale.x));
+        box.height = engine::ceilPixels(picture->size.y * std::fabs(scale.y));
         if (const auto* image = picture->getComponent<render::Image>()) box.cover = image->cropToFill;
     }
     return box;

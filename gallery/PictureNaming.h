@@ -23,8 +23,10 @@ public:
     static std::optional<std::string> nameIn(std::string_view path);
     // True when the typed name can become part of a file name and be read back as it was
     // typed: no "/" or "\" (the file would go elsewhere), no "?" (the separator: only the text
-    // before it would read back), no control character (NUL, tab, carriage return, escape:
-    // unreadable in lists and logs), and the whole file name within kMaxFileName bytes.
+    // before it would read back), no control character (NUL, tab, carriage return, escape,
+    // a line separator: unreadable in lists and logs), no direction character (which shows the
+    // text after it turned round), something visible when it is not empty (not only spaces and
+    // joiners), and the whole file name within kMaxFileName bytes.
     // Pictures saved earlier under names with a "?" keep them and read back as before.
     static bool safe(const std::string& typed, const std::string& fileName);
     // True for the file name of a saved picture: product name, kind word, digits, "?".

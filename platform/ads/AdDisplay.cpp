@@ -113,7 +113,7 @@ void AdDisplay::buildOverlay() {
     const float h = static_cast<float>(engine_.settings().displayHeight);
     const float k = canvasScale();
     auto px = [k](float design) { return design * k; };
-    auto font = [k](int design) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(design) * k))); };
+    auto font = [k](int design) { return std::max(1, engine::roundPixels(static_cast<float>(design) * k)); };
     engine::GameObject& root = engine_.createObject("AdOverlay");
     root.setActive(false);
     root.localPosition = {w / 2, h / 2, 0};

@@ -1,9 +1,20 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace engine {
+
+// Positions and sizes as whole pixels. A layout may scale an object far beyond any screen, or
+// to infinity; converting such a number to int as it is is undefined. It is held to +-2^28,
+// far outside every screen and far from where sums and differences of a few of them overflow
+// an int; NaN is 0.
+inline constexpr double kMostPixels = 1 << 28;
+inline int wholePixels(double v) { return v == v ? static_cast<int>(std::clamp(v, -kMostPixels, kMostPixels)) : 0; }
+inline int floorPixels(double v) { return wholePixels(std::floor(v)); }
+inline int ceilPixels(double v) { return wholePixels(std::ceil(v)); }
+inline int roundPixels(double v) { return wholePixels(std::round(v)); }
 
 struct Vec2 {
     float x = 0, y = 0;

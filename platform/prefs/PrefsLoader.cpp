@@ -174,6 +174,11 @@ PrefsLoader::Attempt PrefsLoader::attempt(sqlite3*& db, std::unordered_map<std::
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Attempt result = check(db);
     if (result.outcome == Outcome::Ready) result = load(db, values);
+    // SQLite opens a file it may not write read-only without a word (a read-only folder whose
+    // store has a -wal and -shm left by a killed run); that store is read as any other that
+    // cannot be written.
+    if (result.outcome == Outcome::Ready && access == Access::ReadWrite && sqlite3_db_readonly(db, "main") == 1)
+        result = {Outcome::Unavailable, "permission denied: the file cannot be written"};
     if (result.outcome == Outcome::Ready && access == Access::ReadWrite) result = prepareForWrites(db);
     if (result.outcome != Outcome::Ready) return result;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

@@ -71,7 +71,6 @@ int bindValue(sqlite3_stmt* statement, int index, const PrefsValue& value) {
 
 PrefsWriter::PrefsWriter(sqlite3* db, std::string file, engine::Log& log)
     : db_(db), file_(std::move(file)), log_(log), statements_(std::make_unique<Statements>()) {
-    sqlite3_busy_timeout(db_, static_cast<int>(kLockWait.count()));
     if (!statements_->prepare(db_)) {
         // Nothing can be committed without the statements; the commits then fail and say so.
         log_.write("prefs: cannot prepare the statements for " + file_ + ": " + sqlite3_errmsg(db_));
@@ -131,17 +130,17 @@ void PrefsWriter::post(Item item) {
     });
 }
 
+// A retry waiting for its time would hold the wait up; while anyone waits here, none waits (a
+// flag that one retry clears could leave the next one waiting for its whole delay).
 void PrefsWriter::waitUntilProcessed() {
-    wakeRetry();
-    worker_.waitIdle();
-}
-
-void PrefsWriter::wakeRetry() {
     {
         std::lock_guard lock(mutex_);
-        retryWoken_ = true;
+        ++flushesWaiting_;
     }
     retryWake_.notify_all();
+    worker_.waitIdle();
+    std::lock_guard lock(mutex_);
+    --flushesWaiting_;
 }
 
 void PrefsWriter::processWaiting() {
@@ -186,7 +185,7 @@ void PrefsWriter::recycle(std::vector<Item>& items) {
 void PrefsWriter::persistStoreFolder() { persistFolder(std::filesystem::path(file_).parent_path().string()); }
 
 void PrefsWriter::runOwn(OwnCommit& own) {
-    engine::Status outcome = tryCommit(&own.changes);
+    engine::Status outcome = tryCommit(&own.changes, LockWait::Full);
     if (outcome) {
         kept_.clear();
         persistStoreFolder();
@@ -197,8 +196,12 @@ void PrefsWriter::runOwn(OwnCommit& own) {
     if (own.report) own.report(std::move(outcome));
 }
 
+// The first try of a run of failures waits for the lock; while they go on, frames' changes are
+// only looked at, so that a store another program holds does not cost every frame that writes
+// (or every flush of a scripted run) a lock wait. Commits of their own and the last try at the
+// exit still wait.
 void PrefsWriter::commitKept() {
-    const engine::Status outcome = tryCommit(nullptr);
+    const engine::Status outcome = tryCommit(nullptr, failing_ ? LockWait::None : LockWait::Full);
     if (outcome) {
         kept_.clear();
         persistStoreFolder();
@@ -233,7 +236,7 @@ void PrefsWriter::retryWhenDue() {
     bool stopping = false;
     {
         std::unique_lock lock(mutex_);
-        retryWake_.wait_for(lock, retryDelay_, [this] { return retryWoken_; });
+        retryWake_.wait_for(lock, retryDelay_, [this] { return retryWoken_ || flushesWaiting_ > 0; });
         retryWoken_ = false;
         stopping = stopping_;
     }
@@ -243,8 +246,9 @@ void PrefsWriter::retryWhenDue() {
     if (kept_.empty()) retryDelay_ = std::chrono::milliseconds(0);
 }
 
-engine::Status PrefsWriter::tryCommit(const PrefsBatch* extra) {
+engine::Status PrefsWriter::tryCommit(const PrefsBatch* extra, LockWait wait) {
     if (!statements_) return engine::fail("no prepared statements");
+    sqlite3_busy_timeout(db_, wait == LockWait::Full ? static_cast<int>(kLockWait.count()) : 0);
     // The failing call's own code: what SQLite reports after the statements are reset may no
     // longer say which kind of failure it was.
     int rc = runOnce(statements_->begin);
@@ -276,7 +280,7 @@ int PrefsWriter::applyChange(std::string_view key, const std::optional<PrefsValu
 // held by another program delays the exit by kLockWait at most.
 void PrefsWriter::lastTry() {
     if (kept_.empty()) return;
-    const engine::Status outcome = tryCommit(nullptr);
+    const engine::Status outcome = tryCommit(nullptr, LockWait::Full);
     if (outcome) {
         log_.write("prefs: saving to " + file_ + " works again");
         kept_.clear();

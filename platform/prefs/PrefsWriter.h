@@ -32,8 +32,11 @@ namespace platform {
 // once, with the frames before it, and reports its outcome; when it fails, its changes are
 // dropped and the frames before it stay kept for the next try.
 //
-// Each try waits at most kLockWait for a lock another connection holds. At exit the kept
-// changes get one last try, so exit waits at most kLockWait (plus the disk's sync) for them.
+// A try waits at most kLockWait for a lock another connection holds: a commit of its own, the
+// first try after a success and the last one; the retries of a run of failures do not wait, so
+// a store held by another program costs the frames (and a scripted run's flushes) nothing while
+// it stays held. At exit the kept changes get one last try, so exit waits at most kLockWait
+// (plus the disk's sync) for them; what that try cannot save is logged as not saved.
 class PrefsWriter {
 public:
     static constexpr std::chrono::milliseconds kLockWait{500};
@@ -80,11 +83,11 @@ private:
     void commitKept();
     void scheduleRetry();
     void retryWhenDue();
-    engine::Status tryCommit(const PrefsBatch* extra);
+    enum class LockWait { Full, None };
+    engine::Status tryCommit(const PrefsBatch* extra, LockWait wait);
     int applyChange(std::string_view key, const std::optional<PrefsValue>& value);
     void lastTry();
     void closeConnection();
-    void wakeRetry();
 
     sqlite3* db_;
     std::string file_;
@@ -100,6 +103,7 @@ private:
     // Wakes a retry that waits for its time: new work, a flush or the exit.
     std::condition_variable retryWake_;
     bool retryWoken_ = false;
+    int flushesWaiting_ = 0;
     bool stopping_ = false;
 
     // I/O thread only: the last change per key not yet on disk (nullopt: deleted), and

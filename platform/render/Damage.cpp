@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/engine/Math.h"
+
 namespace render {
 
 namespace {
@@ -124,8 +126,8 @@ SDL_Rect Damage::boundsOf(const DrawCommand& d, int width, int height) {
             }
     }
     if (!(std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1))) return {0, 0, width, height};
-    auto lo = [](float v, int limit) { return std::clamp(static_cast<int>(std::floor(v)) - 1, 0, limit); };
-    auto hi = [](float v, int limit) { return std::clamp(static_cast<int>(std::ceil(v)) + 1, 0, limit); };
+    auto lo = [](float v, int limit) { return std::clamp(engine::floorPixels(v) - 1, 0, limit); };
+    auto hi = [](float v, int limit) { return std::clamp(engine::ceilPixels(v) + 1, 0, limit); };
     int l = lo(x0, width), t = lo(y0, height), r = hi(x1, width), b = hi(y1, height);
     if (d.clipped) {
         l = std::max(l, d.clip.x), t = std::max(t, d.clip.y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
 #include "platform/render/Painter.h"
 
 namespace render {
@@ -13,11 +14,11 @@ namespace {
 SDL_Rect croppedToShape(SDL_Rect src, float shape) {
     const float own = static_cast<float>(src.w) / static_cast<float>(src.h);
     if (own > shape) {
-        const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.h) * shape)));
+        const int w = std::max(1, engine::roundPixels(static_cast<float>(src.h) * shape));
         src.x += (src.w - w) / 2;
         src.w = w;
     } else if (own < shape) {
-        const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(src.w) / shape)));
+        const int h = std::max(1, engine::roundPixels(static_cast<float>(src.w) / shape));
         src.y += (src.h - h) / 2;
         src.h = h;
     }

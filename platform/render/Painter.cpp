@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/engine/Math.h"
+
 namespace render {
 
 SDL_Rect Painter::sourceRect(const engine::Sprite& sprite, const TextureView& view) {
     const engine::RectF& r = sprite.rect;
     if (r.w <= 0 || r.h <= 0) return {0, 0, view.width, view.height};
-    const int x0 = std::clamp(static_cast<int>(std::lround(r.x)), 0, view.width);
-    const int y0 = std::clamp(static_cast<int>(std::lround(r.y)), 0, view.height);
-    const int x1 = std::clamp(static_cast<int>(std::lround(r.x + r.w)), 0, view.width);
-    const int y1 = std::clamp(static_cast<int>(std::lround(r.y + r.h)), 0, view.height);
+    const int x0 = std::clamp(engine::roundPixels(r.x), 0, view.width);
+    const int y0 = std::clamp(engine::roundPixels(r.y), 0, view.height);
+    const int x1 = std::clamp(engine::roundPixels(r.x + r.w), 0, view.width);
+    const int y1 = std::clamp(engine::roundPixels(r.y + r.h), 0, view.height);
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -24,8 +26,8 @@ void Painter::tint(const TextureView& view, engine::Color color) {
 // The picture from the offset to its end, then its start filling what is left: up to four pieces.
 void Painter::drawTiled(const TextureView& view, const SDL_Rect& src, const Placement& at, float w,
                         float h, float offsetX, float offsetY) {
-    const int splitX = std::clamp(static_cast<int>(std::lround(offsetX * src.w)), 0, src.w);
-    const int splitY = std::clamp(static_cast<int>(std::lround(offsetY * src.h)), 0, src.h);
+    const int splitX = std::clamp(engine::roundPixels(offsetX * static_cast<float>(src.w)), 0, src.w);
+    const int splitY = std::clamp(engine::roundPixels(offsetY * static_cast<float>(src.h)), 0, src.h);
     // Source spans [split, end) then [0, split); each keeps its share of the destination.
     struct Span {
         int from, length;

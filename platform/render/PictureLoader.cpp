@@ -24,6 +24,9 @@ engine::Result<std::shared_ptr<engine::Texture>> shared(engine::Result<engine::T
 PictureLoader::PictureLoader(engine::Engine& engine, const platform::Storage& storage)
     : engine_(engine), storage_(storage), thumbnails_(storage), worker_("picture-loader", engine) {
     engine_.provide<PictureLoader>(this);
+    if (!thumbnails_.notice().empty()) engine_.log().write("thumbnails: " + thumbnails_.notice());
+    if (const engine::Status& setup = thumbnails_.folder().setup(); !setup)
+        engine_.log().write("thumbnails: " + setup.error() + "; the gallery makes them anew each time");
 }
 
 PictureLoader::~PictureLoader() {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/engine/Math.h"
+
 namespace render {
 
 FittedSize fitInside(int width, int height, int maxWidth, int maxHeight) {
@@ -88,10 +90,10 @@ engine::Texture cutToShape(const engine::Texture& picture, const PictureBox& box
     const float own = static_cast<float>(picture.width) / static_cast<float>(picture.height);
     int x = 0, y = 0, w = picture.width, h = picture.height;
     if (own > shape) {
-        w = std::max(1, static_cast<int>(std::lround(static_cast<float>(picture.height) * shape)));
+        w = std::max(1, engine::roundPixels(static_cast<float>(picture.height) * shape));
         x = (picture.width - w) / 2;
     } else if (own < shape) {
-        h = std::max(1, static_cast<int>(std::lround(static_cast<float>(picture.width) / shape)));
+        h = std::max(1, engine::roundPixels(static_cast<float>(picture.width) / shape));
         y = (picture.height - h) / 2;
     }
     if (w == picture.width && h == picture.height) return picture;

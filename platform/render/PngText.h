@@ -11,8 +11,9 @@ namespace render {
 
 // Reads the text that a PNG file carries under one keyword, for files that come from outside
 // the game. The whole file is checked first: it must be one undamaged PNG picture within the
-// limits of PictureHeader.h (every chunk's checksum, every row of pixels, on to the end chunk),
-// decoded a row at a time so that a large picture costs one row of memory. Every chunk other
+// limits of PictureHeader.h (every chunk's checksum, every row of pixels, on to the end chunk,
+// pixel data that inflates to no more than its rows need), decoded a row at a time so that a
+// large picture costs one row of memory. Every chunk other
 // than the pixels is held to `maxChunkBytes`, so a damaged length cannot make it allocate much.
 //
 // Gives the text of the file's one iTXt chunk with that keyword, or nothing when it has none;

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "platform/engine/Math.h"
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Damage.h"
@@ -329,8 +330,8 @@ bool Renderer::hidden(const DrawCommand& d) const {
 // An opaque unturned draw hides the whole pixels inside its rectangle (and its clip).
 void Renderer::noteOccluder(const DrawCommand& d) {
     if (d.blend || d.angle != 0) return;
-    int x0 = static_cast<int>(std::ceil(d.dst.x)), y0 = static_cast<int>(std::ceil(d.dst.y));
-    int x1 = static_cast<int>(std::floor(d.dst.x + d.dst.w)), y1 = static_cast<int>(std::floor(d.dst.y + d.dst.h));
+    int x0 = engine::ceilPixels(d.dst.x), y0 = engine::ceilPixels(d.dst.y);
+    int x1 = engine::floorPixels(d.dst.x + d.dst.w), y1 = engine::floorPixels(d.dst.y + d.dst.h);
     if (d.clipped) {
         x0 = std::max(x0, d.clip.x), y0 = std::max(y0, d.clip.y);
         x1 = std::min(x1, d.clip.x + d.clip.w), y1 = std::min(y1, d.clip.y + d.clip.h);
@@ -365,8 +366,8 @@ void Renderer::clipTo(const engine::GameObject& object) {
     const engine::Vec3 c = object.position();
     const engine::Vec3 s = object.lossyScale();
     const float w = std::fabs(object.size.x * s.x), h = std::fabs(object.size.y * s.y);
-    SDL_Rect r{static_cast<int>(std::lround(c.x - w / 2)), static_cast<int>(std::lround(c.y - h / 2)),
-               static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+    SDL_Rect r{engine::roundPixels(c.x - w / 2), engine::roundPixels(c.y - h / 2), engine::roundPixels(w),
+               engine::roundPixels(h)};
     if (clip_.on) {
         const SDL_Rect outer{clip_.x, clip_.y, clip_.w, clip_.h};
         SDL_Rect both;
@@ -536,10 +537,10 @@ namespace {
 SDL_Rect toTarget(const SDL_Rect& r, const Letterbox& box, int targetW, int targetH) {
     const engine::Vec2 from = box.toWindow(static_cast<float>(r.x), static_cast<float>(r.y));
     const engine::Vec2 to = box.toWindow(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
-    const int x0 = std::clamp(static_cast<int>(std::floor(from.x)), 0, targetW);
-    const int y0 = std::clamp(static_cast<int>(std::floor(from.y)), 0, targetH);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(to.x)), 0, targetW);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(to.y)), 0, targetH);
+    const int x0 = std::clamp(engine::floorPixels(from.x), 0, targetW);
+    const int y0 = std::clamp(engine::floorPixels(from.y), 0, targetH);
+    const int x1 = std::clamp(engine::ceilPixels(to.x), 0, targetW);
+    const int y1 = std::clamp(engine::ceilPixels(to.y), 0, targetH);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -547,8 +548,8 @@ SDL_Rect toTarget(const SDL_Rect& r, const Letterbox& box, int targetW, int targ
 SDL_Rect toFrame(const SDL_Rect& r, const Letterbox& box) {
     const engine::Vec2 from = box.toDesign(static_cast<float>(r.x), static_cast<float>(r.y));
     const engine::Vec2 to = box.toDesign(static_cast<float>(r.x + r.w), static_cast<float>(r.y + r.h));
-    const int x0 = static_cast<int>(std::floor(from.x)), y0 = static_cast<int>(std::floor(from.y));
-    return {x0, y0, static_cast<int>(std::ceil(to.x)) - x0, static_cast<int>(std::ceil(to.y)) - y0};
+    const int x0 = engine::floorPixels(from.x), y0 = engine::floorPixels(from.y);
+    return {x0, y0, engine::ceilPixels(to.x) - x0, engine::ceilPixels(to.y) - y0};
 }
 
 bool contains(const SDL_Rect& outer, const SDL_Rect& r) {
@@ -575,7 +576,7 @@ std::vector<SDL_Rect> Renderer::targetRects(const Damage& damage, const Letterbo
 void Renderer::paint(const std::vector<DrawCommand>& list, const Letterbox& box, bool bars,
                      const Damage* only, int targetW, int targetH) {
     const float s = box.scale;
-    auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
+    auto pixel = [](float v) { return engine::roundPixels(v); };
     const int left = pixel(box.offsetX), top = pixel(box.offsetY);
     const SDL_Rect area{left, top, pixel(box.offsetX + static_cast<float>(width_) * s) - left,
                         pixel(box.offsetY + static_cast<float>(height_) * s) - top};
@@ -621,7 +622,7 @@ void Renderer::drawList(const std::vector<DrawCommand>& list, const Letterbox& b
     const bool part = limit && targetW > 0;
     const SDL_Rect within = part ? toFrame(*limit, box) : SDL_Rect{};
     const float s = box.scale;
-    auto pixel = [](float v) { return static_cast<int>(std::lround(v)); };
+    auto pixel = [](float v) { return engine::roundPixels(v); };
     // The clip of a draw in target pixels: its mask's rectangle, inside the frame.
     auto clipOf = [&](const DrawCommand& d) {
         SDL_Rect r = area;

@@ -15,10 +15,6 @@ namespace {
 // A PNG's signature and IHDR chunk: where its size is written.
 constexpr std::size_t kHeaderBytes = 24;
 
-std::string inFolder(const std::string& dir, const char* sub) {
-    return dir + (dir.ends_with('/') ? "" : "/") + sub;
-}
-
 engine::Result<engine::Texture> decodeFile(const platform::Storage& folder, const std::string& name) {
     const engine::Result<std::string> bytes = folder.read(name);
     if (!bytes) return engine::fail(bytes.error());
@@ -31,7 +27,7 @@ engine::Result<engine::Texture> decodeFile(const platform::Storage& folder, cons
 }  // namespace
 
 Thumbnails::Thumbnails(const platform::Storage& pictures)
-    : pictures_(pictures), thumbnails_(inFolder(pictures.dir(), kFolder)) {}
+    : pictures_(pictures), thumbnails_(pictures.subfolder(kFolder, notice_)) {}
 
 engine::Result<engine::Texture> Thumbnails::load(const std::string& picture, const PictureBox& box) const {
     engine::Result<engine::Texture> trusted = readTrusted(picture, box);

@@ -30,6 +30,8 @@ public:
     explicit Thumbnails(const platform::Storage& pictures);
 
     const platform::Storage& folder() const { return thumbnails_; }
+    // What setting up the folder found that the log should say (a link it replaced), or "".
+    const std::string& notice() const { return notice_; }
 
     // The thumbnail of `picture` for the box (PictureScale.h), read, or made again (and
     // written) when it is missing, stale, damaged or of another size. Fails when the picture
@@ -47,6 +49,7 @@ private:
     engine::Result<engine::Texture> readTrusted(const std::string& picture, const PictureBox& box) const;
 
     const platform::Storage& pictures_;
+    std::string notice_;
     platform::Storage thumbnails_;
     mutable std::atomic<std::size_t> made_{0};
 };

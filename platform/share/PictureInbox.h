@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/Result.h"
+#include "platform/storage/Storage.h"
 
 namespace platform {
 
@@ -22,12 +23,13 @@ public:
         std::string origin;                 // where it came from, for the log (a path, a file name)
         engine::Result<std::string> bytes;  // or why it could not be read
     };
-    // Files larger than this are not read.
-    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+    // Files larger than this are not read: no more than the gallery reads back.
+    static constexpr std::size_t kMaxFileBytes = Storage::kMaxReadBytes;
 
     void deliver(std::string origin, std::string bytes);
-    // Reads the file now; one that cannot be read arrives as its error. `origin` names it in the
-    // log (default: the path).
+    // Reads the file now; one that cannot be read arrives as its error, and so does anything but
+    // a regular file (a folder, a named pipe, a device), without waiting on it (Storage).
+    // `origin` names it in the log (default: the path).
     void deliverFile(const std::string& path, std::string origin = {});
     // A picture the platform could not take in arrives as the reason.
     void refuse(std::string origin, std::string why);

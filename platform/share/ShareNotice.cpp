@@ -54,7 +54,7 @@ void ShareNotice::build() {
     engine::GameObject& line = engine_.createObject("Text", &root);
     line.size = root.size;
     auto& label = line.addComponent<render::Text>();
-    label.fontSize = std::max(1, static_cast<int>(std::lround(40 * scale)));
+    label.fontSize = std::max(1, engine::roundPixels(40 * scale));
     label.color = kInk;
     text_ = label;
     view_ = root;

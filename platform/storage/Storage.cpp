@@ -93,6 +93,15 @@ bool readAll(int fd, std::string& out, std::size_t limit) {
     return false;
 }
 
+// What a path that is not a regular file is, for the reason it is not read.
+std::string notAFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a folder, not a file";
+    if (S_ISFIFO(mode)) return "it is a named pipe, not a file";
+    if (S_ISSOCK(mode)) return "it is a socket, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+    return "it is not a regular file";
+}
+
 }  // namespace
 
 Storage::Storage(std::string dir) : dir_(dir.empty() ? std::string(".") : std::move(dir)) {
@@ -112,6 +121,25 @@ std::string Storage::defaultDir() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
         return std::string(data) + "/dressup";
     return homeDir() + "/.local/share/dressup";
+}
+
+Storage Storage::subfolder(std::string_view name, std::string& notice) const {
+    notice.clear();
+    const std::string path = inFolder(name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, ec);
+        // Removing the link leaves whatever it points at as it was.
+        if (::unlink(path.c_str()) == 0)
+            notice = path + " was a link to " + target.string() + "; it is replaced by a folder of its own";
+        else
+            notice = path + " is a link to " + target.string() + " and cannot be replaced: " + std::strerror(errno);
+    }
+    Storage sub(path);
+    if (sub.setup_ && ::lstat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode))
+        sub.setup_ = engine::fail(path + " is not a folder of " + dir_);
+    return sub;
 }
 
 engine::Result<std::string> Storage::join(std::string_view name) const {
@@ -134,25 +162,47 @@ bool Storage::exists(std::string_view name) const {
 engine::Result<std::string> Storage::read(std::string_view name, std::size_t maxBytes) const {
     const auto path = join(name);
     if (!path) return engine::fail(path.error());
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return systemError("cannot open", *path);
+    engine::Result<std::string> bytes = readRegularFile(*path, maxBytes);
+    if (bytes) return bytes;
+    // What it means for the player leads, as in every message of the folder.
+    std::string why = bytes.error();
+    std::string cause;
+    for (const char* meaning : {"disk full: ", "permission denied: "})
+        if (why.starts_with(meaning)) {
+            cause = meaning;
+            why.erase(0, cause.size());
+        }
+    return engine::fail(cause + "cannot read " + *path + ": " + why);
+}
+
+engine::Result<std::string> Storage::readRegularFile(const std::string& path, std::size_t maxBytes) {
+    // Without O_NONBLOCK, opening a named pipe waits until something writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return engine::fail(std::string(causeOf(errno)) + "cannot open it: " + std::strerror(errno));
     struct stat info {};
     engine::Result<std::string> bytes = std::string();
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-        bytes = engine::fail("cannot read " + *path + ": not a regular file");
+    if (::fstat(fd, &info) != 0)
+        bytes = engine::fail(std::string("cannot look at it: ") + std::strerror(errno));
+    else if (!S_ISREG(info.st_mode))
+        bytes = engine::fail(notAFile(info.st_mode));
     else if (static_cast<unsigned long long>(info.st_size) > maxBytes)
-        bytes = engine::fail("refused " + *path + ": " + std::to_string(info.st_size) + " bytes, more than the " +
-                             std::to_string(maxBytes) + " a file may have");
+        bytes = engine::fail(tooLarge(static_cast<std::uint64_t>(info.st_size), maxBytes));
     else if (!readAll(fd, *bytes, maxBytes))
-        bytes = systemError("cannot read", *path);
+        bytes = engine::fail(errno == EFBIG ? tooLarge(bytes->size(), maxBytes)
+                                            : std::string(causeOf(errno)) + "cannot read it: " + std::strerror(errno));
     ::close(fd);
     return bytes;
+}
+
+std::string Storage::tooLarge(std::uint64_t bytes, std::size_t maxBytes) {
+    return "it holds " + std::to_string(bytes) + " bytes, beyond the limit of " + std::to_string(maxBytes);
 }
 
 engine::Result<std::string> Storage::readStart(std::string_view name, std::size_t count) const {
     const auto path = join(name);
     if (!path) return engine::fail(path.error());
-    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+    // A named pipe of that name fails the read instead of holding it up.
+    const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return systemError("cannot open", *path);
     std::string bytes(count, '\0');
     std::size_t got = 0;

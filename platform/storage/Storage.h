@@ -22,8 +22,10 @@ namespace platform {
 // denied"). All members may be called from any thread: they share no state but the folder path.
 class Storage {
 public:
-    // The largest file read() takes: far above any picture the game writes (a 4K screen
-    // capture is below 25 MiB even uncompressed), far below what would strain a phone.
+    // The largest file read() takes, and the largest picture brought in from outside (a
+    // picture the gallery could not read back is not taken in): far above any picture the game
+    // writes (a 4K screen capture is below 25 MiB even uncompressed), far below what would
+    // strain a phone.
     static constexpr std::size_t kMaxReadBytes = 32u << 20;
 
     // Creates the folder and its parents when missing (the folder itself private to the user).
@@ -33,8 +35,22 @@ public:
     static std::string defaultDir();
 
     const std::string& dir() const { return dir_; }
+    // The subfolder `name` of this folder as a folder of its own, created when missing. It must
+    // be a real folder of this one: a symbolic link there would send every write and removal
+    // elsewhere, so it is replaced by an empty folder and `notice` says so, for the log. Any
+    // other entry of that name (a file) is left alone, and the subfolder's setup() fails.
+    Storage subfolder(std::string_view name, std::string& notice) const;
     // Whether the folder exists, or why it could not be created.
     const engine::Status& setup() const { return setup_; }
+
+    // The whole of the regular file at `path`, anywhere (a picture brought in from outside).
+    // Anything else is refused without waiting on it: a folder, a named pipe (whose open would
+    // wait for a writer), a device, a socket; so is a file larger than `maxBytes`, before
+    // anything is read. The reasons say what the file is ("it is a folder").
+    static engine::Result<std::string> readRegularFile(const std::string& path,
+                                                       std::size_t maxBytes = kMaxReadBytes);
+    // Why a file of `bytes` bytes is not read.
+    static std::string tooLarge(std::uint64_t bytes, std::size_t maxBytes = kMaxReadBytes);
 
     engine::Result<std::string> join(std::string_view name) const;
     // True when the name is a regular file in the folder.

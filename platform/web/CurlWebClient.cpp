@@ -138,9 +138,9 @@ void CurlWebClient::waitForActivity(double seconds) {
     poll();
 }
 
-void CurlWebClient::finishAll() {
+void CurlWebClient::finishAll(const std::function<bool()>& stop) {
     poll();
-    while (!transfers_.empty()) waitForActivity(0.1);
+    while (!transfers_.empty() && !(stop && stop())) waitForActivity(0.1);
 }
 
 }  // namespace web

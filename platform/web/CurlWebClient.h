@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -44,8 +45,9 @@ public:
     // at once when none is in flight. For callers that have nothing to do but wait.
     void waitForActivity(double seconds);
     // Waits until every request in flight has finished; each does, at the latest at the time
-    // limit. No frame runs meanwhile.
-    void finishAll();
+    // limit. No frame runs meanwhile. `stop` (asked every 0.1 s) ends the wait early: the
+    // program is asked to end.
+    void finishAll(const std::function<bool()>& stop = {});
 
     const WebSettings& settings() const { return settings_; }
     std::size_t inFlight() const { return transfers_.size(); }

@@ -1,10 +1,16 @@
 // Test labels: threaded
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -15,6 +21,7 @@
 #include "platform/prefs/SqlitePrefs.h"
 #include "platform/render/Png.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -249,6 +256,59 @@ TEST(EndToEnd, APictureSavedInOneStorageIsBroughtIntoAnother) {
     EXPECT_EQ(saved.rgba, reopened.rgba);
     for (const char* f : {"import-refused.png", "import-gallery.png", "import-drop-hint.png"})
         EXPECT_TRUE(std::filesystem::exists(dir + "/" + f)) << f;
+    std::filesystem::remove_all(dir);
+}
+
+// A scripted run against a store another program holds (BEGIN EXCLUSIVE): the save shows the
+// not-saved picture, and SIGTERM, sent once the log shows the failure, ends the run within a
+// bound (it takes about one lock wait; the bound leaves far more room) with the shell's status
+// for it, the changes it could not save logged.
+TEST(EndToEnd, AScriptAgainstAHeldStoreShowsNotSavedAndEndsOnSigterm) {
+    const std::string dir = scratch();
+    std::string out;
+    ASSERT_EQ(run("--headless --scene Main --seconds 0.1", dir, out), 0) << out;
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/storage/prefs.sqlite3").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::string log = dir + "/run.log";
+    const pid_t game = fork();
+    if (game == 0) {
+        const std::string cmd = "cd " + dir + " && exec " + DRESSUP_BINARY + " --storage " + dir +
+                                "/storage --script " + script("held_store.script") + " --probe-url " + closedPage() +
+                                noAds() + " --log " + log + " >" + dir + "/out.txt 2>&1";
+        execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(game, 0);
+    auto logHolds = [&](const std::string& text) {
+        std::ifstream in(log);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str().find(text) != std::string::npos;
+    };
+    auto exited = [&](int& status) { return waitpid(game, &status, WNOHANG) == game; };
+    int status = 0;
+    bool ended = false;
+    // Driven by the run's progress; the bound only keeps a broken run from hanging the suite.
+    const auto start = std::chrono::steady_clock::now();
+    while (!logHolds("save failed: store locked") && !(ended = exited(status)) &&
+           std::chrono::steady_clock::now() - start < std::chrono::minutes(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(ended) << "the run ended before its save failed: " << testsupport::readFile(dir + "/out.txt");
+    ASSERT_TRUE(logHolds("save failed: store locked")) << testsupport::readFile(log);
+    ASSERT_EQ(kill(game, SIGTERM), 0);
+    const auto signalled = std::chrono::steady_clock::now();
+    while (!(ended = exited(status)) && std::chrono::steady_clock::now() - signalled < std::chrono::seconds(30))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended) {
+        kill(game, SIGKILL);
+        waitpid(game, &status, 0);
+    }
+    sqlite3_close(holder);
+    ASSERT_TRUE(ended) << "the run went on 30 s after SIGTERM";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status;
+    EXPECT_NE(testsupport::readFile(dir + "/out.txt").find("stopped by signal 15"), std::string::npos);
+    EXPECT_TRUE(logHolds("changes are not saved to " + dir + "/storage/prefs.sqlite3")) << testsupport::readFile(log);
     std::filesystem::remove_all(dir);
 }
 

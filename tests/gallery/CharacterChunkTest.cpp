@@ -79,6 +79,27 @@ TEST(CharacterChunk, ADamagedOrForeignChunkIsRefusedWithItsReason) {
     }
     for (std::string_view text : {"", "{", "[1,2]", "null", "{\"format\":\"DressUp character\",}", "\xff\xfe{}"})
         EXPECT_FALSE(CharacterChunk::decode(text)) << text;
+
+    // Texts the JSON reader would take, but not as the game writes them.
+    const std::string good = documentOf(girlAnna()).dump();
+    std::string twiceNamed = good;
+    twiceNamed.insert(1, "\"name\":\"Other\",");
+    std::string twiceInRecord = good;
+    twiceInRecord.insert(twiceInRecord.find("\"record\":{") + 10, "\"P\":1,");
+    struct Text {
+        const char* what;
+        std::string text;
+        const char* reason;
+    };
+    for (const Text& t : {Text{"a member named twice", twiceNamed, "names a member twice"},
+                          Text{"a record field named twice", twiceInRecord, "names a member twice"},
+                          Text{"a byte order mark", "\xEF\xBB\xBF" + good, "byte order mark"},
+                          Text{"NULs after it", good + std::string(3, '\0'), "NUL byte"}}) {
+        ASSERT_TRUE(CharacterChunk::decode(good));
+        engine::Result<CarriedCharacter> back = CharacterChunk::decode(t.text);
+        ASSERT_FALSE(back) << t.what;
+        EXPECT_NE(back.error().find(t.reason), std::string::npos) << t.what << ": " << back.error();
+    }
     EXPECT_NE(CharacterChunk::decode(std::string(5000, ' ')).error().find("beyond the limit"), std::string::npos);
 }
 
@@ -165,7 +186,13 @@ TEST(PngText, FilesThatAreNotOneWholeGoodPictureAreRefused) {
          "more than one"},
         {"a text over the bound", chunkfiles::picture({{"DressUp character", std::string(5000, 'x')}}), "5000 bytes"},
         {"a chunk over the chunk bound", chunkfiles::picture({{"Other", std::string(70000, 'x')}}), "beyond the size"},
+        {"64x64 pixels that inflate to 1 GiB", chunkfiles::inflatingTo({{"DressUp character", "hello"}}, 1ull << 30),
+         "inflates to more than the 16448 bytes a 64x64 picture needs"},
+        {"64x64 pixels and one byte more", chunkfiles::inflatingTo({{"DressUp character", "hello"}}, 16449),
+         "inflates to more than"},
     };
+    ASSERT_TRUE(render::readPngText(chunkfiles::inflatingTo({{"DressUp character", "hello"}}, 16448),
+                                    "DressUp character", 4096, 65536));
     for (const Case& c : cases) {
         auto text = render::readPngText(c.bytes, "DressUp character", 4096, 65536);
         ASSERT_FALSE(text) << c.what;

@@ -1,5 +1,7 @@
 #include "tests/gallery/ChunkFiles.h"
 
+#include <zlib.h>
+
 #include <array>
 
 namespace chunkfiles {
@@ -91,6 +93,63 @@ std::string growLength(std::string png, std::string_view type, int by) {
 std::string setSize(std::string png, std::uint32_t width, std::uint32_t height) {
     writeBig(png, 16, width);
     writeBig(png, 20, height);
+    return png;
+}
+
+namespace {
+
+// A zlib stream of `bytes` zeros, made of one compressed MiB repeated: each piece ends with a
+// full flush, so it stands alone and the stream costs a MiB of compression whatever its length.
+std::string zerosStream(std::uint64_t bytes) {
+    constexpr std::size_t kPiece = 1 << 20;
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+    std::string zeros(kPiece, '\0'), out(kPiece, '\0');
+    auto pack = [&](std::size_t size, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(size);
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        return out.substr(0, out.size() - z.avail_out);
+    };
+    const std::string piece = pack(kPiece, Z_FULL_FLUSH);
+    std::string stream = "\x78\xda";
+    for (std::uint64_t left = bytes; left > 0;) {
+        if (left >= kPiece) {
+            stream += piece;
+            left -= kPiece;
+        } else {
+            stream += pack(static_cast<std::size_t>(left), Z_FULL_FLUSH);
+            left = 0;
+        }
+    }
+    stream += pack(0, Z_FINISH);
+    deflateEnd(&z);
+    // The Adler-32 of n zeros: 1, and n in its upper half.
+    const std::uint32_t adler = static_cast<std::uint32_t>(bytes % 65521) << 16 | 1u;
+    std::string tail(4, '\0');
+    writeBig(tail, 0, adler);
+    return stream + tail;
+}
+
+}  // namespace
+
+std::string inflatingTo(const std::vector<render::PngText>& texts, std::uint64_t inflated) {
+    engine::Texture pixels;
+    pixels.width = pixels.height = 64;
+    pixels.rgba.assign(64 * 64 * 4, 0);
+    render::PngEncodeOptions options;
+    options.text = texts;
+    options.channels = render::PngChannels::Rgba;
+    std::string png = render::encodePng(pixels, options).valueOr("");
+    const std::size_t idat = chunkAt(png, "IDAT");
+    const std::string data = zerosStream(inflated);
+    std::string chunk(4, '\0');
+    writeBig(chunk, 0, static_cast<std::uint32_t>(data.size()));
+    chunk += "IDAT" + data + std::string(4, '\0');
+    png.replace(idat, 12 + readBig(png, idat), chunk);
+    fixChecksum(png, idat);
     return png;
 }
 

@@ -25,6 +25,10 @@ std::string carrying(const CarriedCharacter& character);
 // An 8x6 picture with this text in the character's chunk.
 std::string carryingText(const std::string& text);
 
+// A 64x64 picture with the texts whose pixel data inflates to `inflated` bytes (zeros), with
+// its checksums right: 16,448 bytes are what its rows need.
+std::string inflatingTo(const std::vector<render::PngText>& texts, std::uint64_t inflated);
+
 // The offset of the first chunk of that type (at its length field); npos when there is none.
 std::size_t chunkAt(std::string_view png, std::string_view type);
 std::string flipByte(std::string png, std::size_t at);

@@ -1,7 +1,11 @@
 // Test labels: threaded
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -10,6 +14,7 @@
 #include "gallery/ClickPicture.h"
 #include "gallery/ImportPicture.h"
 #include "gallery/CharacterImport.h"
+#include "platform/input/Controls.h"
 #include "platform/render/PngText.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Image.h"
@@ -264,21 +269,41 @@ TEST(Import, ANameUsedInItsKindIsMadeUniqueVisibly) {
     CarriedCharacter unnamed = chunkfiles::girlAnna();
     unnamed.name = "";
     fresh.bringIn(chunkfiles::carrying(unnamed));
-    CarriedCharacter questioned = chunkfiles::girlAnna();
-    questioned.name = "Anna?x";
-    fresh.bringIn(chunkfiles::carrying(questioned));
 
-    EXPECT_EQ(fresh.importer->imported, 5);
+    EXPECT_EQ(fresh.importer->imported, 4);
     EXPECT_EQ(s.prefs().getString("GirlPath3"), "DressUpGirl3?Anna (3)");
     EXPECT_EQ(s.prefs().getString("GirlPath4"), "DressUpGirl4?Anna (4)");
     EXPECT_EQ(s.prefs().getString("BoyPath2"), "DressUpBoy2?Anna");  // names are kept per kind
     EXPECT_EQ(s.prefs().getString("GirlPath5"), "DressUpGirl5?Girl");  // a share of one never saved
-    EXPECT_EQ(s.prefs().getString("GirlPath6"), "DressUpGirl6?Anna (5)");  // shown as "Anna", which is taken
     for (const char* file : {"DressUpGirl3?Anna (3)", "DressUpGirl4?Anna (4)", "DressUpBoy2?Anna"})
         EXPECT_TRUE(s.storage->exists(file)) << file;
     listEverything(s);
     EXPECT_EQ(labelOf(s.tile("Girl3")), "Anna (3)");
     EXPECT_EQ(labelOf(s.tile("Boy2")), "Anna");
+}
+
+// A name made unique stays within the letters of the name box: the name gives way, the
+// suffix stays whole.
+TEST(Import, ANameMadeUniqueStaysWithinTheNameBoxsLetters) {
+    ImportScene fresh;
+    SaveScene& s = fresh.s;
+    auto* field = s.nameLabel->gameObject().parent()->getComponent<input::InputField>();
+    field->characterLimit = 16;
+    s.m.shot->nameField = field;
+    auto named = [](const char* name) {
+        CarriedCharacter c = chunkfiles::girlAnna();
+        c.name = name;
+        return chunkfiles::carrying(c);
+    };
+    for (const char* name : {"Miabella Wonderl", "Miabella Wonderl", "Miabella Wonderl", "Zoë Wonderland Rose",
+                             "Zoë Wonderland Rose", "Miabella Wo Roo", "Miabella Wo Roo"})
+        fresh.bringIn(named(name));
+    EXPECT_EQ(fresh.importer->imported, 7);
+    const char* const expected[] = {"Miabella Wonderl", "Miabella Won (2)", "Miabella Won (3)", "Zoë Wonderland R",
+                                    "Zoë Wonderla (2)", "Miabella Wo Roo",
+                                    "Miabella Wo (2)"};  // the space the cut leaves at the end goes
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(s.prefs().getString("GirlPath" + std::to_string(n)), std::string("DressUpGirl") + std::to_string(n) + "?" + expected[n - 1]);
 }
 
 // Each file is refused with its reason in the log and the "can't open this" picture; the store
@@ -319,6 +344,13 @@ TEST(Import, RefusedFilesChangeNothing) {
         {"a name too long for a file", named(std::string(250, 'n')), "cannot be part of a file name"},
         {"a picture too large", chunkfiles::setSize(good, 5000, 5000), "beyond the limit"},
         {"a picture too wide", chunkfiles::setSize(good, 20000, 10), "beyond the limit"},
+        {"64x64 pixels that inflate to 1 GiB",
+         chunkfiles::inflatingTo(CharacterChunk::pngText(chunkfiles::girlAnna()), 1ull << 30), "inflates to more than"},
+        // A name is held to the rules of a typed one: only the text before a "?" would read back.
+        {"a name with a question mark", named("a?b"), "cannot be part of a file name"},
+        {"a name turned round", named("Anna\xe2\x80\xae"), "cannot be part of a file name"},
+        {"a name of a joiner", named("\xe2\x80\x8d"), "cannot be part of a file name"},
+        {"a name of a line separator", named("\xe2\x80\xa8"), "cannot be part of a file name"},
     };
     ImportScene fresh;
     SaveScene& s = fresh.s;
@@ -326,21 +358,50 @@ TEST(Import, RefusedFilesChangeNothing) {
     s.frame();
     const std::string store = storeContents(s);
     const std::vector<std::string> folder = s.storage->list();
+    // What the platform hands in by name: anything but a regular file is refused without waiting
+    // on it (a named pipe would hold the game up until something wrote to it).
+    const std::string outside = s.dir + "-outside";
+    ASSERT_EQ(mkdir(outside.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo((outside + "/pipe.png").c_str(), 0600), 0);
+    ASSERT_EQ(symlink((outside + "/pipe.png").c_str(), (outside + "/link.png").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/gone.png").c_str(), (outside + "/dangling.png").c_str()), 0);
+    struct FileCase {
+        const char* what;
+        std::string path;
+        const char* reason;
+    };
+    const std::vector<FileCase> files = {
+        {"a named pipe", outside + "/pipe.png", "it is a named pipe, not a file"},
+        {"a link to a named pipe", outside + "/link.png", "it is a named pipe, not a file"},
+        {"a link that leads nowhere", outside + "/dangling.png", "cannot open it"},
+        {"a folder", outside, "it is a folder, not a file"},
+        {"a device", "/dev/zero", "it is a device, not a file"},
+    };
     int refused = 0;
+    auto expectRefused = [&](const char* what, const char* reason) {
+        EXPECT_EQ(fresh.importer->refused, ++refused) << what;
+        EXPECT_TRUE(fresh.cantOpen->activeSelf()) << what;
+        const std::string line = "import: cannot open " + std::string(what) + ": ";
+        EXPECT_TRUE(s.m.log.contains(line)) << what;
+        bool said = false;
+        for (const std::string& l : s.m.log.lines())
+            said = said || (l.starts_with(line) && l.find(reason) != std::string::npos);
+        EXPECT_TRUE(said) << what << " does not say " << reason;
+        EXPECT_EQ(storeContents(s), store) << what;
+        EXPECT_EQ(s.storage->list(), folder) << what;
+    };
     for (const Case& c : cases) {
         fresh.cantOpen->setActive(false);
         fresh.bringIn(c.bytes, c.what);
-        EXPECT_EQ(fresh.importer->refused, ++refused) << c.what;
-        EXPECT_TRUE(fresh.cantOpen->activeSelf()) << c.what;
-        const std::string line = "import: cannot open " + std::string(c.what) + ": ";
-        EXPECT_TRUE(s.m.log.contains(line)) << c.what;
-        bool said = false;
-        for (const std::string& l : s.m.log.lines())
-            said = said || (l.starts_with(line) && l.find(c.reason) != std::string::npos);
-        EXPECT_TRUE(said) << c.what << " does not say " << c.reason;
-        EXPECT_EQ(storeContents(s), store) << c.what;
-        EXPECT_EQ(s.storage->list(), folder) << c.what;
+        expectRefused(c.what, c.reason);
     }
+    for (const FileCase& f : files) {
+        fresh.cantOpen->setActive(false);
+        fresh.inbox.deliverFile(f.path, f.what);
+        s.frame();
+        expectRefused(f.what, f.reason);
+    }
+    std::filesystem::remove_all(outside);
     fresh.inbox.deliverFile(s.dir + "/no such picture.png");
     s.frame();
     EXPECT_TRUE(s.m.log.contains("import: cannot open " + s.dir + "/no such picture.png: cannot open it"));

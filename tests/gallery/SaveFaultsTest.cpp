@@ -215,6 +215,37 @@ TEST(SaveFaults, AReadOnlyFolderIsReadAndRefusesSavingAndDeleting) {
     EXPECT_FALSE(s.prefs().hasKey("GirlPath2"));
 }
 
+// The same folder with the -wal and -shm that a killed run leaves: SQLite opens such a store
+// read-only without a word, and the game must see that rather than fail every save and exit.
+TEST(SaveFaults, AReadOnlyFolderWithALeftOverLogIsReadReadOnly) {
+    testsupport::TempDir dir;
+    {
+        SaveScene s({.dir = dir.path(), .withScreen = false});
+        s.storePicture("Girl", 1, "Anna");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() + "/prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO prefs VALUES('GirlNum', 2)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/prefs.sqlite3-wal"));
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/prefs.sqlite3-shm"));
+    ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+    const int failed = inChildAsNobody([&] {
+        SaveScene s({.dir = dir.path(), .withScreen = false});
+        if (s.prefs().writable()) return 1;
+        if (!s.m.log.contains("read it read-only")) return 2;
+        if (s.prefs().getString("GirlPath1") != "DressUpGirl1?Anna") return 3;
+        s.prefs().setInt("MusicOn", 0);
+        s.frame();
+        s.finishWrites();
+        if (s.m.log.contains("cannot save to") || s.m.log.contains("tried again")) return 4;
+        return 0;
+    });
+    chmod(dir.path().c_str(), 0700);
+    EXPECT_EQ(failed, 0);
+}
+
 // A share picture an earlier run left in a folder that cannot be written now stays where it is:
 // the share says it failed instead of sending that old picture as the new one.
 TEST(SaveFaults, AShareInAReadOnlyFolderNeverSendsThePictureAnEarlierRunLeft) {
@@ -356,8 +387,8 @@ TEST(SaveFaults, AHugePictureFileIsRefusedBeforeItIsRead) {
     s.step(LoadGallery::kStepWait + kFrame);
     s.finishWrites();
     ASSERT_EQ(s.tileNames(), std::vector<std::string>{"Girl1"});
-    EXPECT_TRUE(s.m.log.contains("picture DressUpGirl1?Big cannot be shown: refused"));
-    EXPECT_TRUE(s.m.log.contains("more than the 33554432 a file may have"));
+    EXPECT_TRUE(s.m.log.contains("picture DressUpGirl1?Big cannot be shown: cannot read"));
+    EXPECT_TRUE(s.m.log.contains("it holds 2147483648 bytes, beyond the limit of 33554432"));
 }
 
 }  // namespace

@@ -257,6 +257,15 @@ TEST(Saving, RefusedNamesShowTheWarningAndChangeNothing) {
         {"DEL", {}, "Anna\x7f", true},
         {"C1 control", {}, "An\xc2\x85na", true},
         {"letters beyond ASCII", {}, "Zoë \xc2\xa0\xe2\x9c\xbf", false},
+        // What shows nothing, breaks the line or turns the text round.
+        {"a right-to-left override", {}, "Anna\xe2\x80\xae", true},
+        {"a left-to-right isolate", {}, "\xe2\x81\xa6" "Anna", true},
+        {"a right-to-left mark", {}, "An\xe2\x80\x8fna", true},
+        {"a line separator", {}, "An\xe2\x80\xa8na", true},
+        {"a paragraph separator alone", {}, "\xe2\x80\xa9", true},
+        {"a zero-width joiner alone", {}, "\xe2\x80\x8d", true},
+        {"joiners and no-break spaces only", {}, "\xe2\x80\x8c\xc2\xa0\xe2\x80\x8b\xef\xbb\xbf", true},
+        {"a joiner between letters", {}, "Ann\xe2\x80\x8d" "a", false},
         // The font has no letter for an emoji: it would show as an empty box.
         {"an emoji", {}, "Uni \xf0\x9f\xa6\x84", true},
     };

@@ -268,6 +268,28 @@ TEST_F(SqlitePrefsTest, TheExitWaitsAMomentAtMostForALockedStore) {
     EXPECT_TRUE(log.contains("1 changes are not saved to " + file)) << log.lines().back();
 }
 
+// A scripted run flushes every frame. While another program holds the store, only the first
+// failed try waits for the lock: a hundred frames that write, each flushed, cost about one lock
+// wait, not a hundred (the bound leaves ten times the room), and exit still gives up.
+TEST_F(SqlitePrefsTest, FlushesAgainstAHeldStoreWaitForTheLockOnce) {
+    auto prefs = open();
+    prefs->setInt("before", 1);
+    prefs->flush();
+    WriteLock lock(file);
+    ASSERT_TRUE(lock.held());
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 100; ++frame) {
+        prefs->setInt("frame", frame);
+        prefs->endFrame();
+        prefs->flush();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10 * platform::PrefsWriter::kLockWait);
+    EXPECT_EQ(log.count("cannot save to " + file), 1u);
+    EXPECT_EQ(prefs->getInt("frame"), 99);
+    prefs.reset();
+    EXPECT_TRUE(log.contains("1 changes are not saved to " + file)) << log.lines().back();
+}
+
 // A store another program holds exclusively is read as it is: its values show, and nothing is
 // written, a commit failing at once with the reason.
 TEST_F(SqlitePrefsTest, AStoreLockedExclusivelyIsReadReadOnly) {

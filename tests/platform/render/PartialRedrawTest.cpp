@@ -261,6 +261,39 @@ TEST_F(PartialRedraw, NothingHiddenOrOffTheFrameIsDrawn) {
     EXPECT_EQ(renderer->changedFrames(), before) << "a change nobody can see changed the frame";
 }
 
+// A layout may scale an object far past any screen ("scale": 99999999), or a sparkle to 2^31:
+// what is drawn, its damage and what it hides are held to whole pixels an int can hold.
+TEST_F(PartialRedraw, ObjectsScaledFarPastTheScreenDrawAndDamageWithinIt) {
+    engine::GameObject& over = canvas("Over", render::CanvasMode::Overlay, 5);
+    auto& huge = image("Huge", &over, 60, 80, 20, 20, kGreen);
+    frame();
+    for (const float scale : {99999999.f, 2147483648.f, -3e38f}) {
+        SCOPED_TRACE(scale);
+        huge.gameObject().localScale = {scale, scale, 1};
+        huge.gameObject().localRotation = 0;
+        frame();
+        huge.gameObject().localRotation = 30;
+        frame();
+    }
+    constexpr int kW = 400, kH = 600;
+    struct Case {
+        const char* what;
+        SDL_FRect dst;
+        float angle;
+    };
+    for (const Case& c : {Case{"wide", {-1.3e10f, 0, 2.69e10f, 10}, 0}, Case{"far off", {3e38f, 3e38f, 1e38f, 1e38f}, 0},
+                          Case{"turned", {-1e20f, -1e20f, 2e20f, 2e20f}, 30}}) {
+        render::DrawCommand d{};
+        d.dst = c.dst;
+        d.angle = c.angle;
+        const SDL_Rect b = render::Damage::boundsOf(d, kW, kH);
+        EXPECT_GE(b.x, 0) << c.what;
+        EXPECT_GE(b.y, 0) << c.what;
+        EXPECT_LE(b.x + b.w, kW) << c.what;
+        EXPECT_LE(b.y + b.h, kH) << c.what;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +228,52 @@ TEST_F(StorageTest, LeftOverTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(rawEntries(), (std::vector<std::string>{".tmp-folder", ".tmpnot", "DressUpGirl1?Anna"}));
 }
 
+// Only regular files are read, and nothing else holds the reader up: a named pipe in the folder
+// (whose plain open would wait for a writer), a folder, a device.
+TEST_F(StorageTest, OnlyRegularFilesAreReadAndNothingElseWaits) {
+    ASSERT_EQ(mkfifo((folder + "/DressUpGirl1?Pipe").c_str(), 0600), 0);
+    fs::create_directory(folder + "/DressUpGirl2?Folder");
+    struct Case {
+        std::string name;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"DressUpGirl1?Pipe", "it is a named pipe, not a file"},
+                          Case{"DressUpGirl2?Folder", "it is a folder, not a file"}}) {
+        const engine::Result<std::string> read = storage.read(c.name);
+        ASSERT_FALSE(read) << c.name;
+        EXPECT_NE(read.error().find(c.reason), std::string::npos) << read.error();
+    }
+    const engine::Result<std::string> device = Storage::readRegularFile("/dev/zero");
+    ASSERT_FALSE(device);
+    EXPECT_EQ(device.error(), "it is a device, not a file");
+}
+
+// The subfolder of the thumbnails is a folder of the storage folder: a link there, which would
+// send writes and removals outside, is replaced by a folder (the log says so), and whatever it
+// pointed at is left as it was.
+TEST_F(StorageTest, ASubfolderThatIsALinkIsReplacedByAFolderOfItsOwn) {
+    const std::string outside = root.path() + "/outside";
+    fs::create_directory(outside);
+    writeFile(outside + "/DressUpGirl1?Anna", "not a thumbnail");
+    fs::create_directory_symlink(outside, folder + "/thumbnails");
+    std::string notice;
+    const Storage thumbnails = storage.subfolder("thumbnails", notice);
+    EXPECT_TRUE(thumbnails.setup()) << thumbnails.setup().error();
+    EXPECT_NE(notice.find("was a link to " + outside + "; it is replaced by a folder of its own"), std::string::npos)
+        << notice;
+    EXPECT_TRUE(fs::is_directory(fs::symlink_status(folder + "/thumbnails")));
+    ASSERT_TRUE(thumbnails.write("DressUpGirl1?Anna", "thumbnail"));
+    ASSERT_TRUE(thumbnails.remove("DressUpGirl1?Anna"));
+    EXPECT_EQ(readFile(outside + "/DressUpGirl1?Anna"), "not a thumbnail");
+
+    // A real folder is kept without a word; a file of that name is not taken for one.
+    EXPECT_TRUE(storage.subfolder("thumbnails", notice).setup());
+    EXPECT_EQ(notice, "");
+    writeFile(folder + "/other", "a file");
+    EXPECT_FALSE(storage.subfolder("other", notice).setup());
+    EXPECT_EQ(readFile(folder + "/other"), "a file");
+}
+
 // A file far larger than any picture is refused before a byte of it is read: a sparse file of
 // 2 GiB costs no disk and, read, would cost 2 GiB of memory.
 TEST_F(StorageTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
@@ -239,7 +286,7 @@ TEST_F(StorageTest, AFileOverTheLimitIsRefusedBeforeItIsRead) {
     ASSERT_EQ(fs::file_size(big), 2ull << 30);
     const engine::Result<std::string> read = storage.read("DressUpGirl1?Big");
     EXPECT_FALSE(read);
-    EXPECT_NE(read.error().find("more than the " + std::to_string(Storage::kMaxReadBytes)), std::string::npos)
+    EXPECT_NE(read.error().find("beyond the limit of " + std::to_string(Storage::kMaxReadBytes)), std::string::npos)
         << read.error();
 
     ASSERT_TRUE(storage.write("limit", std::string(100, 'x')));
