@@ -16,9 +16,9 @@ import os
 import shutil
 import sys
 
-BUILT = ["dressup.js", "dressup.wasm", "dressup.data", "dressup.worker.js", "manifest.webmanifest",
-         "icon-192.png", "icon-512.png", "index.html"]
-PAGE = ["probe.txt"]
+# What the build made, and the page's own files, taken from web/ as they are now.
+BUILT = ["dressup.js", "dressup.wasm", "dressup.data", "dressup.worker.js", "icon-192.png", "icon-512.png"]
+PAGE = ["index.html", "manifest.webmanifest", "probe.txt"]
 COMPRESSED = (".js", ".wasm", ".data", ".html", ".webmanifest")
 
 

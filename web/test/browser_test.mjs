@@ -46,9 +46,9 @@ const sizes = [
 ];
 
 // A local server on a free port, once it has said which: `command` prints the address.
-function startServerProcess(command, args) {
+function startServerProcess(args, errors = "inherit") {
   return new Promise((resolve, reject) => {
-    const server = spawn(command, args, {stdio: ["ignore", "pipe", "inherit"]});
+    const server = spawn("python3", args, {stdio: ["ignore", "pipe", errors]});
     let said = "";
     server.stdout.on("data", (chunk) => {
       said += String(chunk);
@@ -62,17 +62,18 @@ function startServerProcess(command, args) {
 // The folder served by web/serve.py: with the isolation headers, as a host told to send them.
 // The page's connectivity probe asks the page's own origin (probe.txt of the folder).
 function startServer() {
-  return startServerProcess("python3", [path.join(here, "..", "serve.py"), "--port", "0", distDir]);
+  return startServerProcess([path.join(here, "..", "serve.py"), "--port", "0", distDir]);
 }
 
-// A folder served as a static host that sets no headers does: Python's own server.
+// A folder served as a static host that sets no headers does: Python's own server (which logs
+// every request on its standard error, left out).
 function startPlainServer(dir) {
-  return startServerProcess("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir]);
+  return startServerProcess(["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir], "ignore");
 }
 
 // Stops a server and waits until it is gone.
 async function stopServer(s) {
-  if (s.server.exitCode !== null) return;
+  if (s.server.exitCode !== null || s.server.signalCode !== null) return;
   const gone = new Promise((resolve) => s.server.once("exit", resolve));
   s.server.kill();
   await gone;
@@ -593,6 +594,7 @@ async function steps(page, url, size, trace) {
   await frames(page, 10);
   await shot(page, `${name}-5-gallery.png`);
   figures.galleryTiles = tiles;
+  figures.memoryMB = await page.evaluate(() => Math.round(Module.HEAP8.length / 1048576));
   figures.longestFramesAfterReload = await longestFrames(page, "reload");
   printLongestFrames(name, "after the reload, gallery open", figures.longestFramesAfterReload);
   // The saved picture as the game wrote it, which the import scenarios bring in.
@@ -728,8 +730,9 @@ async function damagedStoreScenario(page, url, size, trace) {
   return {log: line};
 }
 
-// A new girl saved under `typed` from the editing screen, until "Saved" shows.
-async function saveGirl(page, size, typed) {
+// From the editing screen, a new girl with a hairstyle, finished, and the name panel open with
+// the page's text box focused.
+async function openNamePanel(page, size) {
   await tap(page, size, "Canvas/MainPanel/NewGirl");
   // The tutorial hand shows over the first game of a storage; the first tap dismisses it.
   for (const until = Date.now() + 3000; Date.now() < until; await sleep(100)) {
@@ -740,11 +743,20 @@ async function saveGirl(page, size, typed) {
     }
   }
   await closeAd(page, size);
+  await tap(page, size, "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2");
+  await closeAd(page, size);
+  await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
+  await closeAd(page, size);
   await tap(page, size, "Canvas/ManuPanel/Done");
   await closeAd(page, size);
   await sleep(600);
   await tap(page, size, "Canvas/FinishView/SaveButton", "Canvas/NamePanel");
   await waitFor(page, "the page's text box to take the keyboard", () => window.dressup.keyboard().focused);
+}
+
+// A new girl saved under `typed` from the editing screen, until "Saved" shows.
+async function saveGirl(page, size, typed) {
+  await openNamePanel(page, size);
   await page.keyboard.type(typed, {delay: 20});
   await waitForTyped(page, typed);
   await endTyping(page);
@@ -821,7 +833,9 @@ async function probeElsewhereScenario(page, url, size, trace) {
     await shot(page, "probe-1-answers.png");
     trace.at("the probe stopped");
     await stopServer(probe);
+    trace.at("the probe stopped: waiting for the panel");
     await waitFor(page, "the no-network panel", () => window.dressup.locate("Canvas/NetPanel").active, 60000);
+    trace.at("the panel showed");
     await frames(page, 10);
     await shot(page, "probe-2-stopped.png");
     await checkNoErrors(page, errors.filter((e) => !/probe\.html|Failed to fetch|ERR_CONNECTION_REFUSED/.test(e)));
@@ -880,14 +894,7 @@ async function twoTabsScenario(a, url, size, trace, browser) {
 async function throttledTypingScenario(page, url, size, trace) {
   const errors = watchErrors(page);
   await openPage(page, url);
-  await tap(page, size, "Canvas/MainPanel/NewGirl");
-  await tap(page, size, "Canvas/Tutorial");
-  await closeAd(page, size);
-  await tap(page, size, "Canvas/ManuPanel/Done");
-  await closeAd(page, size);
-  await sleep(600);
-  await tap(page, size, "Canvas/FinishView/SaveButton", "Canvas/NamePanel");
-  await waitFor(page, "the page's text box to take the keyboard", () => window.dressup.keyboard().focused);
+  await openNamePanel(page, size);
   trace.at("typing with the CPU slowed");
   const cdp = await page.target().createCDPSession();
   await cdp.send("Emulation.setCPUThrottlingRate", {rate: 6});
