@@ -30,7 +30,9 @@ function(dressup_browser_page target)
   set(packed ${CMAKE_BINARY_DIR}/packed)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME dressup SUFFIX .js)
   target_link_options(${target} PRIVATE
-    -sWASM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sMAXIMUM_MEMORY=1073741824
+    # A fixed memory: a growing one shared with threads makes every access of the memory from
+    # JavaScript check for a new size. A phone's session up to the gallery stays within 128 MB.
+    -sWASM=1 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=268435456
     -sPTHREAD_POOL_SIZE=12 -sPTHREAD_POOL_SIZE_STRICT=0
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFULL_ES2=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,ccall

@@ -915,7 +915,39 @@ async function throttledTypingScenario(page, url, size, trace) {
   return {typed: k.inGame};
 }
 
+// A share where the browser has no Web Share (a desktop's chromium): the picture downloads, and
+// a note over the game says where it went, as the desktop's copy does.
+async function shareDownloadScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-downloads-"));
+  try {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+    await openPage(page, url);
+    await tap(page, size, "Canvas/MainPanel/NewGirl");
+    await tap(page, size, "Canvas/Tutorial");
+    await closeAd(page, size);
+    await tap(page, size, "Canvas/ManuPanel/Done");
+    await closeAd(page, size);
+    await sleep(600);
+    trace.at("share");
+    await tap(page, size, "Canvas/FinishView/ShareButton");
+    const line = await waitForLog(page, "the share to end", /^share: /, 30000);
+    if (!/^share: downloaded \S/.test(line)) throw new Error(`the share did not download: ${line}`);
+    await waitFor(page, "the note over the game", () => { const n = window.dressup.locate("ShareNotice"); return n && n.active; });
+    await frames(page, 5);
+    await shot(page, "share-download-note.png");
+    for (const until = Date.now() + 20000; !fs.readdirSync(downloads).some((f) => /\.png$/.test(f)); await sleep(200))
+      if (Date.now() > until) throw new Error(`no picture downloaded (${fs.readdirSync(downloads).join(", ")})`);
+    await checkNoErrors(page, errors);
+    return {log: line, downloaded: fs.readdirSync(downloads)};
+  } finally {
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+}
+
 const scenarios = [
+  {name: "share-download", run: shareDownloadScenario},
   {name: "import", run: importScenario},
   {name: "damaged-picture", run: damagedPictureScenario},
   {name: "damaged-store", run: damagedStoreScenario},
