@@ -769,6 +769,16 @@ async function saveGirl(page, size, typed) {
 
 const girlTiles = (tiles) => tiles.filter((n) => /^Girl\d+$/.test(n));
 
+// Waits for `count` saved girls' tiles; a failure also says which files IndexedDB holds.
+async function waitForGirls(page, what, count) {
+  try {
+    return await waitForTiles(page, what, (t) => girlTiles(t).length === count);
+  } catch (e) {
+    const files = await page.evaluate(() => window.dressupTest.files()).catch((f) => [`unreadable: ${f}`]);
+    throw new Error(`${e.message}; IndexedDB holds ${files.join(", ")}`);
+  }
+}
+
 // The folder on a host that sets no headers: the first load installs the service worker and
 // loads again under it, isolated; a save, a reload and the gallery as on any host. Then the
 // server stops and the page loads again: the game starts from the service worker's copies, and
@@ -790,7 +800,7 @@ async function staticHostScenario(page, url, size, trace) {
     await page.reload({waitUntil: "domcontentloaded"});
     await waitForGame(page);
     await openGallery(page, size);
-    await waitForTiles(page, "the saved tile", (t) => girlTiles(t).length === 1);
+    await waitForGirls(page, "the saved tile", 1);
     await frames(page, 10);
     await shot(page, "static-host-2-gallery.png");
     trace.at("offline: the server stopped, the page loaded again");
@@ -798,7 +808,7 @@ async function staticHostScenario(page, url, size, trace) {
     await page.reload({waitUntil: "domcontentloaded"});
     await waitForGame(page);
     await openGallery(page, size);
-    await waitForTiles(page, "the saved tile offline", (t) => girlTiles(t).length === 1);
+    await waitForGirls(page, "the saved tile offline", 1);
     await tap(page, size, "Canvas/Gallery/Back").catch(() => {});
     await waitFor(page, "the no-network panel", () => window.dressup.locate("Canvas/NetPanel").active, 60000);
     await frames(page, 10);
