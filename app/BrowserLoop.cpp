@@ -18,6 +18,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/Utf8.h"
 #include "platform/share/PictureInbox.h"
+#include "platform/storage/Durability.h"
 #include "platform/storage/Storage.h"
 
 namespace app {
@@ -221,6 +222,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_locate(const char* path) {
     return answer.c_str();
 }
 
+// Another tab of the game asks to become the one that writes the storage (index.html): this
+// tab's frames stop, so the game changes nothing more, and one more copy of the storage folder
+// into IndexedDB is asked for, which covers every change made until now; the page waits for it
+// before it lets the other tab go on.
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_hand_over() {
+    emscripten_pause_main_loop();
+    if (app::thePage) platform::persistFolder(app::thePage->storageDir);
+}
+
 // The largest picture file the page hands in; it does not read a larger one.
 extern "C" EMSCRIPTEN_KEEPALIVE double dressup_picture_limit() {
     return static_cast<double>(platform::PictureInbox::kMaxFileBytes);
@@ -242,14 +252,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dressup_picture_arrived(const char* path, c
     if (!file.empty()) std::remove(file.c_str());
 }
 
+namespace app {
+namespace {
+
+input::InputField* fieldWithKeyboard() {
+    app::Game* game = app::thePage ? app::thePage->game.get() : nullptr;
+    if (!game) return nullptr;
+    for (input::InputField* field : game->engine().findObjectsOfType<input::InputField>())
+        if (field->focused) return field;
+    return nullptr;
+}
+
+}  // namespace
+}  // namespace app
+
 // The text of the field that has the keyboard ("" when none has), which the page's text box
-// shows while a phone's keyboard types into it.
+// shows when a phone's keyboard starts typing into it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_typed_text() {
     static std::string text;
-    text.clear();
-    app::Game* game = app::thePage ? app::thePage->game.get() : nullptr;
-    if (!game) return text.c_str();
-    for (const input::InputField* field : game->engine().findObjectsOfType<input::InputField>())
-        if (field->focused) text = field->text;
+    const input::InputField* field = app::fieldWithKeyboard();
+    text = field ? field->text : "";
     return text.c_str();
+}
+
+// The page's text box now holds `typed` (UTF-8). While a phone's keyboard types into that box,
+// the box is the one source of the name: the field that has the keyboard takes the box's whole
+// text at once, in this call (the page calls it from the box's own input event, between two
+// frames), as far as its limit lets it, and gives back the text it holds, which the box then
+// shows. No change waits for a frame, so a slow frame cannot let the two drift apart.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* dressup_keyboard_set(const char* typed) {
+    static std::string held;
+    input::InputField* field = app::fieldWithKeyboard();
+    if (field) field->setText(input::utf8::withoutControls(typed));
+    held = field ? field->text : "";
+    return held.c_str();
 }

@@ -36,13 +36,14 @@ function(dressup_browser_page target)
   set(out ${CMAKE_BINARY_DIR})
   set(packed ${CMAKE_BINARY_DIR}/packed)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME dressup SUFFIX .js)
-  # Memory: what the menu needs to start, grown as pictures and sounds come (a phone's browser
-  # may refuse a large first reservation). Threads: one worker each for the game's eight (the
+  # Memory: fixed, since a growing memory shared with threads makes every access of it from
+  # JavaScript check for a new size; a phone's session up to the gallery stays within 128 MB,
+  # and pages the game never touches cost the phone nothing. Threads: one worker each for the game's eight (the
   # store's writer, the picture decoder, the picture loader, the capture writer, the sound
   # decoder, the three ad networks), made before the game starts, since a thread started later
   # waits for the page's event loop, which a frame that waits for the thread would never reach.
   target_link_options(${target} PRIVATE
-    -sWASM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sMAXIMUM_MEMORY=1073741824
+    -sWASM=1 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=268435456
     -sPTHREAD_POOL_SIZE=8 -sPTHREAD_POOL_SIZE_STRICT=0
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFULL_ES2=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,ccall

@@ -1,57 +1,27 @@
 #!/usr/bin/env python3
-"""Serves the browser build on this machine: serve.py [--host H] [--port P] DIR.
+"""Serves the deployable folder of the browser build on this machine: serve.py [--host H] [--port P] DIR.
 
-Every answer carries the two headers that make the page cross-origin isolated
-(Cross-Origin-Opener-Policy: same-origin, Cross-Origin-Embedder-Policy: require-corp), which a
-browser demands before it lets the game's threads share memory. A static host must send the same
-two headers with every file of the build (for example in a `_headers` file or the server's
-configuration); without them the page says so instead of starting.
+DIR is the folder web/make_dist.py writes. Each answer carries the headers that make the page
+cross-origin isolated (Cross-Origin-Opener-Policy: same-origin, Cross-Origin-Embedder-Policy:
+credentialless), as a host that is told to send them would; a host that sends none works as
+well, through the game's service worker (sw.js), from the page's second load on.
 
-The game's large files (its code, its data, its script) go gzip-compressed to a browser that
-accepts it (Content-Encoding: gzip), as a static host would send them; at the start the server
-prints what each weighs as stored and as sent.
+A file that has a gzip copy beside it (NAME.gz) goes as that copy to a browser that accepts it
+(Content-Encoding: gzip), as a static host that serves such copies does; at the start the
+server prints what the folder's files weigh as stored and as sent.
 """
 import argparse
 import errno
 import functools
-import gzip
 import http.server
-import io
 import os
 import sys
-import threading
 
 ISOLATION = {
     "Cross-Origin-Opener-Policy": "same-origin",
-    "Cross-Origin-Embedder-Policy": "require-corp",
+    "Cross-Origin-Embedder-Policy": "credentialless",
     "Cross-Origin-Resource-Policy": "same-origin",
 }
-
-COMPRESSED = (".wasm", ".data", ".js")
-
-
-class Compressed:
-    """The gzip form of the build's large files, made once per version of each file."""
-
-    def __init__(self):
-        self._lock = threading.Lock()
-        self._made = {}
-
-    def get(self, path):
-        info = os.stat(path)
-        key = (info.st_mtime_ns, info.st_size)
-        with self._lock:
-            made = self._made.get(path)
-            if made and made[0] == key:
-                return made[1]
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), compresslevel=9, mtime=0)
-        with self._lock:
-            self._made[path] = (key, body)
-        return body
-
-
-COMPRESSED_FILES = Compressed()
 
 
 def accepts_gzip(header):
@@ -74,21 +44,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def send_head(self):
         path = self.translate_path(self.path)
-        if (not path.endswith(COMPRESSED) or not os.path.isfile(path)
+        packed = path + ".gz"
+        if (not os.path.isfile(path) or not os.path.isfile(packed)
                 or not accepts_gzip(self.headers.get("Accept-Encoding"))):
             return super().send_head()
         try:
-            body = COMPRESSED_FILES.get(path)
+            f = open(packed, "rb")
         except OSError:
-            self.send_error(404, "File not found")
-            return None
+            return super().send_head()
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
         self.send_header("Vary", "Accept-Encoding")
         self.end_headers()
-        return io.BytesIO(body)
+        return f
 
     def end_headers(self):
         for name, value in ISOLATION.items():
@@ -105,19 +75,19 @@ def report_sizes(directory):
     stored = sent = 0
     for name in sorted(os.listdir(directory)):
         path = os.path.join(directory, name)
-        if not name.startswith("dressup.") or not os.path.isfile(path):
+        if name.endswith(".gz") or not os.path.isfile(path):
             continue
         size = os.path.getsize(path)
-        gz = len(COMPRESSED_FILES.get(path)) if name.endswith(COMPRESSED) else size
+        gz = os.path.getsize(path + ".gz") if os.path.isfile(path + ".gz") else size
         stored += size
         sent += gz
-        print("  %-20s %9d bytes, sent as %9d" % (name, size, gz))
-    print("  %-20s %9d bytes (%.2f MB), sent as %9d (%.2f MB)" % ("download", stored, stored / 1e6, sent, sent / 1e6),
+        print("  %-24s %9d bytes, sent as %9d" % (name, size, gz))
+    print("  %-24s %9d bytes (%.2f MB), sent as %9d (%.2f MB)" % ("download", stored, stored / 1e6, sent, sent / 1e6),
           flush=True)
 
 
 def main():
-    parser = argparse.ArgumentParser(description="serve the browser build")
+    parser = argparse.ArgumentParser(description="serve the deployable folder of the browser build")
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--port", type=int, default=8080)
     parser.add_argument("dir")

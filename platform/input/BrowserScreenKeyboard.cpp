@@ -6,9 +6,9 @@
 
 // SDL's browser port reads a desktop's keys but opens no on-screen keyboard: a phone shows one
 // only for a focused text box of the page. The page keeps such a box (Module.dressupKeyboard in
-// index.html), focuses it while a field has the keyboard and reports each change of its text
-// here, where it becomes the events a keyboard makes; keys typed into it do not reach SDL's
-// own handlers, so nothing is typed twice.
+// index.html), focuses it while a field has the keyboard and hands each change of its text to
+// the field at once (dressup_keyboard_set, app/BrowserLoop.cpp); keys typed into it do not reach
+// SDL's own handlers, so nothing is typed twice. Enter there ends the typing as a key here.
 
 namespace input {
 
@@ -34,11 +34,6 @@ void closeScreenKeyboard() {
 }
 
 }  // namespace input
-
-// The page's box went from `before` to `after` (both UTF-8).
-extern "C" EMSCRIPTEN_KEEPALIVE void dressup_keyboard_changed(const char* before, const char* after) {
-    for (const SDL_Event& event : input::eventsFor(input::textChange(before, after))) input::push(event);
-}
 
 // Enter (a phone keyboard's Done) in the page's box.
 extern "C" EMSCRIPTEN_KEEPALIVE void dressup_keyboard_enter() { input::push(input::keyDown(SDLK_RETURN)); }

@@ -8,8 +8,10 @@ namespace render {
 
 namespace {
 
+#if defined(SDL_VIDEO_DRIVER_X11)
 using QueryExtensions = const char* (*)(void* display, int screen);
 
+// Whether the blank-separated `list` holds `word` whole.
 bool hasWord(const char* list, const char* word) {
     if (!list) return false;
     const std::size_t n = std::strlen(word);
@@ -17,6 +19,7 @@ bool hasWord(const char* list, const char* word) {
         if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
     return false;
 }
+#endif
 
 }  // namespace
 

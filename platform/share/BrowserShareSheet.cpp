@@ -42,10 +42,12 @@ EM_JS(void, dressup_share_send, (const char* titlePtr, const char* textPtr), {
     Module.dressupShareFiles = [];
     const title = UTF8ToString(titlePtr);
     const text = UTF8ToString(textPtr);
-    const report = (line) => {
+    const report = (line, note) => {
         const p = allocateUTF8(line);
-        Module["_dressup_share_report"](p);
+        const n = allocateUTF8(note || "");
+        Module["_dressup_share_report"](p, n);
         _free(p);
+        _free(n);
     };
     const download = () => {
         if (files.length === 0) return report("share: nothing to share");
@@ -58,7 +60,8 @@ EM_JS(void, dressup_share_send, (const char* titlePtr, const char* textPtr), {
             a.remove();
             setTimeout(() => URL.revokeObjectURL(a.href), 60000);
         }
-        report("share: downloaded " + files.map((f) => f.name).join(", "));
+        const names = files.map((f) => f.name).join(", ");
+        report("share: downloaded " + names, "Picture saved to Downloads: " + names);
     };
     const data = {files: files, title: title, text: text};
     if (navigator.share && navigator.canShare && files.length > 0 && navigator.canShare(data)) {
@@ -72,7 +75,7 @@ EM_JS(void, dressup_share_send, (const char* titlePtr, const char* textPtr), {
 
 }  // namespace
 
-BrowserShareSheet::BrowserShareSheet(engine::Engine& engine) : engine_(engine) { current = this; }
+BrowserShareSheet::BrowserShareSheet(engine::Engine& engine) : engine_(engine), notice_(engine) { current = this; }
 
 BrowserShareSheet::~BrowserShareSheet() {
     if (current == this) current = nullptr;
@@ -99,10 +102,13 @@ void BrowserShareSheet::start(const ShareRequest& request) {
     dressup_share_send(request.subject.c_str(), text.c_str());
 }
 
-void BrowserShareSheet::report(const std::string& line) { engine_.log().write(line); }
+void BrowserShareSheet::report(const std::string& line, const std::string& note) {
+    engine_.log().write(line);
+    if (!note.empty()) notice_.show(note);
+}
 
 }  // namespace platform
 
-extern "C" EMSCRIPTEN_KEEPALIVE void dressup_share_report(const char* line) {
-    if (platform::current) platform::current->report(line);
+extern "C" EMSCRIPTEN_KEEPALIVE void dressup_share_report(const char* line, const char* note) {
+    if (platform::current) platform::current->report(line, note);
 }

@@ -31,6 +31,9 @@ std::uint64_t copiedUpTo = 0;     // the numbers covered by a copy that succeede
 // file counts as changed when its time differs from the one copied, or when it is not older
 // than the last copy: a write in the same millisecond as that copy keeps its time.
 EM_JS(void, dressup_copy_to_indexeddb, (), {
+    // Once the page has handed the storage over to another tab of the game (index.html), this
+    // tab writes nothing more.
+    if (Module.dressupCopiesStopped) return;
     const state = Module.dressupCopy || (Module.dressupCopy = {chain: Promise.resolve(), done: 0, known: null, since: -Infinity});
     const dir = Module.dressupStorageDir;
     const mount = {mountpoint: dir};
@@ -74,6 +77,7 @@ EM_JS(void, dressup_copy_to_indexeddb, (), {
         });
     });
     const copy = () => {
+        if (Module.dressupCopiesStopped) return Promise.resolve();
         const upTo = Module["_dressup_copies_asked"]();
         if (upTo <= state.done) return Promise.resolve();
         const finish = (err) => {

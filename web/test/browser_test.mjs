@@ -1,17 +1,23 @@
-// The browser build in Debian's headless chromium, driven through its DevTools protocol
-// (puppeteer-core with the system's browser; nothing is downloaded). At each screen size it
-// loads the page from a local server, waits for the first frame, starts a new girl, dresses
-// her (a category, a tile) and checks that the canvas changed where she stands, saves her under
-// a typed name, reloads the page, opens the gallery and finds her tile; the page must log no
-// error. It writes a screenshot of each step and the measured figures to OUT_DIR.
+// The browser build's deployable folder in Debian's headless chromium, driven through its
+// DevTools protocol (puppeteer-core with the system's browser; nothing is downloaded). At each
+// screen size it loads the page from web/serve.py (a host that sends the isolation headers),
+// waits for the first frame, measures the black bands around the game, starts a new girl,
+// dresses her (a category, a tile) and checks that the canvas changed where she stands, saves
+// her under a typed name, reloads the page, opens the gallery and finds her tile; the page must
+// log no error. A phone on its side only shows its first frame (the page asks to turn it). It
+// writes a screenshot of each step and the measured figures to OUT_DIR.
 //
-//
-// Then, at the phone's size, each in a new context: the picture the phone's run saved brought
+// Then, at the phone's size, each in a new browser: the picture the phone's run saved brought
 // into an empty storage through the file chooser and by a drop, and a file that is no picture
 // refused; a saved picture damaged in IndexedDB (a blank tile); a damaged store in IndexedDB
-// (moved aside, a new one kept).
+// (moved aside, a new one kept); the folder on a plain `python3 -m http.server` (no headers:
+// the service worker isolates the page) with a save, a reload, the gallery, then the server
+// stopped and the game started again offline; a probe page on another origin without CORS
+// headers (no no-network panel while it answers, the panel once it stops); two tabs that both
+// save, with every character in the gallery after a reload; typing with the CPU slowed six
+// times and a suggestion-bar word.
 //
-//   node browser_test.mjs BUILD_DIR OUT_DIR [CASES]
+//   node browser_test.mjs DIST_DIR OUT_DIR [CASES]
 // CASES, a regular expression, runs only the sizes and scenarios whose names match (the import
 // scenarios need the phone's saved picture in OUT_DIR). Exit status 0 when every case passed.
 // The last line reads "N passed, N failed".
@@ -21,10 +27,10 @@ import os from "node:os";
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 
-const [buildDir, outDir, onlyPattern] = process.argv.slice(2);
+const [distDir, outDir, onlyPattern] = process.argv.slice(2);
 const only = onlyPattern ? new RegExp(onlyPattern) : null;
-if (!buildDir || !outDir) {
-  console.error("usage: node browser_test.mjs BUILD_DIR OUT_DIR [CASES]");
+if (!distDir || !outDir) {
+  console.error("usage: node browser_test.mjs DIST_DIR OUT_DIR [CASES]");
   process.exit(2);
 }
 fs.mkdirSync(outDir, {recursive: true});
@@ -32,24 +38,45 @@ const here = path.dirname(new URL(import.meta.url).pathname);
 
 const sizes = [
   {name: "phone", width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+  {name: "phone-landscape", width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+   firstFrameOnly: true},
   {name: "tablet", width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
   {name: "laptop", width: 1366, height: 768, deviceScaleFactor: 1, isMobile: false, hasTouch: false},
+  {name: "desktop", width: 1920, height: 1080, deviceScaleFactor: 1, isMobile: false, hasTouch: false},
 ];
 
-// The local server, on a free port it prints.
-function startServer() {
+// A local server on a free port, once it has said which: `command` prints the address.
+function startServerProcess(args, errors = "inherit") {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", [path.join(here, "..", "serve.py"), "--port", "0", buildDir],
-                         {stdio: ["ignore", "pipe", "inherit"]});
+    const server = spawn("python3", args, {stdio: ["ignore", "pipe", errors]});
+    let said = "";
     server.stdout.on("data", (chunk) => {
-      const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(chunk));
-      if (!m) return;
-      // The connectivity probe asks the local server too: this machine may have no network.
-      const origin = `http://127.0.0.1:${m[1]}/`;
-      resolve({server, url: `${origin}?probe-url=${encodeURIComponent(origin + "manifest.webmanifest")}`});
+      said += String(chunk);
+      const m = /http:\/\/[\d.]+:(\d+)\//.exec(said);
+      if (m) resolve({server, url: `http://127.0.0.1:${m[1]}/`});
     });
     server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
   });
+}
+
+// The folder served by web/serve.py: with the isolation headers, as a host told to send them.
+// The page's connectivity probe asks the page's own origin (probe.txt of the folder).
+function startServer() {
+  return startServerProcess([path.join(here, "..", "serve.py"), "--port", "0", distDir]);
+}
+
+// A folder served as a static host that sets no headers does: Python's own server (which logs
+// every request on its standard error, left out).
+function startPlainServer(dir) {
+  return startServerProcess(["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", dir], "ignore");
+}
+
+// Stops a server and waits until it is gone.
+async function stopServer(s) {
+  if (s.server.exitCode !== null || s.server.signalCode !== null) return;
+  const gone = new Promise((resolve) => s.server.once("exit", resolve));
+  s.server.kill();
+  await gone;
 }
 
 function browserArgs(userDataDir) {
@@ -72,10 +99,17 @@ const frozenMs = 60000;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
+// A page that loads again (the service worker's first load, a tab handing the game over)
+// answers nothing for a moment: such a question is asked again.
 async function waitFor(page, what, test, timeoutMs = 60000, arg = undefined) {
   const until = Date.now() + timeoutMs;
   for (;;) {
-    const value = typeof test === "string" ? await page.evaluate(test) : await page.evaluate(test, arg);
+    let value = null;
+    try {
+      value = typeof test === "string" ? await page.evaluate(test) : await page.evaluate(test, arg);
+    } catch (e) {
+      if (!/context was destroyed|navigation|Cannot find context|detached/i.test(String(e.message || e))) throw e;
+    }
     if (value) return value;
     if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
     await sleep(50);
@@ -258,16 +292,56 @@ async function addTestHelpers(page) {
   });
 }
 
-async function openPage(page, url) {
-  const started = Date.now();
-  await page.goto(url, {waitUntil: "domcontentloaded"});
+// Waits for the game's first frame and its editing screen (after any load the page makes
+// itself: the service worker's first, a hand-over between tabs).
+async function waitForGame(page) {
   await waitFor(page, "the first frame", "window.dressup && window.dressup.firstFrameAt > 0");
   const firstFrameMs = await page.evaluate(() => window.dressup.firstFrameAt);
   await waitFor(page, "the editing screen", () => {
     const o = window.dressup.locate("Canvas/MainPanel/NewGirl");
     return o && o.active;
   });
+  return firstFrameMs;
+}
+
+async function openPage(page, url) {
+  const started = Date.now();
+  await page.goto(url, {waitUntil: "domcontentloaded"});
+  const firstFrameMs = await waitForGame(page);
   return {firstFrameMs, wallMs: Date.now() - started};
+}
+
+// The black bands around the game on a screenshot of the whole page, in the screen's pixels:
+// how many rows at the top and bottom and columns at the left and right are black from edge to
+// edge (a letterbox's bands), and what part of all pixels is black.
+async function blackArea(page) {
+  const png = await page.screenshot({encoding: "base64", captureBeyondViewport: false});
+  return page.evaluate(async (b64) => {
+    const bitmap = await createImageBitmap(await (await fetch("data:image/png;base64," + b64)).blob());
+    const w = bitmap.width, h = bitmap.height;
+    const canvas = new OffscreenCanvas(w, h);
+    const g = canvas.getContext("2d");
+    g.drawImage(bitmap, 0, 0);
+    const d = g.getImageData(0, 0, w, h).data;
+    const dark = (x, y) => { const i = 4 * (y * w + x); return d[i] <= 8 && d[i + 1] <= 8 && d[i + 2] <= 8; };
+    const row = (y) => { for (let x = 0; x < w; x++) if (!dark(x, y)) return false; return true; };
+    const column = (x) => { for (let y = 0; y < h; y++) if (!dark(x, y)) return false; return true; };
+    let top = 0, bottom = 0, left = 0, right = 0;
+    while (top < h && row(top)) top++;
+    while (bottom < h - top && row(h - 1 - bottom)) bottom++;
+    while (left < w && column(left)) left++;
+    while (right < w - left && column(w - 1 - right)) right++;
+    let black = 0;
+    for (let y = 0; y < h; y++) for (let x = 0; x < w; x++) if (dark(x, y)) black++;
+    return {screen: `${w}x${h}`, top, bottom, left, right, blackShare: Number((black / (w * h)).toFixed(4))};
+  }, png);
+}
+
+// A few pixels of black at an edge is rounding; a band is the game not filling the screen.
+const mostBlackPixels = 3;
+function checkFilled(name, black) {
+  const bands = ["top", "bottom", "left", "right"].filter((side) => black[side] > mostBlackPixels);
+  if (bands.length) throw new Error(`${name}: black bands at the ${bands.map((b) => `${b} (${black[b]} px)`).join(", ")}`);
 }
 
 // What the test was doing and what the page said last, for the message of a failure: a page
@@ -315,7 +389,7 @@ async function runCase(name, size, body) {
         if (!answered) reject(new Error(`the page stopped answering for ${frozenMs / 1000} s`));
       }, 5000);
     });
-    return await Promise.race([body(page, trace), deadline, frozen]);
+    return await Promise.race([body(page, trace, browser), deadline, frozen]);
   } catch (e) {
     // A page that answers gets a screenshot and its own view of the game; one that does not is
     // described from this side only.
@@ -407,6 +481,22 @@ async function steps(page, url, size, trace) {
   figures.firstFrameMs = Math.round(load.firstFrameMs);
   await frames(page, 10);
   await shot(page, `${name}-1-menu.png`);
+  figures.black = await blackArea(page);
+  checkFilled(name, figures.black);
+  figures.gameSize = (await locate(page, "Canvas/MainPanel/NewGirl")).window;
+  if (size.firstFrameOnly) {
+    // A phone on its side: the page shows the phone turning upright over the game, which is
+    // laid out for this shape underneath.
+    await waitFor(page, "the picture asking to turn the phone",
+                  () => document.getElementById("turn").classList.contains("shown"));
+    await page.evaluate(() => document.getElementById("turn").classList.remove("shown"));
+    await frames(page, 5);
+    await shot(page, `${name}-2-under-the-turn-picture.png`);
+    figures.blackUnderTheTurnPicture = await blackArea(page);
+    checkFilled(`${name} under the turn picture`, figures.blackUnderTheTurnPicture);
+    await checkNoErrors(page, errors);
+    return figures;
+  }
 
   step("New Girl");
   await tap(page, size, "Canvas/MainPanel/NewGirl");
@@ -504,6 +594,7 @@ async function steps(page, url, size, trace) {
   await frames(page, 10);
   await shot(page, `${name}-5-gallery.png`);
   figures.galleryTiles = tiles;
+  figures.memoryMB = await page.evaluate(() => Math.round(Module.HEAP8.length / 1048576));
   figures.longestFramesAfterReload = await longestFrames(page, "reload");
   printLongestFrames(name, "after the reload, gallery open", figures.longestFramesAfterReload);
   // The saved picture as the game wrote it, which the import scenarios bring in.
@@ -639,10 +730,241 @@ async function damagedStoreScenario(page, url, size, trace) {
   return {log: line};
 }
 
+// From the editing screen, a new girl with a hairstyle, finished, and the name panel open with
+// the page's text box focused.
+async function openNamePanel(page, size) {
+  await tap(page, size, "Canvas/MainPanel/NewGirl");
+  // The tutorial hand shows over the first game of a storage; the first tap dismisses it.
+  for (const until = Date.now() + 3000; Date.now() < until; await sleep(100)) {
+    const tutorial = await locate(page, "Canvas/Tutorial");
+    if (tutorial && tutorial.active) {
+      await tap(page, size, "Canvas/Tutorial");
+      break;
+    }
+  }
+  await closeAd(page, size);
+  await tap(page, size, "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2");
+  await closeAd(page, size);
+  await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
+  await closeAd(page, size);
+  await tap(page, size, "Canvas/ManuPanel/Done");
+  await closeAd(page, size);
+  await sleep(600);
+  await tap(page, size, "Canvas/FinishView/SaveButton", "Canvas/NamePanel");
+  await waitFor(page, "the page's text box to take the keyboard", () => window.dressup.keyboard().focused);
+}
+
+// A new girl saved under `typed` from the editing screen, until "Saved" shows.
+async function saveGirl(page, size, typed) {
+  await openNamePanel(page, size);
+  await page.keyboard.type(typed, {delay: 20});
+  await waitForTyped(page, typed);
+  await endTyping(page);
+  await tap(page, size, "Canvas/NamePanel/Box/Ok");
+  await waitFor(page, `"saved" for ${typed}`, () => {
+    const saved = window.dressup.locate("Canvas/Saved");
+    return saved && saved.active;
+  }, 30000);
+}
+
+const girlTiles = (tiles) => tiles.filter((n) => /^Girl\d+$/.test(n));
+
+// Waits for `count` saved girls' tiles; a failure also says which files IndexedDB holds.
+async function waitForGirls(page, what, count) {
+  try {
+    return await waitForTiles(page, what, (t) => girlTiles(t).length === count);
+  } catch (e) {
+    const files = await page.evaluate(() => window.dressupTest.files()).catch((f) => [`unreadable: ${f}`]);
+    throw new Error(`${e.message}; IndexedDB holds ${files.join(", ")}`);
+  }
+}
+
+// The folder on a host that sets no headers: the first load installs the service worker and
+// loads again under it, isolated; a save, a reload and the gallery as on any host. Then the
+// server stops and the page loads again: the game starts from the service worker's copies, and
+// the no-network panel shows.
+async function staticHostScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  const host = await startPlainServer(distDir);
+  try {
+    trace.at("first visit");
+    await openPage(page, host.url);
+    const isolation = await page.evaluate(() => ({isolated: self.crossOriginIsolated,
+                                                  controlled: !!navigator.serviceWorker.controller}));
+    if (!isolation.isolated || !isolation.controlled) throw new Error(`not isolated: ${JSON.stringify(isolation)}`);
+    await frames(page, 10);
+    await shot(page, "static-host-1-first-frame.png");
+    trace.at("save");
+    await saveGirl(page, size, "Lia");
+    trace.at("reload, gallery");
+    await page.reload({waitUntil: "domcontentloaded"});
+    await waitForGame(page);
+    await openGallery(page, size);
+    await waitForGirls(page, "the saved tile", 1);
+    await frames(page, 10);
+    await shot(page, "static-host-2-gallery.png");
+    trace.at("offline: the server stopped, the page loaded again");
+    await stopServer(host);
+    await page.reload({waitUntil: "domcontentloaded"});
+    await waitForGame(page);
+    await openGallery(page, size);
+    await waitForGirls(page, "the saved tile offline", 1);
+    await tap(page, size, "Canvas/Gallery/Back").catch(() => {});
+    await waitFor(page, "the no-network panel", () => window.dressup.locate("Canvas/NetPanel").active, 60000);
+    await frames(page, 10);
+    await shot(page, "static-host-3-offline.png");
+    // Being offline is the one error the page may log here: its probe cannot be fetched.
+    await checkNoErrors(page, errors.filter((e) => !/probe\.txt|Failed to fetch|ERR_CONNECTION_REFUSED/.test(e)));
+    return {isolation};
+  } finally {
+    await stopServer(host);
+  }
+}
+
+// The connectivity probe named by ?probe-url= on another origin that sends no CORS headers
+// (a plain server on another port), under the page's isolation: no no-network panel while it
+// answers (the game checks 3 s after the start, then every 5 s), the panel once it stops.
+async function probeElsewhereScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  const probeDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-probe-"));
+  fs.writeFileSync(path.join(probeDir, "probe.html"), "<!doctype html><p>up</p>\n");
+  const host = await startPlainServer(distDir);
+  const probe = await startPlainServer(probeDir);
+  try {
+    trace.at("the probe answers");
+    await openPage(page, `${host.url}?probe-url=${encodeURIComponent(probe.url + "probe.html")}`);
+    // Three checks' worth of frames (the game's time is the page's own).
+    for (let i = 0; i < 60; i++) {
+      await frames(page, 10);
+      if (await page.evaluate(() => window.dressup.locate("Canvas/NetPanel").active))
+        throw new Error("the no-network panel showed while the probe page answered");
+      if (await page.evaluate(() => performance.now() - window.dressup.firstFrameAt > 14000)) break;
+    }
+    await shot(page, "probe-1-answers.png");
+    trace.at("the probe stopped");
+    await stopServer(probe);
+    trace.at("the probe stopped: waiting for the panel");
+    await waitFor(page, "the no-network panel", () => window.dressup.locate("Canvas/NetPanel").active, 60000);
+    trace.at("the panel showed");
+    await frames(page, 10);
+    await shot(page, "probe-2-stopped.png");
+    await checkNoErrors(page, errors.filter((e) => !/probe\.html|Failed to fetch|ERR_CONNECTION_REFUSED/.test(e)));
+    return {};
+  } finally {
+    await stopServer(probe);
+    await stopServer(host);
+    fs.rmSync(probeDir, {recursive: true, force: true});
+  }
+}
+
+// Whether the page shows that the game is open in another tab.
+const showsElsewhere = () => document.getElementById("elsewhere").classList.contains("shown");
+
+// Two tabs of one browser: the first saves; the second shows that the game is open elsewhere,
+// takes it over with its play button (the first then shows the same picture) and saves; the
+// first takes it back and saves again. After a reload the gallery holds all three.
+async function twoTabsScenario(a, url, size, trace, browser) {
+  const errors = watchErrors(a);
+  trace.at("tab A saves");
+  await openPage(a, url);
+  await saveGirl(a, size, "Ann");
+  trace.at("tab B opens");
+  const b = await browser.newPage();
+  await b.setViewport(size);
+  const errorsB = watchErrors(b);
+  await b.goto(url, {waitUntil: "domcontentloaded"});
+  await waitFor(b, "the picture saying the game is open elsewhere", showsElsewhere);
+  await shot(b, "two-tabs-1-elsewhere.png");
+  trace.at("tab B plays here");
+  await b.click("#playHere");
+  await waitForGame(b);
+  await waitFor(a, "tab A to show the game is open elsewhere", showsElsewhere);
+  await saveGirl(b, size, "Ben");
+  trace.at("tab A plays here again");
+  await a.bringToFront();
+  await a.click("#playHere");
+  await waitForGame(a);
+  await waitFor(b, "tab B to show the game is open elsewhere", showsElsewhere);
+  await saveGirl(a, size, "Ann2");
+  trace.at("reload tab A, gallery");
+  await a.reload({waitUntil: "domcontentloaded"});
+  await waitForGame(a);
+  await openGallery(a, size);
+  const tiles = await waitForTiles(a, "the three saved tiles", (t) => girlTiles(t).length === 3);
+  await frames(a, 10);
+  await shot(a, "two-tabs-2-gallery.png");
+  await checkNoErrors(a, errors);
+  if (errorsB.length) throw new Error(errorsB.join("; "));
+  return {tiles: girlTiles(tiles)};
+}
+
+// The name typed with the CPU slowed six times (a slow phone): "Zoe", three Backspaces, then a
+// word of the keyboard's suggestion bar, which comes as one insertion. The game's field and the
+// page's box both end with that word alone.
+async function throttledTypingScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  await openPage(page, url);
+  await openNamePanel(page, size);
+  trace.at("typing with the CPU slowed");
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Emulation.setCPUThrottlingRate", {rate: 6});
+  try {
+    await page.keyboard.type("Zoe");
+    for (let i = 0; i < 3; i++) await page.keyboard.press("Backspace");
+    await page.keyboard.sendCharacter("Emma");
+    await frames(page, 10);
+  } finally {
+    await cdp.send("Emulation.setCPUThrottlingRate", {rate: 1});
+  }
+  await waitForTyped(page, "Emma");
+  await frames(page, 10);
+  const k = await keyboardState(page);
+  if (k.text !== "Emma" || k.inGame !== "Emma") throw new Error(`typed "${k.inGame}" in the game, "${k.text}" in the box`);
+  await shot(page, "typing-throttled.png");
+  await checkNoErrors(page, errors);
+  return {typed: k.inGame};
+}
+
+// A share where the browser has no Web Share (a desktop's chromium): the picture downloads, and
+// a note over the game says where it went, as the desktop's copy does.
+async function shareDownloadScenario(page, url, size, trace) {
+  const errors = watchErrors(page);
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-downloads-"));
+  try {
+    const cdp = await page.target().createCDPSession();
+    await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
+    await openPage(page, url);
+    await tap(page, size, "Canvas/MainPanel/NewGirl");
+    await tap(page, size, "Canvas/Tutorial");
+    await closeAd(page, size);
+    await tap(page, size, "Canvas/ManuPanel/Done");
+    await closeAd(page, size);
+    await sleep(600);
+    trace.at("share");
+    await tap(page, size, "Canvas/FinishView/ShareButton");
+    const line = await waitForLog(page, "the share to end", /^share: /, 30000);
+    if (!/^share: downloaded \S/.test(line)) throw new Error(`the share did not download: ${line}`);
+    await waitFor(page, "the note over the game", () => { const n = window.dressup.locate("ShareNotice"); return n && n.active; });
+    await frames(page, 5);
+    await shot(page, "share-download-note.png");
+    for (const until = Date.now() + 20000; !fs.readdirSync(downloads).some((f) => /\.png$/.test(f)); await sleep(200))
+      if (Date.now() > until) throw new Error(`no picture downloaded (${fs.readdirSync(downloads).join(", ")})`);
+    await checkNoErrors(page, errors);
+    return {log: line, downloaded: fs.readdirSync(downloads)};
+  } finally {
+    fs.rmSync(downloads, {recursive: true, force: true});
+  }
+}
+
 const scenarios = [
+  {name: "share-download", run: shareDownloadScenario},
   {name: "import", run: importScenario},
   {name: "damaged-picture", run: damagedPictureScenario},
   {name: "damaged-store", run: damagedStoreScenario},
+  {name: "static-host", run: staticHostScenario},
+  {name: "probe-elsewhere", run: probeElsewhereScenario},
+  {name: "two-tabs", run: twoTabsScenario},
+  {name: "throttled-typing", run: throttledTypingScenario},
 ];
 
 const {server, url} = await startServer();
@@ -650,7 +972,8 @@ let passed = 0, failed = 0;
 const results = {};
 // The sizes, then the scenarios (each with empty storage, at the phone's size).
 const cases = sizes.map((size) => ({name: size.name, run: () => runCase(size.name, size, (page, trace) => steps(page, url, size, trace))}))
-    .concat(scenarios.map((sc) => ({name: sc.name, run: () => runCase(sc.name, phone, (page, trace) => sc.run(page, url, phone, trace))})))
+    .concat(scenarios.map((sc) => ({name: sc.name,
+                                    run: () => runCase(sc.name, phone, (page, trace, browser) => sc.run(page, url, phone, trace, browser))})))
     .filter((c) => !only || only.test(c.name));
 try {
   for (const c of cases) {
