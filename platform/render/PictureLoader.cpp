@@ -102,4 +102,11 @@ void PictureLoader::finish(const PictureLoad& load) {
 
 void PictureLoader::waitIdle() { worker_.waitIdle(); }
 
+void PictureLoader::runInTurn(std::function<void()> job) {
+    worker_.post([job = std::move(job)]() -> engine::SerialWorker::Delivery {
+        job();
+        return {};
+    });
+}
+
 }  // namespace render

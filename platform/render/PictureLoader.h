@@ -77,6 +77,8 @@ public:
     // Blocks until the worker has finished every load asked for so far; their results still
     // reach the game at the start of the next frame. For tools and tests.
     void waitIdle();
+    // Runs `job` on the worker in turn with the loads, for tests that hold the worker busy.
+    void runInTurn(std::function<void()> job);
 
 private:
     using Decode = std::function<engine::Result<engine::Texture>()>;

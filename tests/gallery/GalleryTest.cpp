@@ -1,13 +1,10 @@
 // Test labels: threaded
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 #include "gallery/CharacterRecord.h"
 #include "platform/render/Image.h"
@@ -219,57 +216,41 @@ TEST(Gallery, APictureWrittenWhileItsNumberWaitsIsShown) {
     EXPECT_EQ(sprite.texture->height, SaveScene::kTileHeight);
 }
 
-// Holds the picture loader's worker: a job asked of it ahead of the gallery's loads reads a file
-// that is a named pipe, whose opening for reading blocks until someone opens it for writing.
-// Opening the gate opens it (freeing the worker) and removes it. Should a frame wait for the
-// worker, the test never gets to open the gate: a watchdog opens it after a minute, so that the
-// test fails instead of hanging.
+// Holds the picture loader's worker: a job of its own, asked of it ahead of the gallery's loads,
+// waits until the gate opens. Should a frame wait for the worker, the test never gets to open
+// the gate: the job gives up after a minute, so that the test fails instead of hanging.
 class LoaderGate {
 public:
-    explicit LoaderGate(SaveScene& s) : path_(s.dir + "/" + kName) {
-        ok_ = ::mkfifo(path_.c_str(), 0600) == 0;
-        if (ok_) s.pictures->makeThumbnail(kName, {});
-        watchdog_ = std::thread([this] {
-            std::unique_lock lock(mutex_);
-            if (!cancel_.wait_for(lock, std::chrono::seconds(60), [this] { return opened_; })) {
-                byWatchdog_ = true;
-                release();
-            }
+    // The job may run after the gate is gone (the loader finishes its queue as the scene ends),
+    // so what it waits on is shared with it.
+    explicit LoaderGate(SaveScene& s) : state_(std::make_shared<State>()) {
+        s.pictures->runInTurn([state = state_] {
+            std::unique_lock lock(state->mutex);
+            state->byWatchdog = !state->opened_cv.wait_for(lock, std::chrono::seconds(60),
+                                                            [&] { return state->opened; });
         });
     }
-    ~LoaderGate() {
-        open();
-        watchdog_.join();
-    }
-    bool ok() const { return ok_; }
+    ~LoaderGate() { open(); }
     void open() {
         {
-            std::lock_guard lock(mutex_);
-            if (opened_) return;
-            opened_ = true;
+            std::lock_guard lock(state_->mutex);
+            state_->opened = true;
         }
-        cancel_.notify_one();
-        release();
+        state_->opened_cv.notify_one();
     }
     bool openedByWatchdog() {
-        std::lock_guard lock(mutex_);
-        return byWatchdog_;
+        std::lock_guard lock(state_->mutex);
+        return state_->byWatchdog;
     }
 
 private:
-    static constexpr const char* kName = "held";
-    void release() const {
-        const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        ::unlink(path_.c_str());
-        if (fd >= 0) ::close(fd);
-    }
-    std::string path_;
-    bool ok_ = false;
-    std::mutex mutex_;
-    std::condition_variable cancel_;
-    bool opened_ = false;
-    bool byWatchdog_ = false;
-    std::thread watchdog_;
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened_cv;
+        bool opened = false;
+        bool byWatchdog = false;
+    };
+    std::shared_ptr<State> state_;
 };
 
 // The step ends on time with its tile, though the picture loader has not finished: the tile
@@ -278,7 +259,6 @@ TEST(Gallery, NoFrameWaitsForATilesPictureWhichFollowsTheTile) {
     SaveScene s;
     s.storePicture("Girl", 1, "Slow");
     LoaderGate gate(s);
-    ASSERT_TRUE(gate.ok());
     s.m.gallery->MainCalling();
     s.step(kWait + kFrame);
     const bool frameReturnedFirst = !gate.openedByWatchdog();
@@ -305,7 +285,6 @@ TEST(Gallery, ATileDeletedWhileItsPictureIsLoadingStaysGone) {
     SaveScene s;
     s.storePicture("Girl", 1, "Gone");
     LoaderGate gate(s);
-    ASSERT_TRUE(gate.ok());
     s.m.gallery->MainCalling();
     s.step(kWait + kFrame);
     ASSERT_FALSE(gate.openedByWatchdog()) << "a frame waited for the picture loader";
