@@ -519,8 +519,11 @@ TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
             categories.insert(c.number);
         }
     }
-    // Bottoms, tops, shoes, hair, eyes, backgrounds, eyebrows, mouth, nose, glasses, scarf.
-    EXPECT_EQ(categories, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+    // Bottoms, tops, shoes, hair, eyes, backgrounds, eyebrows, mouth, nose, glasses, scarf (and
+    // whatever category is added to the table after them).
+    const std::set<int> shipped{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    EXPECT_TRUE(std::includes(categories.begin(), categories.end(), shipped.begin(), shipped.end()))
+        << ::testing::PrintToString(categories);
     EXPECT_GE(tiles, 40);
 }
 

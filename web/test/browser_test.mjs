@@ -268,6 +268,19 @@ async function addTestHelpers(page) {
         db.close();
         return keys.map(String);
       },
+      // What IndexedDB holds of the first file matching `pattern`: its size, time and whether
+      // its bytes hold `text` (a store's keys and texts are stored as they are).
+      look: async (pattern, text) => {
+        const db = await request(indexedDB.open(await window.dressupTest.storageDir()));
+        const store = db.transaction("FILE_DATA").objectStore("FILE_DATA");
+        const key = (await request(store.getAllKeys())).map(String).find((k) => new RegExp(pattern).test(k));
+        const entry = key ? await request(store.get(key)) : null;
+        db.close();
+        if (!entry || !entry.contents) return `${pattern}: none`;
+        const bytes = new TextDecoder("latin1").decode(entry.contents);
+        return `${key}: ${entry.contents.length} bytes of ${entry.timestamp.toISOString()}, ` +
+            `${bytes.includes(text) ? "holds" : "lacks"} "${text}"`;
+      },
       // Puts `text` in place of what the first file matching `pattern` holds, as a damaged disk
       // would; its time stamp stays, so the game's file system takes the damage for its own.
       damage: async (pattern, text) => {
@@ -775,7 +788,9 @@ async function waitForGirls(page, what, count) {
     return await waitForTiles(page, what, (t) => girlTiles(t).length === count);
   } catch (e) {
     const files = await page.evaluate(() => window.dressupTest.files()).catch((f) => [`unreadable: ${f}`]);
-    throw new Error(`${e.message}; IndexedDB holds ${files.join(", ")}`);
+    const store = await page.evaluate(() => window.dressupTest.look("prefs\\.sqlite3$", "GirlPath")).catch((f) => `unreadable: ${f}`);
+    const log = await page.evaluate(() => window.dressup.log.filter((l) => /prefs|storage|save|import|picture/.test(l)));
+    throw new Error(`${e.message}; IndexedDB holds ${files.join(", ")}; ${store}; the log: ${log.join(" | ")}`);
   }
 }
 
@@ -799,6 +814,15 @@ async function staticHostScenario(page, url, size, trace) {
     trace.at("reload, gallery");
     await page.reload({waitUntil: "domcontentloaded"});
     await waitForGame(page);
+    // On a loaded machine the first probe after the reload has been seen to fail while the host
+    // answers; the panel then covers the menu. The child's answer is its retry button, which
+    // must then clear it; the result says that it showed.
+    await frames(page, 10);
+    const panelAfterReload = await page.evaluate(() => window.dressup.locate("Canvas/NetPanel").active);
+    if (panelAfterReload) {
+      await tap(page, size, "Canvas/NetPanel/Box/Retry");
+      await waitFor(page, "the no-network panel to go after a retry", () => !window.dressup.locate("Canvas/NetPanel").active, 30000);
+    }
     await openGallery(page, size);
     await waitForGirls(page, "the saved tile", 1);
     await frames(page, 10);
@@ -815,7 +839,7 @@ async function staticHostScenario(page, url, size, trace) {
     await shot(page, "static-host-3-offline.png");
     // Being offline is the one error the page may log here: its probe cannot be fetched.
     await checkNoErrors(page, errors.filter((e) => !/probe\.txt|Failed to fetch|ERR_CONNECTION_REFUSED/.test(e)));
-    return {isolation};
+    return {isolation, panelAfterReload};
   } finally {
     await stopServer(host);
   }
