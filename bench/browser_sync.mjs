@@ -12,13 +12,9 @@
 // (platform/storage/IdbfsDurability.cpp) does the same walk and writes, and keeps the keys and
 // times between copies instead of reading them again, so it costs at most this much.
 import {spawn} from "node:child_process";
-import {createRequire} from "node:module";
-import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 
-const require = createRequire(new URL("../web/test/package.json", import.meta.url));
-const puppeteer = require("puppeteer-core");
+import {launchChromium} from "./chromium.mjs";
 
 const [buildDir, picturesArg, bytesArg] = process.argv.slice(2);
 if (!buildDir) {
@@ -38,13 +34,7 @@ const origin = await new Promise((resolve, reject) => {
   });
   server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
 });
-const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
-const args = ["--headless=new", "--no-first-run", "--disable-background-networking", "--mute-audio",
-              "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-              `--user-data-dir=${userDataDir}`];
-if (process.geteuid && process.geteuid() === 0) args.push("--no-sandbox");
-const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new", args,
-                                        protocolTimeout: 600000, defaultViewport: null});
+const {browser, close} = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
@@ -93,9 +83,6 @@ try {
   }, pictures, pictureBytes);
   console.log(JSON.stringify({pictures, pictureBytes, ...figures}, null, 2));
 } finally {
-  const proc = browser.process();
-  await Promise.race([browser.close().catch(() => {}), new Promise((r) => setTimeout(r, 10000))]);
-  if (proc && proc.exitCode === null) proc.kill("SIGKILL");
+  await close();
   server.kill();
-  fs.rmSync(userDataDir, {recursive: true, force: true});
 }

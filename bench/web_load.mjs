@@ -11,14 +11,11 @@
 // large files gzip-compressed as a static host does. The renderer's memory is its resident set
 // (VmRSS of /proc) five seconds into the menu; the threads are the game's web workers.
 import {spawn} from "node:child_process";
-import {createRequire} from "node:module";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
-const require = createRequire(new URL("../web/test/package.json", import.meta.url));
-const puppeteer = require("puppeteer-core");
+import {launchChromium} from "./chromium.mjs";
 
 const [buildDir, runsArg, kbitsArg, rttArg] = process.argv.slice(2);
 if (!buildDir) {
@@ -85,14 +82,7 @@ function rendererRssMiB(rootPid) {
 }
 
 async function oneLoad(origin) {
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "dressup-chromium-"));
-  const args = ["--headless=new", "--disable-quic", "--no-first-run", "--disable-background-networking",
-                "--disable-component-update", "--mute-audio",
-                "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-                `--user-data-dir=${userDataDir}`];
-  if (process.geteuid && process.geteuid() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({executablePath: "/usr/bin/chromium", headless: "new", args,
-                                          protocolTimeout: 600000, defaultViewport: null});
+  const {browser, close} = await launchChromium();
   try {
     const page = await browser.newPage();
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
@@ -133,10 +123,7 @@ async function oneLoad(origin) {
     return {firstFrameMs: page0.firstFrameAt, beforeFirstFrame, allBytes, workers, wasmMemoryMiB: memory / 1048576,
             rendererRssMiB: Math.max(...rss)};
   } finally {
-    const proc = browser.process();
-    await Promise.race([browser.close().catch(() => {}), sleep(10000)]);
-    if (proc && proc.exitCode === null) proc.kill("SIGKILL");
-    fs.rmSync(userDataDir, {recursive: true, force: true});
+    await close();
   }
 }
 
