@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +232,11 @@ TEST(SaveFaults, AReadOnlyFolderWithALeftOverLogIsReadReadOnly) {
     sqlite3_close(db);
     ASSERT_TRUE(std::filesystem::exists(dir.path() + "/prefs.sqlite3-wal"));
     ASSERT_TRUE(std::filesystem::exists(dir.path() + "/prefs.sqlite3-shm"));
+    // The store and its companions cannot be written either, whoever runs the test (their owner
+    // could otherwise append to the log that is there).
+    const std::vector<std::string> files{dir.path() + "/prefs.sqlite3", dir.path() + "/prefs.sqlite3-wal",
+                                         dir.path() + "/prefs.sqlite3-shm"};
+    for (const std::string& file : files) ASSERT_EQ(chmod(file.c_str(), 0444), 0);
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     const int failed = inChildAsNobody([&] {
         SaveScene s({.dir = dir.path(), .withScreen = false});
@@ -243,6 +250,7 @@ TEST(SaveFaults, AReadOnlyFolderWithALeftOverLogIsReadReadOnly) {
         return 0;
     });
     chmod(dir.path().c_str(), 0700);
+    for (const std::string& file : files) chmod(file.c_str(), 0600);
     EXPECT_EQ(failed, 0);
 }
 
