@@ -55,10 +55,18 @@ function fileOf(url) {
   return url.pathname.slice(scope.pathname.length) || "index.html";
 }
 
+// The probe goes out as a request of this worker's own, not the page's: only its address and
+// mode are kept, never the page's signal, cache mode or other state, and the network is always
+// asked. A host that cannot be reached still fails it.
+function probeRequest(request) {
+  const mode = request.mode === "no-cors" ? "no-cors" : "cors";
+  return new Request(request.url, {mode, credentials: "same-origin", cache: "no-store"});
+}
+
 async function answer(request) {
   const url = new URL(request.url);
   const file = fileOf(url);
-  if (file === PROBE) return isolated(await fetch(request, {cache: "no-store"}));
+  if (file === PROBE) return isolated(await fetch(probeRequest(request)));
   if (file !== null && FILES.includes(file)) {
     const cache = await caches.open(CACHE);
     const kept = await cache.match(file);

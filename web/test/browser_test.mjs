@@ -393,6 +393,7 @@ async function runCase(name, size, body) {
     page = await browser.newPage();
     page.on("console", (m) => trace.said(`${m.type()}: ${m.text()}`));
     page.on("pageerror", (e) => trace.said(`page error: ${e.message}`));
+    page.on("requestfailed", (r) => trace.said(`request failed: ${r.url()} ${(r.failure() || {}).errorText}`));
     await addTestHelpers(page);
     await page.setViewport(size);
     // A page whose main thread is blocked answers nothing: that fails at once, not at the deadline.
