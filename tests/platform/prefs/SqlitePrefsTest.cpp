@@ -242,7 +242,10 @@ TEST_F(SqlitePrefsTest, AFailedCommitChangesNothingAndKeptFramesAreTriedAgain) {
     EXPECT_EQ(log.count("cannot save to " + file), 1u);
 
     lock.release();
-    prefs->flush();  // the kept frame is tried again by itself: no new write
+    // The kept frame is tried again by itself, with no new write: each flush wakes a try, and a
+    // try that meets the lock still going away (it waits for no lock while failing) leaves the
+    // next to a later flush.
+    for (int i = 0; i < 100 && !log.contains("works again"); ++i) prefs->flush();
     EXPECT_TRUE(log.contains("works again"));
     prefs.reset();
     auto reopened = open();
