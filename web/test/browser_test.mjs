@@ -744,11 +744,10 @@ async function damagedStoreScenario(page, url, size, trace) {
   return {log: line};
 }
 
-// From the editing screen, a new girl with a hairstyle, finished, and the name panel open with
-// the page's text box focused.
-async function openNamePanel(page, size) {
+// From the editing screen, a new girl: the tutorial hand that shows over the first game of a
+// storage is dismissed by its first tap, and the interstitial a new game asks for is closed.
+async function startNewGirl(page, size) {
   await tap(page, size, "Canvas/MainPanel/NewGirl");
-  // The tutorial hand shows over the first game of a storage; the first tap dismisses it.
   for (const until = Date.now() + 3000; Date.now() < until; await sleep(100)) {
     const tutorial = await locate(page, "Canvas/Tutorial");
     if (tutorial && tutorial.active) {
@@ -757,6 +756,12 @@ async function openNamePanel(page, size) {
     }
   }
   await closeAd(page, size);
+}
+
+// From the editing screen, a new girl with a hairstyle, finished, and the name panel open with
+// the page's text box focused.
+async function openNamePanel(page, size) {
+  await startNewGirl(page, size);
   await tap(page, size, "Canvas/ManuPanel/Cat4", "Canvas/ManuPanel/GirlBar4/Tile2");
   await closeAd(page, size);
   await tap(page, size, "Canvas/ManuPanel/GirlBar4/Tile2");
@@ -973,9 +978,7 @@ async function shareDownloadScenario(page, url, size, trace) {
     const cdp = await page.target().createCDPSession();
     await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
     await openPage(page, url);
-    await tap(page, size, "Canvas/MainPanel/NewGirl");
-    await tap(page, size, "Canvas/Tutorial");
-    await closeAd(page, size);
+    await startNewGirl(page, size);
     await tap(page, size, "Canvas/ManuPanel/Done");
     await closeAd(page, size);
     await sleep(600);
