@@ -979,7 +979,9 @@ async function shareDownloadScenario(page, url, size, trace) {
     await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
     await openPage(page, url);
     await startNewGirl(page, size);
-    await tap(page, size, "Canvas/ManuPanel/Done");
+    // The new game's interstitial may come up after its first look: Done is tapped again until
+    // the finished view shows.
+    await tap(page, size, "Canvas/ManuPanel/Done", "Canvas/FinishView/ShareButton");
     await closeAd(page, size);
     await sleep(600);
     trace.at("share");
