@@ -281,6 +281,7 @@ void Engine::commitSceneLoad() {
     log_.write("scene " + sceneName_ + " loaded");
     attachAll(std::move(pendingRoots_), nullptr);
     pendingRoots_.clear();
+    runHooks(FramePhase::SceneLoaded);
 }
 
 // ---------------------------------------------------------------- finds

@@ -34,7 +34,9 @@ struct AppSettings {
 };
 
 // The phases of a frame that platform layers hook into.
-enum class FramePhase { Input, LateUpdate, Draw, EndOfFrame };
+// SceneLoaded hooks run as a new scene comes in (after the frame that asked for it), so that
+// what they set (the screen's layout) holds before the next frame's input is matched against it.
+enum class FramePhase { Input, LateUpdate, Draw, EndOfFrame, SceneLoaded };
 
 // The frame hooks of one platform layer, removed when the layer goes (before the engine).
 class FrameHooks {

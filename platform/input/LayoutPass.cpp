@@ -10,6 +10,9 @@ namespace input {
 
 LayoutPass::LayoutPass(engine::Engine& engine) : engine_(engine) {
     hooks_.add(engine::FramePhase::LateUpdate, [this] { run(); });
+    // A new screen is laid out as it comes in: a tap in its first frame is matched against
+    // the places it is drawn at, not those of the layout file.
+    hooks_.add(engine::FramePhase::SceneLoaded, [this] { run(); });
 }
 
 LayoutPass::~LayoutPass() = default;

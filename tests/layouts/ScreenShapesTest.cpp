@@ -254,3 +254,21 @@ TEST_F(ScreenShapes, TheMenuCounterIsOnItsOwnCardOnEveryShape) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu comes in after the opening screen; it is laid out for the screen as it comes, so
+// that a tap in its first frame meets its buttons where that frame draws them.
+TEST_F(ScreenShapes, ASceneIsLaidOutAsItComesIn) {
+    open(1170, 2532, "Opening");
+    for (int i = 0; i < 600 && eng.sceneName() != "Main"; ++i) eng.frame(1.0 / 60);
+    ASSERT_EQ(eng.sceneName(), "Main");
+    const engine::Vec3 asItCame = at("Canvas/MainPanel/OpenGallery").position();
+    eng.frame(1.0 / 60);
+    eng.frame(1.0 / 60);
+    const engine::Vec3 laidOut = at("Canvas/MainPanel/OpenGallery").position();
+    EXPECT_NEAR(asItCame.x, laidOut.x, 0.5f);
+    EXPECT_NEAR(asItCame.y, laidOut.y, 0.5f);
+}
+
+}  // namespace
