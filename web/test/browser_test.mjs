@@ -176,12 +176,21 @@ async function tap(page, size, objectPath, opens) {
     await frames(page, 3);
     if (!opens) return o;
     for (const until = Date.now() + 3000; Date.now() < until;) {
-      const shown = await locate(page, opens);
-      if (shown && shown.active) return o;
+      if (await opened(page, opens)) return o;
       await sleep(100);
     }
   }
-  throw new Error(`tapping ${objectPath} never showed ${opens}`);
+  throw new Error(`tapping ${objectPath} never showed ${opens.shows || opens}`);
+}
+
+// Whether what a tap opens is up: an object's path (shown), or {shows, hides} for a screen
+// that lies under the one the tap takes away (the gallery under the menu).
+async function opened(page, opens) {
+  const shows = await locate(page, opens.shows || opens);
+  if (!shows || !shows.active) return false;
+  if (!opens.hides) return true;
+  const hides = await locate(page, opens.hides);
+  return !hides || !hides.active;
 }
 
 async function shot(page, file, clip) {
@@ -293,6 +302,40 @@ async function addTestHelpers(page) {
         await request(store.put(entry, key));
         db.close();
         return key;
+      },
+      // Every file IndexedDB holds of the storage folder, with its time and its bytes (base64).
+      everything: async () => {
+        const db = await request(indexedDB.open(await window.dressupTest.storageDir()));
+        const store = db.transaction("FILE_DATA").objectStore("FILE_DATA");
+        const keys = (await request(store.getAllKeys())).map(String);
+        const out = [];
+        for (const key of keys) {
+          const entry = await request(store.get(key));
+          let bytes = "";
+          const c = entry.contents;
+          if (c) for (const b of new Uint8Array(c.buffer, c.byteOffset, c.byteLength)) bytes += String.fromCharCode(b);
+          out.push({key, time: entry.timestamp.toISOString(), mode: entry.mode, contents: entry.contents ? btoa(bytes) : null});
+        }
+        db.close();
+        return out;
+      },
+      // The same from the game's own file system, as the page holds it now.
+      inMemory: () => {
+        const FS = Module.FS;
+        const out = [];
+        const walk = (dir) => {
+          for (const name of FS.readdir(dir)) {
+            if (name === "." || name === "..") continue;
+            const p = `${dir}/${name}`;
+            const st = FS.stat(p);
+            if (FS.isDir(st.mode)) { out.push({key: p, time: new Date(st.mtime).toISOString(), contents: null}); walk(p); continue; }
+            let bytes = "";
+            for (const b of FS.readFile(p)) bytes += String.fromCharCode(b);
+            out.push({key: p, time: new Date(st.mtime).toISOString(), contents: btoa(bytes)});
+          }
+        };
+        walk(Module.dressupStorageDir);
+        return out;
       },
       // Drops a file onto the page, as a file dragged from the desktop is.
       drop: (name, base64) => {
@@ -411,6 +454,7 @@ async function runCase(name, size, body) {
     let state = {};
     if (answers) {
       await shot(page, `${name}-failed.png`).catch(() => {});
+      await keepStorage(page, path.join(outDir, `${name}-failed-storage`)).catch((e) => console.log(`cannot keep the storage: ${e}`));
       state = await page.evaluate(() => ({
         log: window.dressup.log.slice(-12),
         shown: ["AdOverlay", "Canvas/NetPanel", "Canvas/Tutorial", "Canvas/NamePanel", "Canvas/ManuPanel",
@@ -428,6 +472,23 @@ async function runCase(name, size, body) {
     await Promise.race([browser.close().catch(() => {}), sleep(10000)]);
     if (proc && proc.exitCode === null) proc.kill("SIGKILL");
     fs.rmSync(userDataDir, {recursive: true, force: true});
+  }
+}
+
+// What IndexedDB holds of the storage folder, written under `dir` (for a failed case's reader).
+async function keepStorage(page, dir) {
+  await keepFiles(await page.evaluate(() => window.dressupTest.everything()), dir);
+  await keepFiles(await page.evaluate(() => window.dressupTest.inMemory()), `${dir}-in-memory`);
+}
+
+async function keepFiles(files, dir) {
+  fs.rmSync(dir, {recursive: true, force: true});
+  for (const f of files) {
+    const to = path.join(dir, f.key.replace(/^\/+/, "").replace(/[?]/g, "_"));
+    if (f.contents === null) { fs.mkdirSync(to, {recursive: true}); continue; }
+    fs.mkdirSync(path.dirname(to), {recursive: true});
+    fs.writeFileSync(to, Buffer.from(f.contents, "base64"));
+    fs.utimesSync(to, new Date(f.time), new Date(f.time));
   }
 }
 
@@ -513,7 +574,7 @@ async function steps(page, url, size, trace) {
   }
 
   step("New Girl");
-  await tap(page, size, "Canvas/MainPanel/NewGirl");
+  await tap(page, size, "Canvas/MainPanel/NewGirl", {shows: "Canvas/ManuPanel", hides: "Canvas/MainPanel"});
   // A first game (each size starts with empty storage) shows the tutorial hand over the
   // editor, which the first tap dismisses.
   await tap(page, size, "Canvas/Tutorial");
@@ -602,7 +663,7 @@ async function steps(page, url, size, trace) {
   figures.reloadFirstFrameMs = Math.round(again.firstFrameMs);
   await frames(page, 5);
   step("open the gallery");
-  await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
+  await tap(page, size, "Canvas/MainPanel/OpenGallery", {shows: "Canvas/Gallery", hides: "Canvas/MainPanel"});
   await closeAd(page, size);
   const tiles = await waitForTiles(page, `a gallery tile for ${typed}`, (t) => t.some((n) => /^Girl\d+$/.test(n)));
   await frames(page, 10);
@@ -630,7 +691,7 @@ async function steps(page, url, size, trace) {
 const phone = sizes[0];
 
 async function openGallery(page, size) {
-  await tap(page, size, "Canvas/MainPanel/OpenGallery", "Canvas/Gallery");
+  await tap(page, size, "Canvas/MainPanel/OpenGallery", {shows: "Canvas/Gallery", hides: "Canvas/MainPanel"});
   await closeAd(page, size);
 }
 
@@ -747,7 +808,7 @@ async function damagedStoreScenario(page, url, size, trace) {
 // From the editing screen, a new girl: the tutorial hand that shows over the first game of a
 // storage is dismissed by its first tap, and the interstitial a new game asks for is closed.
 async function startNewGirl(page, size) {
-  await tap(page, size, "Canvas/MainPanel/NewGirl");
+  await tap(page, size, "Canvas/MainPanel/NewGirl", {shows: "Canvas/ManuPanel", hides: "Canvas/MainPanel"});
   for (const until = Date.now() + 3000; Date.now() < until; await sleep(100)) {
     const tutorial = await locate(page, "Canvas/Tutorial");
     if (tutorial && tutorial.active) {
