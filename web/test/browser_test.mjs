@@ -695,6 +695,15 @@ async function openGallery(page, size) {
   await closeAd(page, size);
 }
 
+// The file chooser the next tap opens. Asked for before the tap, it is awaited after it: a tap
+// that takes long (an ad closed first, a loaded machine) makes the case fail at that await,
+// with the case's own report, instead of ending the whole run as an unhandled rejection.
+function fileChooser(page) {
+  const chooser = page.waitForFileChooser({timeout: 120000});
+  chooser.catch(() => {});
+  return chooser;
+}
+
 function savedPicture() {
   const file = path.join(outDir, "phone-saved-picture.png");
   if (!fs.existsSync(file)) throw new Error("no picture saved by the phone's run to bring in");
@@ -712,7 +721,7 @@ async function importScenario(page, url, size, trace) {
   await frames(page, 5);
   await openGallery(page, size);
   trace.at("add a picture through the file chooser");
-  const chooser = page.waitForFileChooser({timeout: 30000});
+  const chooser = fileChooser(page);
   await tap(page, size, "Canvas/Gallery/AddPicture");
   await (await chooser).accept([file]);
   await waitForLog(page, "the chosen picture to be saved", /^import: .* is saved as Girl1 /);
@@ -729,7 +738,7 @@ async function importScenario(page, url, size, trace) {
   trace.at("choose a file that is no picture");
   const notPicture = path.join(outDir, "not-a-picture.png");
   fs.writeFileSync(notPicture, "a letter, not a picture\n");
-  const refusal = page.waitForFileChooser({timeout: 30000});
+  const refusal = fileChooser(page);
   await tap(page, size, "Canvas/Gallery/AddPicture");
   await (await refusal).accept([notPicture]);
   await waitForLog(page, "the refusal", /^import: cannot open not-a-picture\.png: /);
