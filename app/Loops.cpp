@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
-#include "app/GraphicsDriverPreload.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
 #include "platform/engine/Clock.h"
@@ -186,9 +184,6 @@ int run(const Options& options) {
     // A display that cannot be reached leaves SDL on a driver that shows nothing: the game
     // then runs headless and says so.
     const bool windowWanted = !options.headless;
-    // The window's first frame waits for the GPU driver: it loads while the rest starts.
-    std::optional<GraphicsDriverPreload> driver;
-    if (windowWanted && (!envOrEmpty("DISPLAY").empty() || !envOrEmpty("WAYLAND_DISPLAY").empty())) driver.emplace();
     const engine::Status shown = windowWanted ? windowCanBeShown() : engine::Status{};
     const bool window = windowWanted && shown.ok();
     // Nobody listens to a headless run; the dummy driver keeps sound logic running without a

@@ -28,13 +28,11 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/Game.h"
-#include "app/GraphicsDriverPreload.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowLoop.h"
 #include "bench/SavedPictures.h"
@@ -194,8 +192,6 @@ public:
     };
     explicit Session(const std::string& variant) : Session(variant, Setup{}) {}
     Session(const std::string& variant, const Setup& setup) {
-        // "nopreload": the GPU driver loaded by the renderer's first context, on the main thread.
-        if (variant != "nopreload") gpuDriver_.emplace();
         options_.storage = storage_.path();
         options_.probeUrl = probePage_.url();
         if (setup.savedPictures > 0 && !savePictures(storage_.path(), setup.savedPictures)) return;
@@ -283,7 +279,6 @@ public:
     }
 
 private:
-    std::optional<app::GraphicsDriverPreload> gpuDriver_;  // as the game starts a window
     testsupport::LocalHttpServer probePage_;
     testsupport::TempDir storage_;
     testsupport::TempDir adSettings_;
