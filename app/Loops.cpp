@@ -11,7 +11,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
-#include "app/WindowEvents.h"
+#include "app/WindowLoop.h"
 #include "platform/engine/Clock.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Display.h"
@@ -120,25 +120,10 @@ int runHeadless(Game& game, const std::vector<std::string>& script) {
     return 0;
 }
 
-// Real time, at the target frame rate; the screen stays awake while the game asks for it.
 int runWindow(Game& game) {
-    engine::RealClock clock;
-    engine::Engine& e = game.engine();
-    int screenSaverFor = 0;
-    while (!stopRequested && !timeIsUp(game)) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        if (!pumpWindowEvents(game)) break;
-        const int sleep = e.settings().sleepTimeout;
-        if (sleep != screenSaverFor) {
-            sleep == engine::AppSettings::kNeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-            screenSaverFor = sleep;
-        }
-        e.frame(clock.nextFrameDuration());
-        const int fps = e.settings().targetFrameRate > 0 ? e.settings().targetFrameRate : 60;
-        const double spent = double(SDL_GetPerformanceCounter() - frameStart) / double(SDL_GetPerformanceFrequency());
-        const double left = 1.0 / fps - spent;
-        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
-    }
+    WindowLoop loop(game);
+    while (!stopRequested && !timeIsUp(game))
+        if (!loop.step()) break;
     return 0;
 }
 

@@ -34,6 +34,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowLoop.h"
 #include "bench/SavedPictures.h"
 #include "platform/render/Png.h"
 #include "platform/render/Thumbnails.h"
@@ -104,10 +105,6 @@ public:
         if (drawEveryFrame_) game_.renderer()->invalidate();
         game_.engine().frame(kStep);
         const double ms = msSince(start);
-        const engine::FrameCosts& costs = game_.engine().frameCosts();
-        frameSum += ms;
-        updatesSum += costs.ms(engine::FrameCosts::Part::Updates);
-        drawSum += costs.ms(engine::FrameCosts::Part::Draw);
         if (recording) {
             frameMs.push_back(ms);
             // Where a long frame went, as the engine measured it.
@@ -147,8 +144,6 @@ public:
     bool recording = false;
     std::vector<double> frameMs;
     std::vector<std::string> longFrames;
-    // The main thread's time in frames (events and the engine's frame), and in two of its parts.
-    double frameSum = 0, updatesSum = 0, drawSum = 0;
 
 private:
     static constexpr double kStep = 1.0 / 60;
@@ -296,7 +291,9 @@ private:
 constexpr int kCategories = 15;
 
 // CPU of the whole process (every thread: the renderer's rasteriser threads too) over 20 s of
-// the menu or of the editor, in percent of one core, and the frames shown meanwhile.
+// the menu or of the editor, in percent of one core, and the frames shown meanwhile. Those 20 s
+// run on the game's own window loop, as the real program runs them: real time, and no frame
+// while nothing changes and nothing is due ("today": a frame every 1/60 s, each drawn whole).
 int idle(const std::string& variant, bool editor) {
     Session s(variant);
     if (!s.ok() || !(editor ? s.toEditor() : s.toMenu())) return 1;
@@ -305,10 +302,17 @@ int idle(const std::string& variant, bool editor) {
     const long long redrawn = s.renderer().redrawnPixels();
     const double cpu = cpuSeconds();
     const auto start = Clock::now();
-    s.driver().frameSum = s.driver().updatesSum = s.driver().drawSum = 0;
-    s.driver().frames(20 * 60);
-    std::fprintf(stderr, "main thread per frame: %.3f ms, updates %.3f ms, draw %.3f ms\n",
-                 s.driver().frameSum / (20 * 60), s.driver().updatesSum / (20 * 60), s.driver().drawSum / (20 * 60));
+    std::uint64_t frames = 0, waits = 0;
+    if (variant == "today") {
+        s.driver().frames(20 * 60);
+        frames = 20 * 60;
+    } else {
+        app::WindowLoop loop(s.game());
+        while (msSince(start) < 20000 && loop.step()) {
+        }
+        frames = loop.frames();
+        waits = loop.waits();
+    }
     const double seconds = msSince(start) / 1000;
     const double used = cpuSeconds() - cpu;
     const auto shown = s.renderer().presentedFrames() - presented;
@@ -317,9 +321,11 @@ int idle(const std::string& variant, bool editor) {
     const double frameArea = static_cast<double>(s.renderer().width()) * s.renderer().height();
     const double redrawnShare =
         shown ? static_cast<double>(s.renderer().redrawnPixels() - redrawn) / frameArea / static_cast<double>(shown) : 0.0;
-    std::printf("cpu_percent=%.1f presented=%llu seconds=%.1f cpu_ms_per_frame=%.2f fps=%.1f window=%dx%d "
-                "redrawn_share=%.3f presenter=\"%s\" lp_threads=%s labels_held=%zu digit_sets=%zu\n",
-                100 * used / seconds, static_cast<unsigned long long>(shown), seconds,
+    std::printf("cpu_percent=%.2f presented=%llu frames_run=%llu waits=%llu seconds=%.1f cpu_ms_per_frame=%.2f "
+                "fps=%.1f window=%dx%d redrawn_share=%.3f presenter=\"%s\" lp_threads=%s labels_held=%zu "
+                "digit_sets=%zu\n",
+                100 * used / seconds, static_cast<unsigned long long>(shown), static_cast<unsigned long long>(frames),
+                static_cast<unsigned long long>(waits), seconds,
                 shown ? 1000 * used / static_cast<double>(shown) : 0.0, static_cast<double>(shown) / seconds, outW,
                 outH, redrawnShare, s.renderer().presenter().name(), std::getenv("LP_NUM_THREADS") ? std::getenv("LP_NUM_THREADS") : "-",
                 s.renderer().texts().size(), s.renderer().texts().digitSets());

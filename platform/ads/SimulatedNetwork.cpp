@@ -16,6 +16,7 @@ SimulatedNetwork::SimulatedNetwork(engine::Engine& engine, std::string threadNam
     // while requests wait, as a real SDK's would on its socket.
     thread_.onFrameStart([this] {
         const double now = engine_.time();
+        if (!dues_.empty()) engine_.wantFrameAt(dues_.front());
         if (dues_.empty() || dues_.front() > now + kDueSlack) return;
         while (!dues_.empty() && dues_.front() <= now + kDueSlack) dues_.pop_front();
         thread_.post([this, now] { return answerDue(now); });

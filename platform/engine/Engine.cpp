@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include <cxxabi.h>
@@ -419,6 +420,7 @@ void Engine::frame(double dt) {
     clock_.time += dt;
     ++clock_.frame;
     costs_.reset();
+    wantedAt_ = std::numeric_limits<double>::infinity();
     using Part = FrameCosts::Part;
 
     {
@@ -461,6 +463,21 @@ void Engine::frame(double dt) {
         FrameCosts::Scope timed(&costs_, Part::SceneLoad);
         commitSceneLoad();
     }
+}
+
+double Engine::nextFrameDue() const {
+    if (!pendingStart_.empty() || pendingScene_) return clock_.time;
+    return std::min({wantedAt_, scheduler_.nextDue(), routines_.nextDue()});
+}
+
+void Engine::wake() const {
+    std::lock_guard lock(wakerMutex_);
+    if (waker_) waker_();
+}
+
+void Engine::setWaker(std::function<void()> waker) {
+    std::lock_guard lock(wakerMutex_);
+    waker_ = std::move(waker);
 }
 
 void Engine::runStarts() {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -174,6 +176,21 @@ public:
     HookId addHook(FramePhase phase, std::function<void()> hook);
     void removeHook(HookId id);
 
+    // --- Still frames
+    // A frame in which nothing changes need not be followed by another until something falls
+    // due. A platform layer with work for a later frame says when (game time), during each
+    // frame that has it: a running tween, a changed picture, a request in flight.
+    void wantFrameAt(double time) { wantedAt_ = std::min(wantedAt_, time); }
+    void wantNextFrame() { wantFrameAt(clock_.time); }
+    // After a frame: the game time at which the next frame has something to do (the wishes
+    // of that frame, delayed calls, routines, starts and scene loads waiting), infinity when
+    // only an outside event (input, a worker's result) can give it some.
+    double nextFrameDue() const;
+    // Any thread: a result waits for the next frame (a worker's delivery). Runs the waker the
+    // window loop set, which ends its wait.
+    void wake() const;
+    void setWaker(std::function<void()> waker);
+
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
 
@@ -266,6 +283,9 @@ private:
     std::vector<Hook> hooks_;
     HookId nextHook_ = 1;
     int runningHooks_ = 0;
+    double wantedAt_ = 0;
+    mutable std::mutex wakerMutex_;
+    std::function<void()> waker_;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "platform/engine/RoutineRunner.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Log.h"
@@ -77,6 +78,16 @@ void RoutineRunner::resumeDue() {
     for (Entry* e : snapshot)
         if (!e->dead && due(*e, false)) resume(*e);
     compact();
+}
+
+double RoutineRunner::nextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) {
+        if (e->dead) continue;
+        const RoutineWait& w = e->handle.promise().wait;
+        next = std::min(next, w.kind == RoutineWait::Kind::Seconds ? w.until : clock_.time);
+    }
+    return next;
 }
 
 void RoutineRunner::resumeEndOfFrame() {

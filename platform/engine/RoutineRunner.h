@@ -34,6 +34,9 @@ public:
     // Resumes every routine whose wait (next frame, seconds, condition) is over.
     void resumeDue();
     void resumeEndOfFrame();
+    // The game time at which the next routine's wait may be over: now for one waiting for a frame
+    // or a condition (tested each frame), infinity when none waits.
+    double nextDue() const;
 
 private:
     struct Entry {

@@ -1,6 +1,7 @@
 #include "platform/engine/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -25,6 +26,12 @@ void Scheduler::cancelAll(const Component* owner) {
 bool Scheduler::pending(const Component* owner, std::string_view name) const {
     return std::any_of(entries_.begin(), entries_.end(),
                        [&](const Entry& e) { return e.owner == owner && e.name == name; });
+}
+
+double Scheduler::nextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& e : entries_) next = std::min(next, e.due);
+    return next;
 }
 
 void Scheduler::runDue(double now, const Call& call) {

@@ -20,6 +20,8 @@ public:
     void cancelAll(const Component* owner);
     bool pending(const Component* owner, std::string_view name) const;
     std::size_t size() const { return entries_.size(); }
+    // The earliest due time of the calls waiting (infinity when none waits).
+    double nextDue() const;
 
     // Runs, in order of due time, every call due at `now`; repeating calls are rescheduled.
     void runDue(double now, const Call& call);

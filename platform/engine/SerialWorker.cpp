@@ -15,6 +15,7 @@ SerialWorker::SerialWorker(std::string threadName)
 
 SerialWorker::SerialWorker(std::string threadName, Engine& engine)
     : SerialWorker(std::move(threadName)) {
+    engine_ = &engine;
     hooks_ = std::make_unique<FrameHooks>(engine);
     hooks_->add(FramePhase::Input, [this, &engine] { deliverLogged(engine); });
 }
@@ -113,10 +114,16 @@ void SerialWorker::run() {
             delivery = [error = std::current_exception()] { std::rethrow_exception(error); };
         }
         job = nullptr;  // what the job held is released on this thread, not under the lock
+        const bool delivers = static_cast<bool>(delivery);
         lock.lock();
-        if (delivery) deliveries_.push_back(std::move(delivery));
+        if (delivers) deliveries_.push_back(std::move(delivery));
         ++finishedCount_;
         finished_.notify_all();
+        if (delivers && engine_) {
+            lock.unlock();
+            engine_->wake();
+            lock.lock();
+        }
     }
 }
 

@@ -22,7 +22,8 @@ class FrameHooks;
 // A job runs on the worker and may return a delivery: a function that runs later on the main
 // thread, so that results reach the game only where the game runs. Deliveries run in the order
 // their jobs were posted, when the owner calls deliverResults(), or, for a worker tied to an
-// engine, at the start of each of its frames (before any update). A job that throws hands its
+// engine, at the start of each of its frames (before any update); such a worker wakes the
+// engine's loop when a delivery is ready, so a still screen need not poll for it. A job that throws hands its
 // exception on: its delivery raises it. A worker tied to an engine logs what a delivery raises
 // ("<thread name>: <what>") and goes on with the next, so the frame goes on too.
 //
@@ -66,6 +67,7 @@ private:
     std::string name_;
     std::thread thread_;
     std::unique_ptr<FrameHooks> hooks_;
+    Engine* engine_ = nullptr;  // woken when a delivery waits, for a worker tied to one
 };
 
 }  // namespace engine

@@ -17,7 +17,11 @@ float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 PointerInput::PointerInput(engine::Engine& engine) : engine_(engine) {
     engine_.provide<PointerInput>(this);
-    hooks_.add(engine::FramePhase::Input, [this] { dispatch(); });
+    hooks_.add(engine::FramePhase::Input, [this] {
+        dispatch();
+        // A gesture under way, or one queued for later frames, goes on in the next frame.
+        if (!idle() || !gestures_.empty()) engine_.wantNextFrame();
+    });
 }
 
 PointerInput::~PointerInput() {

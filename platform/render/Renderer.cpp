@@ -244,6 +244,8 @@ void Renderer::drawFrame() {
         shownViews_.swap(viewCommands_);
         ++changed_;
         windowCurrent_ = false;
+        // What moved this frame may move on in the next.
+        engine_.wantNextFrame();
     }
     commands_.clear();
     viewCommands_.clear();

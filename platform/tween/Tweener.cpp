@@ -67,6 +67,10 @@ void Tweener::advance() {
         }
     }
     std::erase_if(tweens_, [](const Tween& t) { return !t.object; });
+    // A tween's value follows from the time alone, so only what shows needs every frame; one on
+    // a hidden object ends on the first frame after its end, whenever that runs.
+    if (std::any_of(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.object->activeInHierarchy(); }))
+        engine_.wantNextFrame();
 }
 
 }  // namespace tween

@@ -100,6 +100,8 @@ WebRequest CurlWebClient::get(const std::string& url) {
 
 void CurlWebClient::poll() {
     if (transfers_.empty()) return;
+    // Transfers move on only in frames.
+    engine_.wantNextFrame();
     int running = 0;
     curl_multi_perform(multiOf(multi_), &running);
     int left = 0;

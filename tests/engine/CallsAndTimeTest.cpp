@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +211,38 @@ TEST_F(CallsAndTime, SceneReplacementDropsCallsAndRoutines) {
     e.frame(kStep);
     EXPECT_EQ(e.findObjectOfType<Timer>()->ticks, 0);
     std::filesystem::remove_all(dir);
+}
+
+// What the window loop asks after each frame: when the next frame has something to do. A
+// still frame is followed by nothing until the earliest of these.
+TEST_F(CallsAndTime, NextFrameIsDueAtTheEarliestCallRoutineOrWish) {
+    const double inf = std::numeric_limits<double>::infinity();
+    auto& t = eng.createObject("T").addComponent<Timer>();
+    run(1.0);  // started: nothing waits
+    EXPECT_EQ(eng.nextFrameDue(), inf) << "a still screen waits for an outside event";
+
+    const double tickAt = eng.time() + 3.0;
+    t.invoke("Fire", 5.0);
+    t.invoke("Tick", 3.0);
+    EXPECT_NEAR(eng.nextFrameDue(), tickAt, 1e-9) << "the earliest delayed call";
+    t.startRoutine(t.Steps());
+    EXPECT_NEAR(eng.nextFrameDue(), eng.time() + 1.0, 1e-9) << "a routine's wait of seconds";
+    run(1.0);
+    EXPECT_NEAR(eng.nextFrameDue(), eng.time(), 1e-9) << "a condition is tested every frame";
+    t.gate = true;
+    run(2 * kStep);
+    EXPECT_NEAR(eng.nextFrameDue(), tickAt, 1e-9) << "the routine ended; the delayed calls are left";
+
+    // A layer's wish lasts for the frame that made it.
+    const engine::Engine::HookId hook = eng.addHook(engine::FramePhase::LateUpdate, [this] { eng.wantFrameAt(eng.time() + 0.25); });
+    run(kStep);
+    EXPECT_NEAR(eng.nextFrameDue(), eng.time() + 0.25, 1e-9);
+    eng.removeHook(hook);
+    run(kStep);
+    EXPECT_GT(eng.nextFrameDue(), eng.time() + 0.5) << "a wish is not kept past its frame";
+
+    eng.createObject("Late").addComponent<Timer>();  // its start is due
+    EXPECT_EQ(eng.nextFrameDue(), eng.time());
 }
 
 }  // namespace

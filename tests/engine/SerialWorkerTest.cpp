@@ -114,6 +114,29 @@ TEST(SerialWorker, WorkerOfAnEngineDeliversAtTheStartOfTheNextFrameAndLogsFailur
     enginetest::Probe::journal = nullptr;
 }
 
+// A still window loop waits without frames: a worker of the engine wakes it when a result is
+// ready, from the worker's thread, before the frame that delivers it.
+TEST(SerialWorker, WorkerOfAnEngineWakesItsLoopWhenAResultIsReady) {
+    engine::Log log(false);
+    engine::Engine engine(log, enginetest::testRegistry(), "");
+    std::promise<std::thread::id> woken;
+    int wakes = 0;
+    engine.setWaker([&] {
+        if (wakes++ == 0) woken.set_value(std::this_thread::get_id());
+    });
+    {
+        SerialWorker worker("test-worker", engine);
+        worker.post([]() -> SerialWorker::Delivery { return {}; });  // nothing to hand over
+        worker.waitIdle();
+        EXPECT_EQ(wakes, 0) << "a job without a result wakes nobody";
+        worker.post([] { return [] {}; });
+        EXPECT_NE(woken.get_future().get(), std::this_thread::get_id());
+        worker.waitIdle();
+    }
+    engine.setWaker(nullptr);
+    EXPECT_EQ(wakes, 1);
+}
+
 TEST(MainThreadCheck, EngineObjectsUsedFromAnotherThreadAbortInDebugBuilds) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the check is compiled out of release builds";

@@ -63,4 +63,24 @@ TEST_F(Tweens, HiddenObjectsGoOnAndDestroyedOnesEndTheirAnimations) {
     EXPECT_EQ(tweens.running(), 1u);
 }
 
+// A tween asks for the frames that show it; one on a hidden object follows from the time alone.
+TEST_F(Tweens, OnlyAShownTweenKeepsFramesComing) {
+    const struct {
+        bool shown;
+        bool wantsFrames;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        object.localPosition = {0, 0, 0};
+        object.setActive(c.shown);
+        tweens.move(object, {100, 0, 0}, 1.0);
+        step(0.5);
+        EXPECT_EQ(eng.nextFrameDue() <= eng.time(), c.wantsFrames);
+        eng.frame(0.6);  // a frame after a wait: the tween is over, wherever it was
+        EXPECT_NEAR(object.localPosition.x, 100, 1e-3);
+        EXPECT_EQ(tweens.running(), 0u);
+        EXPECT_FALSE(eng.nextFrameDue() <= eng.time());
+    }
+}
+
 }  // namespace
