@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the deployable folder of the browser build: make_dist.py BUILD_DIR WEB_DIR DIST_DIR.
 
-DIST_DIR gets only what the page needs: the page, the game's script, code, data and thread worker,
-the manifest and its icons, the connectivity check's page (probe.txt) and the service
+DIST_DIR gets only what the page needs: the page, the game's script, code, data (the part the first
+frame needs and the part fetched after it) and thread worker, the manifest and its icons, the connectivity check's page (probe.txt) and the service
 worker (sw.js, given the folder's file list and a version made from their content). The large
 files also get a gzip copy beside them (NAME.gz) where it is smaller, for a host that sends such
 copies itself; the plain files stay, for a host that does not. The folder is made beside
@@ -17,7 +17,8 @@ import shutil
 import sys
 
 # What the build made, and the page's own files, taken from web/ as they are now.
-BUILT = ["dressup.js", "dressup.wasm", "dressup.data", "dressup.worker.js", "icon-192.png", "icon-512.png"]
+BUILT = ["dressup.js", "dressup.wasm", "dressup.data", "dressup-later.js", "dressup-later.data", "dressup.worker.js",
+         "icon-192.png", "icon-512.png"]
 PAGE = ["index.html", "manifest.webmanifest", "probe.txt"]
 COMPRESSED = (".js", ".wasm", ".data", ".html", ".webmanifest")
 
