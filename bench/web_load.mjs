@@ -4,18 +4,21 @@
 //
 //   (cd web/test && npm ci) && node bench/web_load.mjs BUILD_DIR [RUNS] [KBITS] [RTT_MS]
 //
-// RUNS page loads (default 3), each in a new browser with an empty cache, the network held to
-// KBITS kbit/s down and up (default 1600) with RTT_MS of round trip (default 150) through the
-// DevTools protocol (Network.emulateNetworkConditions), at the phone's size. Each figure is
-// printed with every run's value, then the median. The server is web/serve.py, which sends the
-// large files gzip-compressed as a static host does. The renderer's memory is its resident set
-// (VmRSS of /proc) five seconds into the menu; the threads are the game's web workers.
+// RUNS page loads (default 3), each in a new browser with an empty cache, at the phone's size,
+// through a proxy that holds the link to KBITS kbit/s each way (default 1600) with RTT_MS of
+// round trip (default 150) for everything the browser fetches, its service worker's fetches
+// among them (bench/throttle.mjs). The bytes are those the proxy carried to the browser. Each
+// figure is printed with every run's value, then the median. The server is web/serve.py, which
+// sends the large files gzip-compressed as a static host does. The renderer's memory is its
+// resident set (VmRSS of /proc) five seconds into the menu; the threads are the game's web
+// workers.
 import {spawn} from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
 import {launchChromium} from "./chromium.mjs";
+import {startThrottle} from "./throttle.mjs";
 
 const [buildDir, runsArg, kbitsArg, rttArg] = process.argv.slice(2);
 if (!buildDir) {
@@ -51,7 +54,7 @@ function startServer() {
                          {stdio: ["ignore", "pipe", "inherit"]});
     server.stdout.on("data", (chunk) => {
       const m = /http:\/\/[\d.]+:(\d+)\//.exec(String(chunk));
-      if (m) resolve({server, origin: `http://127.0.0.1:${m[1]}/`});
+      if (m) resolve({server, port: Number(m[1])});
     });
     server.on("exit", (code) => reject(new Error(`the server stopped (${code})`)));
   });
@@ -81,49 +84,38 @@ function rendererRssMiB(rootPid) {
   return out;
 }
 
-async function oneLoad(origin) {
+async function oneLoad(serverPort) {
+  const link = await startThrottle(serverPort, kbits, rttMs);
+  const origin = `http://127.0.0.1:${link.port}/`;
   const {browser, close} = await launchChromium();
   try {
     const page = await browser.newPage();
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    const cdp = await page.target().createCDPSession();
-    await cdp.send("Network.enable");
-    await cdp.send("Network.setCacheDisabled", {cacheDisabled: true});
-    const bytesPerSecond = kbits * 1000 / 8;
-    await cdp.send("Network.emulateNetworkConditions", {offline: false, latency: rttMs,
-                                                         downloadThroughput: bytesPerSecond, uploadThroughput: bytesPerSecond});
-    // Bytes on the wire per request, and when each finished (the page's clock, ms).
-    const started = new Map();
-    const finished = [];
-    cdp.on("Network.requestWillBeSent", (e) => started.set(e.requestId, {url: e.request.url, wall: e.wallTime, ts: e.timestamp}));
-    cdp.on("Network.loadingFinished", (e) => finished.push({id: e.requestId, ts: e.timestamp, bytes: e.encodedDataLength}));
     const url = `${origin}?probe-url=${encodeURIComponent(origin + "manifest.webmanifest")}`;
+    const navigated = Date.now();
     await page.goto(url, {waitUntil: "domcontentloaded", timeout: 600000});
     await page.waitForFunction(() => window.dressup && window.dressup.firstFrameAt > 0, {timeout: 600000, polling: 50});
-    const page0 = await page.evaluate(() => ({firstFrameAt: window.dressup.firstFrameAt, origin: performance.timeOrigin}));
-    // The protocol's timestamps are seconds of a monotonic clock; the navigation's first request
-    // ties them to the page's clock.
-    const first = [...started.values()].sort((a, b) => a.ts - b.ts)[0];
-    const navTs = first.ts;
-    const beforeFirstFrame = finished.filter((f) => (f.ts - navTs) * 1000 <= page0.firstFrameAt)
-        .reduce((t, f) => t + f.bytes, 0);
-    await cdp.send("Network.emulateNetworkConditions", {offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1});
+    const beforeFirstFrame = link.bytesDown();
+    // From the navigation to the first frame, across a load of the page again that its service
+    // worker may ask for (the clocks of the page's loads start anew; the wall clock does not).
+    const firstFrameMs = await page.evaluate(() => window.dressup.firstFrameAt + performance.timeOrigin) - navigated;
     await page.waitForFunction(() => {
       const o = window.dressup.locate("Canvas/MainPanel/NewGirl");
       return o && o.active;
     }, {timeout: 600000, polling: 100});
     await sleep(5000);
-    const allBytes = finished.reduce((t, f) => t + f.bytes, 0);
+    const allBytes = link.bytesDown();
     const workers = await page.evaluate(() => {
       const p = Module.PThread;
       return p ? {running: p.runningWorkers.length, idle: p.unusedWorkers.length} : null;
     });
     const memory = await page.evaluate(() => Module.HEAP8 ? Module.HEAP8.buffer.byteLength : 0);
     const rss = rendererRssMiB(browser.process().pid);
-    return {firstFrameMs: page0.firstFrameAt, beforeFirstFrame, allBytes, workers, wasmMemoryMiB: memory / 1048576,
+    return {firstFrameMs, beforeFirstFrame, allBytes, workers, wasmMemoryMiB: memory / 1048576,
             rendererRssMiB: Math.max(...rss)};
   } finally {
     await close();
+    link.close();
   }
 }
 
@@ -132,11 +124,11 @@ console.log("download (bytes: stored, gzip -9, brotli 11)");
 for (const r of sizes.rows) console.log(`  ${r.name.padEnd(22)} ${String(r.stored).padStart(9)} ${String(r.gzip).padStart(9)} ${String(r.brotli).padStart(9)}`);
 console.log(`  ${"all".padEnd(22)} ${mb(sizes.total.stored)} MB, gzip ${mb(sizes.total.gzip)} MB, brotli ${mb(sizes.total.brotli)} MB`);
 
-const {server, origin} = await startServer();
+const {server, port} = await startServer();
 try {
   const results = [];
   for (let i = 0; i < runs; i++) {
-    const r = await oneLoad(origin);
+    const r = await oneLoad(port);
     results.push(r);
     console.log(`run ${i + 1}: first frame ${(r.firstFrameMs / 1000).toFixed(2)} s at ${kbits} kbit/s ${rttMs} ms, ` +
                 `${mb(r.beforeFirstFrame)} MB before it, ${mb(r.allBytes)} MB in all; renderer ${r.rendererRssMiB.toFixed(0)} MiB, ` +

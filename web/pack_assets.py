@@ -7,9 +7,10 @@ Each sound goes in the smaller of its FLAC file and an Ogg Vorbis encoding of it
 costs less than Vorbis's headers); the layouts then name the file that was packed.
 
 The download comes in two parts. OUT_DIR/assets is what the opening screen and the menu draw,
-which the game waits for: the layouts, the sounds, the ad settings and the controls' pictures.
-OUT_DIR/later/assets is the rest of the pictures (the figures' layers, the tiles, the
-backgrounds, the gallery's samples), which the page fetches once the first frame is up; the
+which the game waits for: the layouts, the sounds, the ad settings and the pictures that the
+layouts name in the opening scene and in the menu's objects (FIRST_SCREENS). OUT_DIR/later/assets
+is the rest of the pictures (the editor's controls and panels, the figures' layers, the tiles,
+the backgrounds, the gallery's samples), which the page fetches once the first frame is up; the
 first part lists them in late-assets.txt, so that the game takes a picture of them that is not
 there yet for one on its way (platform/engine/LateAssets.h) and draws it when it comes.
 
@@ -27,13 +28,48 @@ import sys
 import tempfile
 
 PICTURE_TOOL_FILES = {"src", "manifest.json"}
-# The picture folders of the second part: what the first screens do not draw, and the bulk.
-LATER_PICTURE_FOLDERS = {"layers", "tiles", "backgrounds", "figure", "gallery"}
+# What the first screens draw: each layout with the path of the object whose subtree is drawn
+# (the empty path: the whole scene). The game starts at the opening scene, which shows the menu.
+FIRST_SCREENS = [("Opening.json", ()), ("Main.json", ("Canvas", "MainPanel")), ("Main.json", ("Surround",))]
 LATE_LIST = "late-assets.txt"
 VORBIS_QUALITY = "3"
 
 
-def copy_pictures(source, first, later):
+def pictures_named(value, found):
+    """Adds to `found` every picture file a layout value names."""
+    if isinstance(value, str) and value.endswith(".png"):
+        found.add(value)
+    elif isinstance(value, list):
+        for item in value:
+            pictures_named(item, found)
+    elif isinstance(value, dict):
+        for item in value.values():
+            pictures_named(item, found)
+
+
+def subtree(objects, path):
+    """The object at `path` (names from a scene root) among `objects`, as a list; [] if none."""
+    found = []
+    for depth, name in enumerate(path):
+        if depth > 0:
+            objects = found[0].get("children", [])
+        found = [o for o in objects if o.get("name") == name][:1]
+        if not found:
+            return []
+    return found
+
+
+def first_screen_pictures(layouts):
+    """The pictures, as paths under pictures/, that the first screens draw."""
+    found = set()
+    for name, path in FIRST_SCREENS:
+        with open(os.path.join(layouts, name), encoding="utf-8") as text:
+            objects = json.load(text)["objects"]
+        pictures_named(subtree(objects, path) if path else objects, found)
+    return found
+
+
+def copy_pictures(source, first, later, first_screens):
     """Copies the pictures into the first or the later part; returns the later ones' paths."""
     late = []
     for folder, subfolders, files in os.walk(source):
@@ -44,7 +80,7 @@ def copy_pictures(source, first, later):
             if not name.endswith(".png"):
                 continue
             relative = os.path.relpath(os.path.join(folder, name), source)
-            goes_later = relative.split(os.sep)[0] in LATER_PICTURE_FOLDERS
+            goes_later = relative.replace(os.sep, "/") not in first_screens
             target = os.path.join(later if goes_later else first, relative)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copyfile(os.path.join(folder, name), target)
@@ -108,7 +144,7 @@ def main():
     renamed = pack_sounds(os.path.join(assets, "sounds"), os.path.join(out, "sounds"))
     compact_layouts(os.path.join(assets, "layouts"), os.path.join(out, "layouts"), renamed)
     late = copy_pictures(os.path.join(assets, "pictures"), os.path.join(out, "pictures"),
-                         os.path.join(later, "pictures"))
+                         os.path.join(later, "pictures"), first_screen_pictures(os.path.join(assets, "layouts")))
     with open(os.path.join(out, LATE_LIST), "w", encoding="utf-8") as listing:
         listing.write("".join(path + "\n" for path in late))
     shutil.copytree(os.path.join(assets, "ads"), os.path.join(out, "ads"))
