@@ -36,14 +36,18 @@ function(dressup_browser_page target)
   set(out ${CMAKE_BINARY_DIR})
   set(packed ${CMAKE_BINARY_DIR}/packed)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME dressup SUFFIX .js)
-  # Memory: fixed, since a growing memory shared with threads makes every access of it from
-  # JavaScript check for a new size; a phone's session up to the gallery stays within 128 MB,
-  # and pages the game never touches cost the phone nothing. Threads: one worker each for the game's eight (the
-  # store's writer, the picture decoder, the picture loader, the capture writer, the sound
-  # decoder, the three ad networks), made before the game starts, since a thread started later
-  # waits for the page's event loop, which a frame that waits for the thread would never reach.
+  # Memory: what the menu holds (46 MiB measured by bench/web_load.mjs), grown as saves, the
+  # gallery and the later pictures need more; a phone's browser may refuse a large reservation
+  # up front, and the renderer's resident set was the same with 256 MiB fixed. A growing memory
+  # shared with threads makes the JavaScript side check the memory's size at each access, which
+  # emscripten warns of: the game's JavaScript is the GL calls of a frame and the page's small
+  # helpers. Threads: one worker each for the game's eight (the store's writer, the picture
+  # decoder, the picture loader, the capture writer, the sound decoder, the three ad networks),
+  # made before the game starts, since a thread started later waits for the page's event loop,
+  # which a frame that waits for the thread would never reach.
   target_link_options(${target} PRIVATE
-    -sWASM=1 -sALLOW_MEMORY_GROWTH=0 -sINITIAL_MEMORY=268435456
+    -sWASM=1 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=50331648 -sMAXIMUM_MEMORY=1073741824
+    -Wno-pthreads-mem-growth
     -sPTHREAD_POOL_SIZE=8 -sPTHREAD_POOL_SIZE_STRICT=0
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2 -sFULL_ES2=0
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORTED_RUNTIME_METHODS=FS,ccall
