@@ -13,7 +13,9 @@ set(BROWSER_FLAGS -pthread -fwasm-exceptions)
 # the frame's time is spent in the GPU process and in few small loops.
 # Exceptions are the WebAssembly instructions, which every browser that has WebGL 2 runs:
 # emscripten's older form calls out to JavaScript around every call that might throw.
-set(DRESSUP_WEB_OPTIMISE "-Oz" CACHE STRING "the browser build's optimisation flags (compile and link)")
+# Link-time optimisation over the game's own code takes out what no call reaches across its
+# files (2.6% of the compressed code); the libraries come optimised from scripts/web-deps.
+set(DRESSUP_WEB_OPTIMISE "-Oz -flto" CACHE STRING "the browser build's optimisation flags (compile and link)")
 separate_arguments(web_optimise UNIX_COMMAND "${DRESSUP_WEB_OPTIMISE}")
 list(APPEND BROWSER_FLAGS ${web_optimise})
 add_compile_options(${BROWSER_FLAGS})
