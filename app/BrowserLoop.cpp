@@ -55,6 +55,16 @@ EM_JS(void, dressup_report_frame, (int frame, double ms, int changed, const char
 // which the first frame sends, since the window was created at the design size.
 EM_JS(void, dressup_fit_canvas, (), { window.dispatchEvent(new Event("resize")); });
 
+// The second part of the data download (web/Browser.cmake): the pictures the first screens do
+// not draw. Fetched once the first frame is up, so that it never delays it; its loader writes
+// each file into the game's file system as it comes, and the game draws it from then on.
+EM_JS(void, dressup_fetch_later_assets, (), {
+    const script = document.createElement("script");
+    script.src = "dressup-later.js";
+    script.onerror = () => console.error("the game's pictures could not be fetched (dressup-later.js)");
+    document.body.appendChild(script);
+});
+
 // The gallery's "add a picture" opens the page's file picker; what is picked comes back through
 // dressup_picture_arrived.
 EM_JS(void, dressup_choose_picture, (), {
@@ -142,6 +152,7 @@ void runFrame(Game& game, Page& page) {
     const bool changed = game.renderer()->changedFrames() != changedBefore;
     const std::string detail = ms + eventsMs > kDetailedFrameMs || page.frames == 1 ? frameDetail(game, page, eventsMs) : "";
     dressup_report_frame(page.frames, ms, changed, detail.empty() ? nullptr : detail.c_str());
+    if (page.frames == 1) dressup_fetch_later_assets();
 }
 
 // The least time between two game frames. A browser may call back faster than the display

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the deployable folder of the browser build: make_dist.py BUILD_DIR WEB_DIR DIST_DIR.
 
-DIST_DIR gets only what the page needs: the page, the game's script, code, data and thread worker,
-the manifest and its icons, the connectivity check's page (probe.txt) and the service
-worker (sw.js, given the folder's file list and a version made from their content). The large
+DIST_DIR gets only what the page needs: the page (given the stored sizes of the code and of the
+first data, which its loading bar counts against), the game's script, code, data (the part the
+first frame needs and the part fetched after it) and thread worker, the manifest and its icons,
+the connectivity check's page (probe.txt) and the service worker (sw.js, given the folder's
+file list and a version made from their content). The large
 files also get a gzip copy beside them (NAME.gz) where it is smaller, for a host that sends such
 copies itself; the plain files stay, for a host that does not. The folder is made beside
 DIST_DIR and moved into its place, so a server of the old folder never sees half of the new one.
@@ -17,7 +19,8 @@ import shutil
 import sys
 
 # What the build made, and the page's own files, taken from web/ as they are now.
-BUILT = ["dressup.js", "dressup.wasm", "dressup.data", "dressup.worker.js", "icon-192.png", "icon-512.png"]
+BUILT = ["dressup.js", "dressup.wasm", "dressup.data", "dressup-later.js", "dressup-later.data", "dressup.worker.js",
+         "icon-192.png", "icon-512.png"]
 PAGE = ["index.html", "manifest.webmanifest", "probe.txt"]
 COMPRESSED = (".js", ".wasm", ".data", ".html", ".webmanifest")
 
@@ -47,6 +50,12 @@ def main():
     worker = worker.replace("@VERSION@", digest.hexdigest()[:16]).replace("@FILES@", json.dumps(files))
     with open(os.path.join(fresh, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
+    # The page's loading bar measures the code's and the first data's downloads against these.
+    stored = {name: os.path.getsize(os.path.join(build, name)) for name in ("dressup.wasm", "dressup.data")}
+    with open(os.path.join(fresh, "index.html"), encoding="utf-8") as f:
+        page = f.read()
+    with open(os.path.join(fresh, "index.html"), "w", encoding="utf-8") as f:
+        f.write(page.replace("/*@STORED_SIZES@*/", json.dumps(stored)[1:-1]))
     for name in sorted(os.listdir(fresh)):
         if not name.endswith(COMPRESSED):
             continue

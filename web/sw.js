@@ -9,12 +9,15 @@
 // CORS headers can still be reached), or "require-corp" where the page registers this worker as
 // sw.js?coep=require-corp, for a browser that does not know "credentialless".
 //
-// Files: FILES (filled in with the folder's own list when the folder is made) are fetched into a
-// cache named by VERSION when the worker installs, and answered from there. A new folder makes a
-// new worker (its VERSION differs), which fetches the new files while the old ones still run;
-// the page lets it take over at its next load, before any of the game's files load, so one
-// visit never mixes two versions. probe.txt, the connectivity check's page, always goes to the
-// network.
+// Files: FILES (filled in with the folder's own list when the folder is made) are kept in a cache
+// named by VERSION and answered from there. On the first visit the worker takes over at once
+// and keeps each file as it passes to the page, so that nothing is fetched twice on a phone's
+// slow network; once the game plays, the page asks it to keep the rest ("keep-the-rest"), the
+// files the page fetched before the worker ran (the page itself) or never asked for. A new
+// folder makes a new worker (its VERSION differs), which fetches all the new files when it
+// installs, while the old ones still run; the page lets it take over at its next load, before
+// any of the game's files load, so one visit never mixes two versions. probe.txt, the
+// connectivity check's page, always goes to the network.
 "use strict";
 
 const VERSION = "@VERSION@";
@@ -23,9 +26,53 @@ const CACHE = "dressup-" + VERSION;
 const PROBE = "probe.txt";
 const EMBEDDER = new URL(self.location.href).searchParams.get("coep") === "require-corp" ? "require-corp" : "credentialless";
 
+// The fetches of files on their way into the cache, by file: each resolves once the file is kept
+// (or its fetch failed), so that a second request of it waits for it instead of fetching again.
+const inFlight = new Map();
+
+// Fetches `request` for `file` and keeps the answer when it is good. For the page (`forPage`) the
+// answer also goes on to the page as it comes; resolves to {response, kept}.
+function fetchAndKeep(file, request, forPage) {
+  let done;
+  const kept = new Promise((resolve) => { done = resolve; });
+  inFlight.set(file, kept);
+  kept.then(() => inFlight.delete(file));
+  const response = fetch(request).then(async (fetched) => {
+    if (!fetched.ok) {
+      done();
+      return fetched;
+    }
+    const cache = await caches.open(CACHE);
+    cache.put(file, forPage ? fetched.clone() : fetched).catch(() => {}).then(done);
+    return fetched;
+  }, (e) => {
+    done();
+    throw e;
+  });
+  return {response, kept};
+}
+
+async function keepTheRest() {
+  const cache = await caches.open(CACHE);
+  for (const file of FILES) {
+    if (await cache.match(file)) continue;
+    if (inFlight.has(file)) {
+      await inFlight.get(file);
+      continue;
+    }
+    const {response, kept} = fetchAndKeep(file, new Request(file, {cache: "reload"}), false);
+    await response.catch(() => {});
+    await kept;
+  }
+}
+
+// The first worker keeps the files as the page fetches them; a newer one, which takes over from
+// a running version, fetches them all first, so that a later visit without a network finds them.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"})))));
+  event.waitUntil(caches.keys().then((names) => {
+    if (!names.some((n) => n.startsWith("dressup-") && n !== CACHE)) return undefined;
+    return caches.open(CACHE).then((cache) => cache.addAll(FILES.map((f) => new Request(f, {cache: "reload"}))));
+  }));
 });
 
 self.addEventListener("activate", (event) => {
@@ -34,9 +81,11 @@ self.addEventListener("activate", (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The page asks a waiting worker to take over at the start of a load.
+// The page asks a waiting worker to take over at the start of a load, and the worker that
+// controls it to keep the rest of the files once the game plays.
 self.addEventListener("message", (event) => {
   if (event.data === "take-over") self.skipWaiting();
+  if (event.data === "keep-the-rest") event.waitUntil(keepTheRest());
 });
 
 function isolated(response) {
@@ -63,17 +112,18 @@ function probeRequest(request) {
   return new Request(request.url, {mode, credentials: "same-origin", cache: "no-store"});
 }
 
-async function answer(request) {
+async function answer(request, event) {
   const url = new URL(request.url);
   const file = fileOf(url);
   if (file === PROBE) return isolated(await fetch(probeRequest(request)));
   if (file !== null && FILES.includes(file)) {
     const cache = await caches.open(CACHE);
+    if (inFlight.has(file)) await inFlight.get(file);
     const kept = await cache.match(file);
     if (kept) return isolated(kept);
-    const fetched = await fetch(request);
-    if (fetched.ok) await cache.put(file, fetched.clone());
-    return isolated(fetched);
+    const fetching = fetchAndKeep(file, request, true);
+    event.waitUntil(fetching.kept);
+    return isolated(await fetching.response);
   }
   return isolated(await fetch(request));
 }
@@ -84,5 +134,5 @@ self.addEventListener("fetch", (event) => {
   // A no-cors request of another origin (the probe of ?probe-url) goes out as the page sent it.
   if (request.mode === "no-cors" && new URL(request.url).origin !== self.location.origin) return;
   if (request.cache === "only-if-cached" && request.mode !== "same-origin") return;
-  event.respondWith(answer(request));
+  event.respondWith(answer(request, event));
 });

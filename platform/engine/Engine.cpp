@@ -12,7 +12,7 @@
 namespace engine {
 
 Engine::Engine(Log& log, const ComponentRegistry& registry, std::string assetsDir)
-    : log_(log), registry_(registry), assetsDir_(std::move(assetsDir)), routines_(clock_, log) {}
+    : log_(log), registry_(registry), assetsDir_(std::move(assetsDir)), lateAssets_(assetsDir_), routines_(clock_, log) {}
 
 Engine::~Engine() {
     // Components are told they go away, in tree order, before anything is freed.

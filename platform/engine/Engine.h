@@ -16,6 +16,7 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FrameCosts.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LateAssets.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/MainThreadCheck.h"
 #include "platform/engine/Result.h"
@@ -68,6 +69,8 @@ public:
     Log& log() const { return log_; }
     const ComponentRegistry& registry() const { return registry_; }
     const std::string& assetsDir() const { return assetsDir_; }
+    // The assets that arrive after the game has started (LateAssets.h).
+    LateAssets& lateAssets() { return lateAssets_; }
     AppSettings& settings() { return settings_; }
     // Debug builds: aborts unless called on the thread that made the engine.
     void checkMainThread(const char* path) const { mainThread_(path); }
@@ -244,6 +247,7 @@ private:
     Log& log_;
     const ComponentRegistry& registry_;
     std::string assetsDir_;
+    LateAssets lateAssets_;
     AppSettings settings_;
     std::unordered_map<std::type_index, void*> services_;
     void reportMissingService(const Component& user, const std::type_index& service) const;

@@ -57,8 +57,9 @@ Result<std::vector<std::unique_ptr<GameObject>>> LayoutLoader::build(const std::
     const std::string assets = engine_.assetsDir();
     ctx_.registry = &engine_.registry();
     ctx_.resolvePath = [this](std::string_view p) { return resolve(p); };
-    ctx_.pictureExists = [assets](const std::string& p) {
-        return safeAssetName(p) && isFile(assets + "/pictures/" + p);
+    LateAssets& late = engine_.lateAssets();
+    ctx_.pictureExists = [assets, &late](const std::string& p) {
+        return safeAssetName(p) && (isFile(assets + "/pictures/" + p) || late.listed("pictures/" + p));
     };
     ctx_.clipExists = [assets](const std::string& p) {
         return safeAssetName(p) && isFile(assets + "/sounds/" + p);

@@ -160,6 +160,7 @@ engine::Status Renderer::init() {
     texts_ = std::make_unique<TextCache>(renderer_, options_.fontPath, engine_.log(),
                                          textures_->stamps());
     textures_->setCosts(&engine_.frameCosts());
+    textures_->setLateAssets(&engine_.lateAssets());
     texts_->setCosts(&engine_.frameCosts());
     painter_ = std::make_unique<Painter>(*textures_, *texts_);
     return {};

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/engine/LateAssets.h"
 #include "platform/engine/SerialWorker.h"
 #include "platform/render/PictureHeader.h"
 #include "platform/render/Png.h"
@@ -82,7 +83,7 @@ TextureView TextureCache::picture(const std::string& name) {
         it->second.lastUsed = frame_;
         return it->second.view;
     }
-    if (failed_.count(name)) return {};
+    if (failed_.count(name) || onItsWay(name)) return {};
     if (decoder_ && !waiting_) {
         request(name);
         return {};
@@ -94,6 +95,10 @@ TextureView TextureCache::picture(const std::string& name) {
     }
     if (!adopt(name, decoded)) return {};
     return pictures_.at(name).view;
+}
+
+bool TextureCache::onItsWay(const std::string& name) {
+    return late_ && late_->onItsWay("pictures/" + name);
 }
 
 void TextureCache::waitForPictures(bool on) {
@@ -207,6 +212,8 @@ bool TextureCache::adopt(const std::string& name, Decoded& decoded) {
         if (view.texture) SDL_DestroyTexture(view.texture);
         decoded.outcome = engine::fail(std::string("cannot make a texture: ") + SDL_GetError());
     }
+    // Asked for just before its file came, or by the first screen's read-ahead: it is asked again.
+    if (onItsWay(name)) return false;
     const std::string& why = decoded.outcome.error();
     log_.write(decoded.refused ? "render: picture " + name + " refused: " + why
                                : "render: cannot load picture " + name + ": " + why);

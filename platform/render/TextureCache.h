@@ -13,6 +13,7 @@
 #include "platform/engine/Result.h"
 
 namespace engine {
+class LateAssets;
 class SerialWorker;
 }
 
@@ -131,6 +132,9 @@ public:
     TextureStamps& stamps() { return stamps_; }
     // Where the waits for pictures and the uploads are counted (the engine's frame costs).
     void setCosts(engine::FrameCosts* costs) { costs_ = costs; }
+    // The pictures still on their way (null: none): until its file comes, such a picture draws
+    // nothing, is not waited for, and its absence is no failure.
+    void setLateAssets(engine::LateAssets* late) { late_ = late; }
 
 private:
     struct PictureEntry {
@@ -147,6 +151,7 @@ private:
         bool onlyCopy = false;  // the owner gave its pixels up: never freed to fit the budget
     };
 
+    bool onItsWay(const std::string& name);
     void request(const std::string& name);
     void finishPending();
     bool upload(RuntimeEntry& entry, engine::Texture& pixels);
@@ -167,6 +172,7 @@ private:
     std::unordered_map<const engine::Texture*, RuntimeEntry> runtime_;
     std::uint64_t frame_ = 1;
     engine::FrameCosts* costs_ = nullptr;
+    engine::LateAssets* late_ = nullptr;
     std::size_t bytes_ = 0;
     std::size_t decodes_ = 0;
 };

@@ -140,3 +140,65 @@ TEST_F(PictureDecode, ARendererMadeForALoadedSceneDecodesItsFirstScreenWhileItSt
 }
 
 }  // namespace
+
+// Pictures that come after the game has started (the browser's second download): listed in the
+// assets' late-assets.txt, absent until they arrive.
+class LatePictures : public PictureDecode {
+protected:
+    LatePictures() {
+        testsupport::writeFile(assets.path() + "/" + engine::LateAssets::kListFile,
+                               "pictures/late.png\npictures/tiles/later.png\n");
+    }
+    void writeSceneNaming(const std::string& sprite) {
+        std::filesystem::create_directories(assets.path() + "/layouts");
+        testsupport::writeFile(assets.path() + "/layouts/Late.json", R"({"objects": [
+            {"name": "UI", "position": [60, 80], "size": [120, 160], "components": [{"type": "Canvas"}],
+             "children": [{"name": "Tile", "position": [0, 0], "size": [20, 20],
+                           "components": [{"type": "Image", "sprite": ")" + sprite + R"("}]}]}]})");
+    }
+};
+
+TEST_F(LatePictures, APictureOnItsWayDrawsNothingWithoutFailingOrStallingThenDrawsWhenItComes) {
+    image("Late", ui, 20, 20, 20, 20, kWhite).sprite = picture("late.png");
+    step();
+    renderer->completeNextFrame();  // a whole frame does not wait for it either
+    step();
+    cache().waitForDecoder();
+    step();
+    EXPECT_EQ(cache().pendingPictures(), 0u) << "not asked of the decoder before it comes";
+    EXPECT_EQ(cache().decodes(), 0u);
+    EXPECT_EQ(log.count("picture"), 0u) << "no failure logged";
+    EXPECT_TRUE(near(pixel(20, 20), kBlack));
+
+    writePicture("late.png", 8, 8, kRed);
+    step();
+    cache().waitForDecoder();
+    step();
+    EXPECT_EQ(cache().decodes(), 1u);
+    EXPECT_TRUE(near(pixel(20, 20), kRed));
+    EXPECT_EQ(engine->lateAssets().awaited(), 1u) << "the other one is still coming";
+}
+
+TEST_F(LatePictures, ALayoutMayNameAPictureOnItsWayButNotOneThatIsNeitherThereNorComing) {
+    const struct { const char* sprite; bool loads; } cases[] = {
+        {"tiles/later.png", true},
+        {"tiles/never.png", false},
+    };
+    for (const auto& c : cases) {
+        writeSceneNaming(c.sprite);
+        const engine::Status loaded = engine->loadScene("Late");
+        EXPECT_EQ(loaded.ok(), c.loads) << c.sprite << ": " << loaded.error();
+    }
+    // The scene's first frame, which waits for its pictures, neither waits for nor fails on it.
+    writeSceneNaming("tiles/later.png");
+    ASSERT_EQ(engine->loadScene("Late").error(), "");
+    step();
+    EXPECT_EQ(log.count("cannot load picture"), 0u);
+    EXPECT_TRUE(near(pixel(60, 80), kBlack));
+    std::filesystem::create_directories(assets.path() + "/pictures/tiles");
+    writePicture("tiles/later.png", 8, 8, kBlue);
+    step();
+    cache().waitForDecoder();
+    step();
+    EXPECT_TRUE(near(pixel(60, 80), kBlue));
+}
