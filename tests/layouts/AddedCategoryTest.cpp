@@ -8,9 +8,10 @@
 
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
-#include "editor/CategoryTable.h"
 #include "editor/ChoiceMark.h"
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
+#include "model/CategoryTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/render/SpriteRenderer.h"
@@ -153,14 +154,14 @@ TEST_F(AddedCategoryInTheGame, TheGirlWearsTheChosenCapeOverHerTopsAndAResetTake
     tile->getComponent<ActiveSelectionImage>()->onPointerClick({});
     EXPECT_TRUE(capesLayer->activeSelf());
     EXPECT_EQ(capesLayer->getComponent<render::SpriteRenderer>()->sprite.picture, "layers/capes_1.png");
-    EXPECT_EQ(table.find(number)->optionIn(*gm), 1);
+    EXPECT_EQ(optionIn(*table.find(number), *gm), 1);
     eng.frame(1.0 / 60);
     const auto* mark = eng.findPath(bar + "/WornTile")->getComponent<ChoiceMark>();
     EXPECT_EQ(mark->worn(), 1) << "the bar rings the worn cape";
 
     gm->ResetValue();
     EXPECT_FALSE(capesLayer->activeSelf());
-    EXPECT_EQ(table.find(number)->optionIn(*gm), -1);
+    EXPECT_EQ(optionIn(*table.find(number), *gm), -1);
 }
 
 TEST_F(AddedCategoryInTheGame, ALockedCapeOpensItsPanelAndARewardPutsItOn) {
@@ -186,7 +187,7 @@ TEST_F(AddedCategoryInTheGame, ALockedCapeOpensItsPanelAndARewardPutsItOn) {
     engine::GameObject* capesLayer = eng.findPath("World/Girl/Capes");
     EXPECT_TRUE(capesLayer->activeSelf());
     EXPECT_EQ(capesLayer->getComponent<render::SpriteRenderer>()->sprite.picture, "layers/capes_2.png");
-    EXPECT_EQ(table.find(number)->optionIn(*gm), 2);
+    EXPECT_EQ(optionIn(*table.find(number), *gm), 2);
 }
 
 }  // namespace

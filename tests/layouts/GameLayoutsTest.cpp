@@ -11,6 +11,7 @@
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
 #include "editor/LayerSwitch.h"
 #include "gallery/BoyLook.h"
 #include "gallery/ClickDefault.h"
@@ -503,7 +504,7 @@ TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
             eng.frame(1.0 / 60);  // the bar's tiles start
             ASSERT_TRUE(tapTile(*tile));
             const std::vector<std::string> tapped = drawnFigure(eng);
-            EXPECT_EQ(c.optionIn(*gm), n);
+            EXPECT_EQ(optionIn(c, *gm), n);
 
             gm->ResetValue();
             // A reset shows the first picture of a layer always worn: only the others differ.
@@ -514,7 +515,7 @@ TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
             gm->OptionNum = n;
             gm->Replacement();
             EXPECT_EQ(drawnFigure(eng), tapped);
-            EXPECT_EQ(c.optionIn(*gm), n);
+            EXPECT_EQ(optionIn(c, *gm), n);
             ++tiles;
             categories.insert(c.number);
         }
