@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "editor/LayerSwitch.h"
 #include "editor/OutfitFields.h"
+#include "model/CharacterKind.h"
 #include "model/GalleryLoading.h"
 #include "model/UnsavedChanges.h"
 #include "platform/engine/Engine.h"
@@ -179,7 +180,7 @@ void GameManager::Replacement() {
     if (UnsavedChanges* saved = saving()) saved->markUnsaved();
 
     const CanvasController* controller = canvasController();
-    if (!controller || controller->character != 1 || OptionNum == -1) return;
+    if (!controller || kindOf(controller->character) != CharacterKind::Girl || OptionNum == -1) return;
     applyToCategory(controller->SelectButon, OptionNum);
 }
 
@@ -563,7 +564,7 @@ void GameManager::DeactivateTot() {
     tutorialDue_ = false;
     setActive(Tatorial, false);
     const CanvasController* controller = canvasController();
-    if (!controller || (controller->character == 1 && controller->SelectButon == 0)) return;
+    if (!controller || (kindOf(controller->character) == CharacterKind::Girl && controller->SelectButon == 0)) return;
     setActive(entry(controller->ShowBar, 0), false);
 }
 

@@ -72,7 +72,6 @@ void CharacterRecord::Field::set(GameManager& outfit, const std::string& value) 
         outfit.moreColours[code] = value;
 }
 
-std::string CharacterRecord::kindWord(int character) { return character == 1 ? "Girl" : "Boy"; }
 
 std::string CharacterRecord::key(const std::string& kind, int number, const std::string& code) {
     return kind + std::to_string(number) + code;

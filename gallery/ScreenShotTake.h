@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/CharacterKind.h"
 #include "model/UnsavedChanges.h"
 #include "platform/engine/Result.h"
 #include "platform/engine/TypeBuilder.h"
@@ -127,7 +128,7 @@ private:
     struct Kind {
         std::string word;
         std::string counterKey;
-        int character = 0;
+        CharacterKind character = CharacterKind::Girl;
     };
     // One save between the confirm and its end.
     struct Save {

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "model/CharacterKind.h"
+
 // The text of assets/data/categories.json, built into the program (CategoryTableText.cpp.in).
 extern const char* const kCategoryTableText;
 
@@ -158,7 +160,8 @@ engine::Result<std::map<std::string, std::vector<SampleStep>>> readSamples(const
                                                                          const std::vector<Category>& categories) {
     std::map<std::string, std::vector<SampleStep>> out;
     if (!samples.is_object()) return engine::fail("\"samples\" is missing or not an object");
-    for (const char* kind : {"Girl", "Boy"}) {
+    for (CharacterKind stored : kStoredKinds) {
+        const std::string kind(kindWord(stored));
         const auto steps = samples.find(kind);
         if (steps == samples.end() || !steps->is_array())
             return engine::fail("\"samples\" has no list of steps for " + inQuotes(kind));

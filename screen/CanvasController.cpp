@@ -4,6 +4,7 @@
 
 #include "ads/AdManager.h"
 #include "model/CategoryTable.h"
+#include "model/CharacterKind.h"
 #include "model/OptionEditor.h"
 #include "model/OptionTile.h"
 #include "platform/engine/Engine.h"
@@ -127,11 +128,11 @@ void CanvasController::SelectedButton(int buton) {
     playClick();
     // The other kind's bars go too: one left from the game before Home would lie beside this
     // kind's bar.
-    if (character == 1) {
+    if (kindOf(character) == CharacterKind::Girl) {
         hideAll(ShowBar1);
         showOnly(ShowBar, buton);
     }
-    if (character == 2) {
+    if (kindOf(character) == CharacterKind::Boy) {
         hideAll(ShowBar);
         showOnly(ShowBar1, buton);
         hideButtonsOffBoysBars();
@@ -159,7 +160,8 @@ void CanvasController::hideAll(const std::vector<engine::ObjectRef>& bars) {
 
 void CanvasController::CharacterButtonActive(int chr1) {
     playClick();
-    character = chr1 == 2 ? 3 : chr1 == 3 ? 2 : chr1;
+    // Button 2 gives the third figure, button 3 the boy.
+    character = chr1 == 2 ? numberOf(CharacterKind::Third) : chr1 == 3 ? numberOf(CharacterKind::Boy) : chr1;
     // Which category buttons each character button shows or hides is the category table's.
     const bool oneOrThree = chr1 == 1 || chr1 == 3;
     for (const Category& category : categories_->categories()) {
@@ -193,7 +195,7 @@ void CanvasController::SetPlayGround() {
 void CanvasController::playGame() {
     if (can) can->renderMode = render::CanvasMode::Overlay;
     if (sc) {
-        if (character == 3)
+        if (kindOf(character) == CharacterKind::Third)
             sc->BackGround2();
         else
             sc->BackGround();

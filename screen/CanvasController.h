@@ -43,7 +43,7 @@ public:
     std::vector<engine::ObjectRef> CharItems;  // entry kind - 1, shown with that kind's figure
     std::vector<engine::ObjectRef> Chr;        // the character figures, entry kind - 1
     int SelectButon = 0;
-    int character = 0;  // 1 girl, 2 boy (3 from the character buttons)
+    int character = 0;  // a CharacterKind's number (kindOf)
     engine::Ref<SoundController> sc;
     engine::Ref<render::Canvas> can;
     bool IsNet = false;
