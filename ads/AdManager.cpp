@@ -246,13 +246,13 @@ Status FieldTraits<AdManager::Sequence>::fromJson(AdManager::Sequence& out, cons
 
 bool FieldTraits<AdManager::Sequence>::fromText(AdManager::Sequence& out, std::string_view s) {
     for (const AdNetwork& network : adNetworks())
-        if (s == network.layoutName || s == std::to_string(static_cast<int>(network.name))) return out = network.name, true;
+        if (s == network.layoutName || s == std::to_string(network.name.number)) return out = network.name, true;
     return false;
 }
 
 std::string FieldTraits<AdManager::Sequence>::toText(const AdManager::Sequence& v) {
     if (const AdNetwork* network = adNetworkNamed(v)) return network->layoutName;
-    return std::to_string(static_cast<int>(v));
+    return std::to_string(v.number);
 }
 
 Status FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/AdNetwork.h"
 #include "tests/game/AdsWorld.h"
 
 namespace gametest {
@@ -44,6 +50,36 @@ bool loggedStartingWith(const AdsWorld& w, const std::string& prefix) {
 }
 
 // ---------------------------------------------------------------- readiness
+
+// The networks are the table's: a layout names each by its entry's name or number, and nothing
+// else names one.
+TEST(AdManagerOrders, ALayoutNamesEachNetworkOfTheTableByItsNameOrItsNumber) {
+    using Traits = engine::FieldTraits<AdManager::Sequence>;
+    std::set<int> numbers;
+    std::set<std::string> names;
+    for (const AdNetwork& network : adNetworks()) {
+        SCOPED_TRACE(network.layoutName);
+        EXPECT_TRUE(numbers.insert(network.name.number).second) << "a number taken twice";
+        EXPECT_TRUE(names.insert(network.layoutName).second) << "a name taken twice";
+        EXPECT_EQ(adNetworkNamed(network.name), &network);
+        for (const std::string& written : {std::string(network.layoutName), std::to_string(network.name.number)}) {
+            AdManager::Sequence read{-1};
+            ASSERT_TRUE(Traits::fromText(read, written)) << written;
+            EXPECT_EQ(read, network.name);
+        }
+        EXPECT_EQ(Traits::toText(network.name), network.layoutName);
+    }
+    const std::vector<std::pair<std::string, AdManager::Sequence>> shipped = {
+        {"FB", Seq::FB}, {"Admob", Seq::Admob}, {"VideoNet", Seq::VideoNet}};
+    for (const auto& [name, network] : shipped) EXPECT_EQ(Traits::toText(network), name) << "stored layouts name it so";
+    AdManager::Sequence untouched{1};
+    for (const char* other : {"", "fb", "Facebook", "-1", "99", "1.0"}) {
+        EXPECT_FALSE(Traits::fromText(untouched, other)) << other;
+        EXPECT_EQ(untouched.number, 1) << other;
+    }
+    EXPECT_EQ(adNetworkNamed(AdManager::Sequence{99}), nullptr);
+    EXPECT_EQ(AdManager().priority, std::vector<AdManager::Sequence>(3, Seq::FB)) << "an unset order";
+}
 
 TEST(AdManagerReadiness, AnAdCountsOnlyWhileItsNetworkIsSwitchedOn) {
     struct Case {
@@ -149,7 +185,7 @@ TEST(AdManagerPoll, AReadyVideoNetInterstitialStopsTheOtherInterstitialRequests)
 TEST(AdManagerInterstitials, TheFirstPositionWithAReadyNetworkIsShown) {
     struct Case {
         const char* name;
-        std::vector<Seq> priority;
+        std::vector<AdManager::Sequence> priority;
         bool facebook = true, admob = true, videoNet = true;
         bool fbLoaded = true, admobLoaded = true, videoNetReady = true;
         const char* shown;  // "FB", "Admob", "VideoNet" or ""
@@ -203,7 +239,7 @@ TEST(AdManagerInterstitials, AMissingAdapterOfASwitchedOnNetworkIsLoggedAndEndsT
 TEST(AdManagerRewardedVideos, TheWalkShowsAVideoOrFallsBackToAnInterstitial) {
     struct Case {
         const char* name;
-        std::vector<Seq> priority;
+        std::vector<AdManager::Sequence> priority;
         bool rewardedSwitch;
         bool fbVideo, admobVideo, videoNetVideo, fbInterstitial;
         const char* shown;  // "FB", "Admob", "VideoNet", "interstitial" or ""
@@ -277,7 +313,7 @@ TEST(AdManagerRewards, AnyAdaptersFlagGivesTheRewardUntilReported) {
 TEST(AdManagerBanners, TheBannerOrderPicksTheNetwork) {
     struct Case {
         const char* name;
-        std::vector<Seq> bannerPriority;
+        std::vector<AdManager::Sequence> bannerPriority;
         bool admob, facebook;
         const char* requested;  // "Admob", "FB" or ""
         bool errorLine = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/AdNetwork.h"
 #include "ads/AdViewScene.h"
 #include "ads/Admob_Banner.h"
 #include "ads/Admob_Interstitial.h"
@@ -120,7 +121,7 @@ void MiniMain::buildAds() {
                       "ca-app-pub-0000000000000000/0000000002", "ca-app-pub-0000000000000000/0000000003"},
                      {"Audience Network", "", "banner", "interstitial", "rewarded"}};
     manager.videoNetId = "mini";
-    manager.priority = {AdManager::Sequence::Admob, AdManager::Sequence::VideoNet, AdManager::Sequence::FB};
+    manager.priority = {networks::Admob, networks::VideoNet, networks::FB};
     object->addComponent<Admob_Banner>();
     object->addComponent<Admob_Interstitial>();
     object->addComponent<Admob_RewardedVideo>();
