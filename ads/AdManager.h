@@ -88,8 +88,8 @@ protected:
 
 private:
     enum class Shown { Yes, No, Stop };
-    void interstitialWalk();
-    Shown showInterstitialFrom(Sequence name);
+    engine::Status interstitialWalk();
+    engine::Result<Shown> showInterstitialFrom(Sequence name);
     Shown showRewardedVideoFrom(Sequence name);
     template <class F>
     void guardedAs(const char* prefix, F&& operation);

@@ -48,6 +48,8 @@ void Admob_Banner::ShowAdmobBanner() {
 }
 
 void Admob_Banner::DestroyAdmobBanner() {
+    // Fails as the SDK's own call would on no banner: AdManager::DestroyBanner catches and logs
+    // it (AdManager::guardedAs), and a button's call is logged by the engine's guarded call.
     if (!bannerView) throw std::logic_error("no AdMob banner has been created");
     bannerView->destroy();
 }

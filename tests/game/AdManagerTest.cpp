@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -410,6 +411,36 @@ TEST(AdManagerConfiguration, WithoutAdaptersEveryOperationReturnsAndOnlyTheGuard
     EXPECT_TRUE(loggedStartingWith(w, "loadAndshowBanner_"));
     EXPECT_TRUE(loggedStartingWith(w, "DestroyBanner_"));
     EXPECT_EQ(w.log.size(), 3u);
+}
+
+// A guarded operation that fails writes its prefix and why, whether the manager found the fault
+// (an order too short, a missing adapter) or an adapter raised it (no AdMob banner yet).
+TEST(AdManagerConfiguration, AGuardedFailureLogsItsPrefixFollowedByWhy) {
+    struct Case {
+        const char* what;
+        AdsSetup setup;
+        std::function<void(AdManager&)> run;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an interstitial order too short", {.priority = {Seq::FB, Seq::Admob}},
+         [](AdManager& m) { m.ShowInterstitialAd(); }, "ShowInterstial _priority has no position 2"},
+        {"a missing interstitial adapter", {.without = {"InterstitialAdScene"}},
+         [](AdManager& m) { m.ShowInterstitialAd(); }, "ShowInterstial _the AdManager object has no InterstitialAdScene"},
+        {"an empty banner order", {.bannerPriority = {}}, [](AdManager& m) { m.LoadAndShowBannerAd(); },
+         "loadAndshowBanner_bannerPriority has no position 0"},
+        {"a missing banner adapter", {.without = {"AdViewScene"}}, [](AdManager& m) { m.LoadAndShowBannerAd(); },
+         "loadAndshowBanner_the AdManager object has no AdViewScene"},
+        {"no AdMob banner yet", {}, [](AdManager& m) { m.DestroyBanner(); },
+         "DestroyBanner_no AdMob banner has been created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdsWorld w(c.setup);
+        w.log.clear();
+        c.run(*w.manager);
+        EXPECT_EQ(w.log.lines(), std::vector<std::string>{c.line});
+    }
 }
 
 TEST(AdManagerConfiguration, AdaptersWithoutAManagerOrWithTooFewIdentifiersAskForNothing) {
