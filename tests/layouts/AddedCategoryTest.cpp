@@ -17,6 +17,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "screen/CanvasController.h"
 #include "tests/support/AddedCategory.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -102,7 +103,7 @@ protected:
 
     // Loads the regenerated Main with the longer table and starts it.
     void start() {
-        ASSERT_EQ(eng.loadScene("Main").error(), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
         gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
         cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
         gm->useCategories(table);
