@@ -29,8 +29,8 @@ struct CategoryLock {
 // One category as assets/data/categories.json gives it. The table is data: it names the fields
 // of the editor and the screen controller where a category's values, layer and overlays live
 // ("OptionNumHairs"), and those folders bind the names to their fields (editor/OutfitFields.h,
-// screen/LockOverlays.h); a category without a field of its own keeps its values under its
-// record code. So the table knows no component, and every game folder can build on it.
+// CanvasController::lockOverlaysOf); a category without a field of its own keeps its values
+// under its record code. So the table knows no component, and every game folder can build on it.
 struct Category {
     enum class Layer {
         None,         // no layer the editor changes (drawn by the layout, or not at all)
@@ -86,7 +86,7 @@ class CategoryTable {
 public:
     // Reads and checks a table: numbers and codes unique, each order naming every category it
     // should once. Whether the field names it gives are declared is for the folders that bind
-    // them to say (checkOutfitFields, checkLockFields).
+    // them to say (checkOutfitFields, CanvasController::checkLockFields).
     static engine::Result<CategoryTable> parse(std::string_view text);
     // The table the game was built with.
     static const CategoryTable& game();
