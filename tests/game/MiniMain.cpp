@@ -3,18 +3,12 @@
 #include <cmath>
 
 #include "ads/AdNetwork.h"
-#include "ads/AdViewScene.h"
-#include "ads/Admob_Banner.h"
-#include "ads/Admob_Interstitial.h"
-#include "ads/Admob_RewardedVideo.h"
-#include "ads/InterstitialAdScene.h"
-#include "ads/RewardedVideoAdScene.h"
-#include "ads/videoNetAds.h"
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
-#include "screen/UnlockOnReward.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "screen/UnlockOnReward.h"
+#include "tests/support/AdAdapters.h"
 
 namespace gametest {
 
@@ -122,13 +116,7 @@ void MiniMain::buildAds() {
                      {"Audience Network", "", "banner", "interstitial", "rewarded"}};
     manager.videoNetId = "mini";
     manager.priority = {networks::Admob, networks::VideoNet, networks::FB};
-    object->addComponent<Admob_Banner>();
-    object->addComponent<Admob_Interstitial>();
-    object->addComponent<Admob_RewardedVideo>();
-    object->addComponent<AdViewScene>();
-    object->addComponent<InterstitialAdScene>();
-    object->addComponent<RewardedVideoAdScene>();
-    object->addComponent<videoNetAds>();
+    testsupport::addEveryAdapter(*object, registry);
     ads = &manager;
     engine->attach(std::move(object), nullptr);
 }
