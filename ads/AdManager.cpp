@@ -1,6 +1,6 @@
 #include "ads/AdManager.h"
 
-#include <stdexcept>
+#include <exception>
 
 #include "ads/AdNetwork.h"
 #include "ads/AdViewScene.h"
@@ -13,14 +13,19 @@
 
 namespace {
 
+using engine::Result;
+using engine::Status;
+
 // The guarded operations treat a missing adapter as an error of the configuration.
-void require(const AdManager& manager, bool (*present)(const AdManager&), const char* adapter) {
-    if (!present(manager)) throw std::runtime_error(std::string("the AdManager object has no ") + adapter);
+Status require(const AdManager& manager, bool (*present)(const AdManager&), const char* adapter) {
+    if (!present(manager)) return engine::fail(std::string("the AdManager object has no ") + adapter);
+    return {};
 }
 
-AdManager::Sequence entryAt(const std::vector<AdManager::Sequence>& list, std::size_t position, const char* listName) {
+Result<AdManager::Sequence> entryAt(const std::vector<AdManager::Sequence>& list, std::size_t position,
+                                    const char* listName) {
     if (position >= list.size())
-        throw std::out_of_range(std::string(listName) + " has no position " + std::to_string(position));
+        return engine::fail(std::string(listName) + " has no position " + std::to_string(position));
     return list[position];
 }
 
@@ -122,10 +127,15 @@ void AdManager::LoadInterstitialAd() { loadFromEach(*this, &AdNetwork::interstit
 
 // ---------------------------------------------------------------- interstitials and rewarded videos
 
+// A guarded operation ends at its first failure with one log line, the prefix and why. What the
+// manager itself finds wrong (a missing adapter, an order too short) comes back as a Status;
+// the exceptions caught here are those a network's SDK or an adapter raises (an AdMob banner
+// destroyed before it exists), which the operations must catch too. This is the one place the
+// game's code catches exceptions.
 template <class F>
 void AdManager::guardedAs(const char* prefix, F&& operation) {
     try {
-        operation();
+        if (const Status done = operation(); !done) engine().log().write(std::string(prefix) + done.error());
     } catch (const std::exception& e) {
         engine().log().write(std::string(prefix) + e.what());
     } catch (...) {
@@ -134,21 +144,27 @@ void AdManager::guardedAs(const char* prefix, F&& operation) {
 }
 
 void AdManager::ShowInterstitialAd() {
-    guardedAs("ShowInterstial _", [this] { interstitialWalk(); });
+    guardedAs("ShowInterstial _", [this] { return interstitialWalk(); });
 }
 
 // The first kPriorityPositions positions of the priority order, the first whose network has an
 // interstitial ready.
-void AdManager::interstitialWalk() {
-    for (std::size_t position = 0; position < kPriorityPositions; ++position)
-        if (showInterstitialFrom(entryAt(priority, position, "priority")) == Shown::Yes) return;
+engine::Status AdManager::interstitialWalk() {
+    for (std::size_t position = 0; position < kPriorityPositions; ++position) {
+        const Result<Sequence> name = entryAt(priority, position, "priority");
+        if (!name) return engine::fail(name.error());
+        const Result<Shown> shown = showInterstitialFrom(*name);
+        if (!shown) return engine::fail(shown.error());
+        if (*shown == Shown::Yes) break;
+    }
+    return {};
 }
 
-AdManager::Shown AdManager::showInterstitialFrom(Sequence name) {
+engine::Result<AdManager::Shown> AdManager::showInterstitialFrom(Sequence name) {
     const AdNetwork* network = adNetworkNamed(name);
     if (!network || !takesPart(*this, *network)) return Shown::No;
     const AdNetwork::FullScreen& ads = network->interstitial;
-    require(*this, ads.present, ads.adapter);
+    if (const Status present = require(*this, ads.present, ads.adapter); !present) return engine::fail(present.error());
     if (!ads.ready(*this)) return Shown::No;
     ads.show(*this);
     return Shown::Yes;
@@ -196,13 +212,18 @@ void AdManager::ReportRewardIsGiven() {
 
 // A banner request loads and shows: each banner adapter shows its banner once it has loaded.
 void AdManager::LoadAndShowBannerAd() {
-    guardedAs("loadAndshowBanner_", [this] {
+    guardedAs("loadAndshowBanner_", [this]() -> Status {
         for (std::size_t position = 0; position < kBannerPositions; ++position) {
-            const AdNetwork* network = bannerNetworkAt(*this, entryAt(bannerPriority, position, "bannerPriority"));
+            const Result<Sequence> name = entryAt(bannerPriority, position, "bannerPriority");
+            if (!name) return engine::fail(name.error());
+            const AdNetwork* network = bannerNetworkAt(*this, *name);
             if (!network) continue;
-            require(*this, network->banner.present, network->banner.adapter);
-            return network->banner.request(*this);
+            if (Status present = require(*this, network->banner.present, network->banner.adapter); !present)
+                return present;
+            network->banner.request(*this);
+            break;
         }
+        return {};
     });
 }
 
@@ -220,13 +241,15 @@ void AdManager::ShowBannerAlternate() {
 
 // In the reverse of the order banners are asked for.
 void AdManager::DestroyBanner() {
-    guardedAs("DestroyBanner_", [this] {
+    guardedAs("DestroyBanner_", [this]() -> Status {
         const std::span<const AdNetwork> networks = adNetworks();
         for (auto network = networks.rbegin(); network != networks.rend(); ++network) {
             if (!servesBanners(*network)) continue;
-            require(*this, network->banner.present, network->banner.adapter);
+            if (Status present = require(*this, network->banner.present, network->banner.adapter); !present)
+                return present;
             network->banner.destroy(*this);
         }
+        return {};
     });
 }
 
@@ -246,13 +269,13 @@ Status FieldTraits<AdManager::Sequence>::fromJson(AdManager::Sequence& out, cons
 
 bool FieldTraits<AdManager::Sequence>::fromText(AdManager::Sequence& out, std::string_view s) {
     for (const AdNetwork& network : adNetworks())
-        if (s == network.layoutName || s == std::to_string(static_cast<int>(network.name))) return out = network.name, true;
+        if (s == network.layoutName || s == std::to_string(network.name.number)) return out = network.name, true;
     return false;
 }
 
 std::string FieldTraits<AdManager::Sequence>::toText(const AdManager::Sequence& v) {
     if (const AdNetwork* network = adNetworkNamed(v)) return network->layoutName;
-    return std::to_string(static_cast<int>(v));
+    return std::to_string(v.number);
 }
 
 Status FieldTraits<AdManager::Ids>::fromJson(AdManager::Ids& out, const nlohmann::json& j, LoadContext&) {

@@ -35,8 +35,13 @@ public:
         std::string interstitialId;
         std::string rewardedVideoId;
     };
-    // A network in a priority order.
-    enum class Sequence : int { FB = 0, Admob = 1, VideoNet = 2 };
+    // A network in a priority order: the number of its entry of ads/AdNetwork.cpp, which lists
+    // the networks (a layout writes the number or the entry's name, "Admob"). A number that no
+    // entry has names no network.
+    struct Sequence {
+        int number = 0;
+        friend bool operator==(Sequence, Sequence) = default;
+    };
     // The positions of the orders that are read.
     static constexpr std::size_t kPriorityPositions = 3;
     static constexpr std::size_t kBannerPositions = 2;
@@ -50,8 +55,9 @@ public:
     std::vector<Ids> adIds = std::vector<Ids>(2);
     std::string videoNetId;
     std::string videoNetRewardedPlacementName = "rewardedVideo";
-    std::vector<Sequence> priority{Sequence::FB, Sequence::FB, Sequence::FB};
-    std::vector<Sequence> bannerPriority{Sequence::FB, Sequence::FB};
+    // Unset, every position names network 0 (the Audience Network).
+    std::vector<Sequence> priority = std::vector<Sequence>(kPriorityPositions);
+    std::vector<Sequence> bannerPriority = std::vector<Sequence>(kBannerPositions);
     // The AdMob network's published test ad units, served in test mode (appId unused).
     Ids admobTestIds;
 
@@ -82,8 +88,8 @@ protected:
 
 private:
     enum class Shown { Yes, No, Stop };
-    void interstitialWalk();
-    Shown showInterstitialFrom(Sequence name);
+    engine::Status interstitialWalk();
+    engine::Result<Shown> showInterstitialFrom(Sequence name);
     Shown showRewardedVideoFrom(Sequence name);
     template <class F>
     void guardedAs(const char* prefix, F&& operation);

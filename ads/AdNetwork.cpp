@@ -18,7 +18,7 @@ bool present(const AdManager& m) {
 }
 
 const AdNetwork kNetworks[] = {
-    {.name = M::Sequence::Admob,
+    {.name = networks::Admob,
      .layoutName = "Admob",
      .switchedOn = &M::canUseAdmob,
      .findAdapters =
@@ -51,7 +51,7 @@ const AdNetwork kNetworks[] = {
                 .present = present<&M::admob_Banner>,
                 .request = [](M& m) { m.admob_Banner->RequestAdmobBanner(); },
                 .destroy = [](M& m) { m.admob_Banner->DestroyAdmobBanner(); }}},
-    {.name = M::Sequence::FB,
+    {.name = networks::FB,
      .layoutName = "FB",
      .switchedOn = &M::canUseFacebook,
      .findAdapters =
@@ -81,7 +81,7 @@ const AdNetwork kNetworks[] = {
                 .request = [](M& m) { m.fb_Banner->LoadBanner(); },
                 .destroy = [](M& m) { m.fb_Banner->DestoryFbBanner(); }}},
     // VideoNet loads its placements by itself and serves no banners.
-    {.name = M::Sequence::VideoNet,
+    {.name = networks::VideoNet,
      .layoutName = "VideoNet",
      .switchedOn = &M::canUseVideoNetAds,
      .findAdapters = [](M& m) { m.videoNetAds = m.getComponent<videoNetAds>(); },

@@ -43,6 +43,14 @@ struct AdNetwork {
     Banner banner;
 };
 
+// The networks the game's own adapters and tests name, by the numbers of their entries (a network
+// added later names its own beside its adapters).
+namespace networks {
+inline constexpr AdManager::Sequence FB{0};
+inline constexpr AdManager::Sequence Admob{1};
+inline constexpr AdManager::Sequence VideoNet{2};
+}  // namespace networks
+
 // Every network, in the order the manager asks them.
 std::span<const AdNetwork> adNetworks();
 // The network a priority order names, or null.

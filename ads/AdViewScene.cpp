@@ -1,5 +1,6 @@
 #include "ads/AdViewScene.h"
 
+#include "ads/AdNetwork.h"
 #include "ads/AdapterCalls.h"
 #include "platform/render/Text.h"
 
@@ -35,7 +36,7 @@ void AdViewScene::LoadBanner() {
     if (isFbBannerAdLoaded || isAdRequested) return;
     auto* sdk = service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
+    const AdManager::Ids* ids = adapter::ids(manager, networks::FB);
     if (!sdk || !ids) return;
     if (adView) adView->dispose();
     isAdRequested = true;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ads/AdNetwork.h"
 #include "ads/AdapterCalls.h"
 
 void Admob_Banner::describe(engine::TypeBuilder<Admob_Banner>& t) {
@@ -14,7 +15,7 @@ void Admob_Banner::describe(engine::TypeBuilder<Admob_Banner>& t) {
 
 void Admob_Banner::start() {
     auto* sdk = service<ads::AdMobSdk>();
-    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob);
+    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), networks::Admob);
     if (sdk && ids) sdk->initialize(ids->appId);
 }
 
@@ -26,7 +27,7 @@ void Admob_Banner::RequestAdmobBanner() {
 void Admob_Banner::RequestBanner() {
     auto* sdk = service<ads::AdMobSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
+    const AdManager::Ids* ids = adapter::ids(manager, networks::Admob);
     if (!sdk || !ids) return;
     const std::string& unit = manager->isTestMode ? manager->admobTestIds.bannerId : ids->bannerId;
     bannerView = sdk->createBanner(unit, ads::AdSize::standardBanner(), ads::AdPosition::Top);
@@ -47,6 +48,8 @@ void Admob_Banner::ShowAdmobBanner() {
 }
 
 void Admob_Banner::DestroyAdmobBanner() {
+    // Fails as the SDK's own call would on no banner: AdManager::DestroyBanner catches and logs
+    // it (AdManager::guardedAs), and a button's call is logged by the engine's guarded call.
     if (!bannerView) throw std::logic_error("no AdMob banner has been created");
     bannerView->destroy();
 }

@@ -1,5 +1,6 @@
 #include "ads/Admob_Interstitial.h"
 
+#include "ads/AdNetwork.h"
 #include "ads/AdapterCalls.h"
 
 void Admob_Interstitial::describe(engine::TypeBuilder<Admob_Interstitial>& t) {
@@ -12,7 +13,7 @@ void Admob_Interstitial::describe(engine::TypeBuilder<Admob_Interstitial>& t) {
 
 void Admob_Interstitial::start() {
     auto* sdk = service<ads::AdMobSdk>();
-    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob);
+    const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), networks::Admob);
     if (sdk && ids) sdk->initialize(ids->appId);
 }
 
@@ -25,7 +26,7 @@ void Admob_Interstitial::RequestInterstitial() {
     if (isAdrequested || isAdmobInterstitialLoaded) return;
     auto* sdk = service<ads::AdMobSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
+    const AdManager::Ids* ids = adapter::ids(manager, networks::Admob);
     if (!sdk || !ids) return;
     const std::string& unit = manager->isTestMode ? manager->admobTestIds.interstitialId : ids->interstitialId;
     isAdrequested = true;

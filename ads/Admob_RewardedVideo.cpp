@@ -1,5 +1,6 @@
 #include "ads/Admob_RewardedVideo.h"
 
+#include "ads/AdNetwork.h"
 #include "ads/AdapterCalls.h"
 
 void Admob_RewardedVideo::describe(engine::TypeBuilder<Admob_RewardedVideo>& t) {
@@ -27,7 +28,7 @@ void Admob_RewardedVideo::start() {
     rewardBasedVideo->onAdClosed += adapter::handler(*this, "HandleRewardBasedVideoClosed", &R::HandleRewardBasedVideoClosed);
     rewardBasedVideo->onAdLeavingApplication +=
         adapter::handler(*this, "HandleRewardBasedVideoLeftApplication", &R::HandleRewardBasedVideoLeftApplication);
-    if (const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), AdManager::Sequence::Admob)) sdk->initialize(ids->appId);
+    if (const AdManager::Ids* ids = adapter::ids(AdManager::Instance(engine()), networks::Admob)) sdk->initialize(ids->appId);
 }
 
 void Admob_RewardedVideo::RequestAdmobRewardedVideo() {
@@ -38,7 +39,7 @@ void Admob_RewardedVideo::RequestAdmobRewardedVideo() {
 void Admob_RewardedVideo::RequestRewardBasedVideo() {
     if (isAdRequested || isAdmobRewadedVideoLoaded() || !rewardBasedVideo) return;
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::Admob);
+    const AdManager::Ids* ids = adapter::ids(manager, networks::Admob);
     if (!ids) return;
     const std::string& unit = manager->isTestMode ? manager->admobTestIds.rewardedVideoId : ids->rewardedVideoId;
     isAdRequested = true;

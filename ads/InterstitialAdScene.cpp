@@ -1,5 +1,6 @@
 #include "ads/InterstitialAdScene.h"
 
+#include "ads/AdNetwork.h"
 #include "ads/AdapterCalls.h"
 
 namespace {
@@ -27,7 +28,7 @@ void InterstitialAdScene::LoadInterstitial() {
     if (isAdRequested || isFbInterstitialAdLoaded) return;
     auto* sdk = service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
+    const AdManager::Ids* ids = adapter::ids(manager, networks::FB);
     if (!sdk || !ids) return;
     isAdRequested = true;
     const std::string placement = (manager->isTestMode ? kTestPrefix : "") + ids->interstitialId;

@@ -1,5 +1,6 @@
 #include "ads/RewardedVideoAdScene.h"
 
+#include "ads/AdNetwork.h"
 #include "ads/AdapterCalls.h"
 
 namespace {
@@ -28,7 +29,7 @@ void RewardedVideoAdScene::LoadRewardedVideo() {
     if (isAdRequested || isFbRewardedAdLoaded) return;
     auto* sdk = service<ads::AudienceNetworkSdk>();
     AdManager* manager = AdManager::Instance(engine());
-    const AdManager::Ids* ids = adapter::ids(manager, AdManager::Sequence::FB);
+    const AdManager::Ids* ids = adapter::ids(manager, networks::FB);
     if (!sdk || !ids) return;
     const std::string placement = (manager->isTestMode ? kTestPrefix : "") + ids->rewardedVideoId;
     rewardedVideoAd = sdk->createRewardedVideoAd(placement);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ads/AdManager.h"
+#include "ads/AdNetwork.h"
 #include "ads/AdViewScene.h"
 #include "ads/Admob_Banner.h"
 #include "ads/Admob_Interstitial.h"
@@ -41,7 +42,7 @@ struct AdScene {
         manager->admobTestIds = {"", "", "ca-app-pub-3940256099942544/6300978111",
                                  "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917"};
         manager->videoNetId = "bench";
-        manager->priority = {AdManager::Sequence::Admob, AdManager::Sequence::FB, AdManager::Sequence::VideoNet};
+        manager->priority = {networks::Admob, networks::FB, networks::VideoNet};
         o->addComponent<Admob_Banner>();
         o->addComponent<Admob_Interstitial>();
         o->addComponent<Admob_RewardedVideo>();

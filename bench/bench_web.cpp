@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/Engine.h"
-#include "platform/web/CurlWebClient.h"
+#include "platform/backends/desktop/CurlWebClient.h"
 
 namespace {
 

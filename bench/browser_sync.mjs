@@ -9,7 +9,7 @@
 // Runs Debian's headless chromium through puppeteer-core (web/test's), at the phone's size. The
 // copies are the file system's own (IDBFS's FS.syncfs: it walks the folder, reads the database's
 // keys and time stamps, and writes the files whose time changed). The game's own copy
-// (platform/storage/IdbfsDurability.cpp) does the same walk and writes, and keeps the keys and
+// (platform/backends/browser/IdbfsDurability.cpp) does the same walk and writes, and keeps the keys and
 // times between copies instead of reading them again, so it costs at most this much.
 import {spawn} from "node:child_process";
 import path from "node:path";

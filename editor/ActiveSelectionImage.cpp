@@ -1,7 +1,13 @@
 #include "editor/ActiveSelectionImage.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "editor/GameManager.h"
+#include "editor/LayerSwitch.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/ButtonBinding.h"
+#include "platform/input/Controls.h"
 #include "sound/SoundController.h"
 
 void ActiveSelectionImage::describe(engine::TypeBuilder<ActiveSelectionImage>& t) {
@@ -29,4 +35,17 @@ void ActiveSelectionImage::onPointerClick(const engine::PointerEvent&) {
         editor->OptionNum = myNumber;
         editor->Replacement();
     }
+}
+
+// The layers that the layout draws (the faces' brows and noses, the boy's) show an option through
+// the layer-switch (or show/hide) bindings of the tile's button.
+void ActiveSelectionImage::showLayoutDrawnOption() {
+    const auto* button = gameObject().getComponent<input::Button>();
+    if (!button) return;
+    std::vector<input::ButtonBinding> pictures;
+    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(pictures),
+                 [](const input::ButtonBinding& b) {
+                     return input::isShowHide(b) || b.component == LayerSwitch::kTypeName;
+                 });
+    input::invokeBindings(engine(), pictures);
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
 #include "platform/engine/Engine.h"
 
 void ChoiceMark::describe(engine::TypeBuilder<ChoiceMark>& t) {
@@ -47,7 +48,7 @@ std::optional<int> ChoiceMark::wornByField() const {
 std::optional<int> ChoiceMark::wornByCategory() const {
     const GameManager* outfit = editor();
     const Category* c = outfit ? outfit->categories().find(category) : nullptr;
-    const int option = c ? c->optionIn(*outfit) : -1;
+    const int option = c ? optionIn(*c, *outfit) : -1;
     if (option < 0) return std::nullopt;
     return option;
 }

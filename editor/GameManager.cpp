@@ -2,8 +2,10 @@
 
 #include "ads/AdManager.h"
 #include "editor/LayerSwitch.h"
-#include "gallery/LoadGallery.h"
-#include "gallery/ScreenShotTake.h"
+#include "editor/OutfitFields.h"
+#include "model/CharacterKind.h"
+#include "model/GalleryLoading.h"
+#include "model/UnsavedChanges.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
@@ -25,6 +27,25 @@ constexpr engine::Color kPendingHomeYellow{241, 255, 0, 255};
 
 bool validIndex(std::size_t size, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < size;
+}
+
+engine::Component* firstImplementingUnder(const engine::GameObject& object, const auto& implements) {
+    if (!object.activeInHierarchy()) return nullptr;
+    for (const auto& c : object.components())
+        if (!c->destroyed() && c->isActiveAndEnabled() && implements(*c)) return c.get();
+    for (const auto& child : object.children())
+        if (engine::Component* found = firstImplementingUnder(*child, implements)) return found;
+    return nullptr;
+}
+
+// The first active and enabled component that implements I: how the editor finds the gallery's
+// components, which it knows only by what they implement.
+template <class I>
+engine::Component* firstImplementing(const engine::Engine& e) {
+    const auto implements = [](const engine::Component& c) { return dynamic_cast<const I*>(&c) != nullptr; };
+    for (const engine::GameObject* root : e.roots())
+        if (engine::Component* found = firstImplementingUnder(*root, implements)) return found;
+    return nullptr;
 }
 
 }  // namespace
@@ -129,20 +150,25 @@ void GameManager::start() {
     engine::Engine& e = engine();
     CanvasControler = e.findWithTag("CanvasController");
     sc = e.findObjectOfType<SoundController>();
-    CAS = e.findObjectOfType<ScreenShotTake>();
+    CAS = firstImplementing<UnsavedChanges>(e);
     SST = CAS;
-    LG = e.findObjectOfType<LoadGallery>();
+    LG = firstImplementing<GalleryLoading>(e);
 }
 
 void GameManager::setStartValues() {
     for (const Category& category : categories_->categories()) {
-        category.optionIn(*this) = -1;
-        if (category.hasColour()) category.colourIn(*this) = kUntinted;
+        optionIn(category, *this) = -1;
+        if (category.hasColour()) colourIn(category, *this) = kUntinted;
     }
-    this->*categories_->skin() = kDefaultSkin;
+    skinIn(*categories_, *this) = kDefaultSkin;
 }
 
 // ---------------------------------------------------------------- outfit state and replacement
+
+void GameManager::applyOption(int option) {
+    OptionNum = option;
+    Replacement();
+}
 
 void GameManager::Replacement() {
     if (++trackAd > 5 && prefsInt("No_Ads") != 1) {
@@ -151,10 +177,10 @@ void GameManager::Replacement() {
     }
     if (sc) sc->ButtonClickPlay();
     setActive(Gallery, false);
-    if (SST) SST->checker = true;
+    if (UnsavedChanges* saved = saving()) saved->markUnsaved();
 
     const CanvasController* controller = canvasController();
-    if (!controller || controller->character != 1 || OptionNum == -1) return;
+    if (!controller || kindOf(controller->character) != CharacterKind::Girl || OptionNum == -1) return;
     applyToCategory(controller->SelectButon, OptionNum);
 }
 
@@ -166,12 +192,12 @@ void GameManager::applyToCategory(int category, int option) {
     if (!c) return;
     switch (c->layer) {
     case Category::Layer::Picture:
-        return record(applyPicture(c->layerIn(*this), c->picturesIn(*this), option, c->choose),
-                      c->optionIn(*this), option);
+        return record(applyPicture(layerIn(*c, *this), picturesIn(*c, *this), option, c->choose),
+                      optionIn(*c, *this), option);
     case Category::Layer::Backgrounds:
-        return record(showBackground(this->*c->backgrounds, option), c->optionIn(*this), option);
+        return record(showBackground(backgroundsIn(*c, *this), option), optionIn(*c, *this), option);
     case Category::Layer::Switched:
-        return record(showSwitched(c->layerIn(*this), option), c->optionIn(*this), option);
+        return record(showSwitched(layerIn(*c, *this), option), optionIn(*c, *this), option);
     case Category::Layer::None:
         return;
     }
@@ -306,13 +332,13 @@ void GameManager::ResetValue() {
 void GameManager::resetLayers() {
     for (const Category& c : categories_->categories()) {
         if (c.layer == Category::Layer::Backgrounds)
-            showBackground(this->*c.backgrounds, 0);
+            showBackground(backgroundsIn(c, *this), 0);
         else if (c.layer == Category::Layer::Picture && c.reset == LayerReset::Hide)
-            setActive(c.layerIn(*this), false);
+            setActive(layerIn(c, *this), false);
         else if (c.layer == Category::Layer::Picture)
-            setPicture(c.layerIn(*this), c.picturesIn(*this));
+            setPicture(layerIn(c, *this), picturesIn(c, *this));
         else if (c.layer == Category::Layer::Switched)
-            showSwitched(c.layerIn(*this), c.reset == LayerReset::FirstPicture ? 0 : LayerSwitch::kNone);
+            showSwitched(layerIn(c, *this), c.reset == LayerReset::FirstPicture ? 0 : LayerSwitch::kNone);
     }
 }
 
@@ -352,7 +378,7 @@ void GameManager::ColorChangeHairs(const std::string& color) {
 }
 
 void GameManager::BAseColorChange(const std::string& color) {
-    if (SST) SST->checker = true;
+    if (UnsavedChanges* saved = saving()) saved->markUnsaved();
     const std::optional<engine::Color> tint = decodeColour(color);
     if (!tint) return;
     tintBodySprite(*tint);
@@ -386,7 +412,7 @@ void GameManager::tintBackgrounds(engine::Color code) {
 void GameManager::StartNewGame(int chr) {
     // A new game always asks for an interstitial, whatever the pacing and the "No_Ads" switch.
     requestInterstitial();
-    if (SST) SST->editingReopened = false;  // a new character: its name box starts empty
+    if (UnsavedChanges* saved = saving()) saved->startNewCharacter();  // its name box starts empty
     // A hint still waiting for the menu to go was asked for by the game this one replaces (a
     // girl's, tapped just before): it points at her bar, so it does not come over another kind.
     // The girl's button asks for it again after this call.
@@ -464,7 +490,7 @@ void GameManager::SetBack() {
 void GameManager::ShowGallery() {
     const bool loadStep = loadOnce || gallerReLoad;
     setActive(Gallery, true);
-    if (loadStep && LG) LG->MainCalling();
+    if (GalleryLoading* loader = galleryLoading(); loadStep && loader) loader->MainCalling();
     setActive(MainPanel, false);
     if (loadStep) {
         loadOnce = false;
@@ -487,7 +513,7 @@ void GameManager::Home() {
 
 void GameManager::HomePanelShow() {
     tintHomeButton(kPendingHomeYellow);
-    if (SST && SST->checker) {
+    if (const UnsavedChanges* saved = saving(); saved && saved->hasUnsavedChanges()) {
         setActive(panelHome, true);
         return;
     }
@@ -538,7 +564,7 @@ void GameManager::DeactivateTot() {
     tutorialDue_ = false;
     setActive(Tatorial, false);
     const CanvasController* controller = canvasController();
-    if (!controller || (controller->character == 1 && controller->SelectButon == 0)) return;
+    if (!controller || (kindOf(controller->character) == CharacterKind::Girl && controller->SelectButon == 0)) return;
     setActive(entry(controller->ShowBar, 0), false);
 }
 
@@ -550,6 +576,9 @@ void GameManager::turnSavedIntoGalleryReload() {
 }
 
 // ---------------------------------------------------------------- helpers
+
+UnsavedChanges* GameManager::saving() const { return dynamic_cast<UnsavedChanges*>(SST.get()); }
+GalleryLoading* GameManager::galleryLoading() const { return dynamic_cast<GalleryLoading*>(LG.get()); }
 
 CanvasController* GameManager::canvasController() const {
     return CanvasControler ? CanvasControler->getComponent<CanvasController>() : nullptr;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/CategoryTable.h"
+#include "model/CategoryTable.h"
+#include "model/OptionEditor.h"
 #include "platform/engine/Assets.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeBuilder.h"
@@ -14,10 +15,9 @@ namespace render {
 class Canvas;
 }
 class CanvasController;
-class CategoryTable;
-class LoadGallery;
-class ScreenShotTake;
+class GalleryLoading;
 class SoundController;
+class UnsavedChanges;
 
 // The character editor: the outfit of the character being edited (an option number per
 // category, colour codes, the skin colour), the layers that draw it, and the moves between
@@ -25,7 +25,7 @@ class SoundController;
 //
 // Every option change goes through Replacement(): the caller writes OptionNum, makes sure the
 // screen controller's SelectButon holds the category, and calls it.
-class GameManager : public engine::ComponentOf<GameManager> {
+class GameManager : public engine::ComponentOf<GameManager>, public OptionEditor {
 public:
     static constexpr const char* kTypeName = "GameManager";
     static void describe(engine::TypeBuilder<GameManager>& t);
@@ -122,9 +122,11 @@ private:
     // Taken when the component starts.
     engine::ObjectRef CanvasControler;
     engine::Ref<SoundController> sc;
-    engine::Ref<ScreenShotTake> CAS;
-    engine::Ref<ScreenShotTake> SST;
-    engine::Ref<LoadGallery> LG;
+    // The saving component (ScreenShotTake) and the gallery's loader (LoadGallery), held as
+    // components and used through what they implement (saving(), galleryLoading()).
+    engine::Ref<engine::Component> CAS;
+    engine::Ref<engine::Component> SST;
+    engine::Ref<engine::Component> LG;
 
 public:
     // Interstitial pacing of option changes; kept for the whole process, across reloads.
@@ -139,6 +141,7 @@ public:
 
     // Outfit state and replacement.
     void Replacement();
+    void applyOption(int option) override;
     void RemovePent(int i);
     void RemoveShirt(int i);
     void RemoveHair(int i);
@@ -192,6 +195,8 @@ private:
     bool tutorialDue_ = false;
 
     CanvasController* canvasController() const;
+    UnsavedChanges* saving() const;
+    GalleryLoading* galleryLoading() const;
     int prefsInt(const std::string& key) const;
     void requestInterstitial();
     void setStartValues();

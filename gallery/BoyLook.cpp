@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gallery/CharacterRecord.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/GameObject.h"
 #include "platform/prefs/Prefs.h"
 
@@ -87,10 +88,10 @@ std::vector<std::size_t> BoyLook::pictureCounts() const {
 }
 
 void BoyLook::save(platform::PrefsBatch& batch, int number) const {
-    batch.setString(CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode), look());
+    batch.setString(CharacterRecord::key(std::string(kindWord(CharacterKind::Boy)), number, kCode), look());
 }
 
 void BoyLook::restore(platform::Prefs& prefs, int number) {
-    const std::string key = CharacterRecord::key(CharacterRecord::kindWord(2), number, kCode);
+    const std::string key = CharacterRecord::key(std::string(kindWord(CharacterKind::Boy)), number, kCode);
     if (prefs.hasKey(key)) ShowLook(prefs.getString(key));
 }

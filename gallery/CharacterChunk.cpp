@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/GameManager.h"
+#include "model/CharacterKind.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr const char* kNothingShown = "-";
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-bool isKind(const std::string& kind) { return kind == "Girl" || kind == "Boy"; }
+bool isKind(const std::string& kind) { return storedKind(kind).has_value(); }
 
 bool isColourCode(const std::string& code) {
     if (code.size() != kColourLength) return false;
@@ -176,7 +177,9 @@ engine::Result<CarriedCharacter> CharacterChunk::decode(std::string_view text,
     CarriedCharacter c;
     engine::Result<std::string> kind = textMember(document, "kind");
     if (!kind) return engine::fail(kind.error());
-    if (!isKind(*kind)) return engine::fail("its kind " + inQuotes(*kind) + " is neither \"Girl\" nor \"Boy\"");
+    if (!isKind(*kind))
+        return engine::fail("its kind " + inQuotes(*kind) + " is neither " + inQuotes(kindWord(CharacterKind::Girl)) +
+                            " nor " + inQuotes(kindWord(CharacterKind::Boy)));
     c.kind = std::move(*kind);
     engine::Result<std::string> name = textMember(document, "name");
     if (!name) return engine::fail(name.error());
@@ -208,6 +211,6 @@ engine::Status CharacterChunk::check(const CarriedCharacter& character, const Ch
                                 ", which is not a colour code");
         }
     }
-    if (character.kind == "Girl" && !character.look.empty()) return engine::fail("a girl's picture carries a boy's look");
+    if (storedKind(character.kind) == CharacterKind::Girl && !character.look.empty()) return engine::fail("a girl's picture carries a boy's look");
     return checkLook(character.look, limits.boyLayerPictures);
 }

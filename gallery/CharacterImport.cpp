@@ -5,6 +5,7 @@
 #include "gallery/BoyLook.h"
 #include "gallery/PictureJournal.h"
 #include "gallery/PictureNaming.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/Log.h"
 #include "platform/input/Utf8.h"
 #include "platform/prefs/Prefs.h"
@@ -144,5 +145,5 @@ void CharacterImport::writeRecord(platform::PrefsBatch& changes, const CarriedCh
         else
             changes.setString(key, std::get<std::string>(character.values[i]));
     }
-    if (kind != "Girl") changes.setString(CharacterRecord::key(kind, number, BoyLook::kCode), character.look);
+    if (storedKind(kind) != CharacterKind::Girl) changes.setString(CharacterRecord::key(kind, number, BoyLook::kCode), character.look);
 }

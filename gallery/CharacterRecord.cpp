@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "editor/CategoryTable.h"
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
+#include "model/CategoryTable.h"
 #include "platform/prefs/Prefs.h"
 
 std::vector<CharacterRecord::Field> CharacterRecord::fieldsOf(const CategoryTable& table) {
@@ -11,10 +12,11 @@ std::vector<CharacterRecord::Field> CharacterRecord::fieldsOf(const CategoryTabl
     std::vector<Field> last;
     for (int number : table.recordOrder()) {
         const Category& c = *table.find(number);
-        fields.push_back({c.code.c_str(), c.option, nullptr, c.number, false});
-        if (c.hasColour()) (c.colourLast ? last : fields).push_back({c.colourCode.c_str(), nullptr, c.colour, c.number, true});
+        fields.push_back({c.code.c_str(), optionField(c), nullptr, c.number, false});
+        if (c.hasColour())
+            (c.colourLast ? last : fields).push_back({c.colourCode.c_str(), nullptr, colourField(c), c.number, true});
     }
-    fields.push_back({table.skinCode().c_str(), nullptr, table.skin(), -1, true});
+    fields.push_back({table.skinCode().c_str(), nullptr, skinField(table), -1, true});
     fields.insert(fields.end(), last.begin(), last.end());
     return fields;
 }
@@ -34,7 +36,7 @@ std::vector<CharacterRecord::RestoreStep> CharacterRecord::restoreOrderOf(const 
     for (int number : table.recordOrder()) {
         const Category& c = *table.find(number);
         steps.push_back({c.code.c_str(), c.number, c.hasColour() && !c.colourLast ? c.colourCode.c_str() : nullptr,
-                         c.option ? 0 : -1});
+                         optionField(c) ? 0 : -1});
     }
     return steps;
 }
@@ -70,7 +72,6 @@ void CharacterRecord::Field::set(GameManager& outfit, const std::string& value) 
         outfit.moreColours[code] = value;
 }
 
-std::string CharacterRecord::kindWord(int character) { return character == 1 ? "Girl" : "Boy"; }
 
 std::string CharacterRecord::key(const std::string& kind, int number, const std::string& code) {
     return kind + std::to_string(number) + code;

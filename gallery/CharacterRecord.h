@@ -25,7 +25,8 @@ class CharacterRecord {
 public:
     // One field: its code, its category (-1 for the skin) and where the outfit holds it: an
     // option number or a colour code. The member pointers are the declared fields of GameManager
-    // (both null for a category that has none; Category::optionIn and colourIn reach every one).
+    // (both null for a category that has none; optionIn and colourIn of editor/OutfitFields.h
+    // reach every one).
     struct Field {
         const char* code;
         int GameManager::*option;
@@ -63,8 +64,6 @@ public:
 
     static constexpr int kMaxNumber = 2147483646;
 
-    // "Girl" for character kind 1, "Boy" for every other kind.
-    static std::string kindWord(int character);
     static std::string key(const std::string& kind, int number, const std::string& code);
     static std::string pathKey(const std::string& kind, int number);
     static std::string pathPrefix(const std::string& kind);  // "GirlPath"

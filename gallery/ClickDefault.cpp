@@ -3,6 +3,7 @@
 #include "editor/GameManager.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/ScreenShotTake.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/prefs/Prefs.h"
@@ -63,23 +64,23 @@ void ClickDefault::defaltPic(int num) {
         sc->ButtonClickPlay();
         sc->ButtonClickPlay2();
     }
-    const char* sample = nullptr;  // the kind whose sample opens
+    std::optional<CharacterKind> sample;  // the kind whose sample opens
     if (num == 1) {
         engine().log().write("feemaleee");
         closeGallery();
-        if (controller) controller->character = 1;
-        sample = "Girl";
+        sample = CharacterKind::Girl;
+        if (controller) controller->character = numberOf(*sample);
     } else if (num == 2) {
         engine().log().write("maleee");
         closeGallery();
         if (controller) {
             controller->hideButtonsOffBoysBars();
-            controller->character = 2;
+            controller->character = numberOf(CharacterKind::Boy);
         }
-        sample = "Boy";
+        sample = CharacterKind::Boy;
     }
     if (sample && controller && outfit)
-        for (const SampleStep& step : outfit->categories().sample(sample))
+        for (const SampleStep& step : outfit->categories().sample(std::string(kindWord(*sample))))
             ClickPicture::replay(*controller, *outfit, step.category, step.option, step.colour);
 
     closeGallery();

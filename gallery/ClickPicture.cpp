@@ -9,6 +9,7 @@
 #include "gallery/PictureJournal.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
@@ -29,8 +30,8 @@ void forEachButton(engine::GameObject& root, const std::function<void(input::But
     for (const auto& child : root.children()) forEachButton(*child, visit);
 }
 
-constexpr const char* kGirl = "Girl";
-constexpr const char* kBoy = "Boy";
+const std::string kGirl(kindWord(CharacterKind::Girl));
+const std::string kBoy(kindWord(CharacterKind::Boy));
 
 }  // namespace
 
@@ -127,7 +128,7 @@ void ClickPicture::restoreRecord(const std::string& kind, CanvasController& cont
     const bool girl = kind == kGirl;
     const ClickPicture& lists = kindListsFrom_ ? *kindListsFrom_ : *this;
     input::invokeBindings(engine(), girl ? lists.showForGirl : lists.showForBoy);
-    controller.character = girl ? 1 : 2;
+    controller.character = numberOf(girl ? CharacterKind::Girl : CharacterKind::Boy);
     const int figure = girl ? 0 : 1;
     setActive(entry(controller.Chr, figure), true);
     setActive(entry(controller.CharItems, figure), true);

@@ -1,6 +1,7 @@
 #include "gallery/ImportPicture.h"
 
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
 #include "gallery/BoyLook.h"
 #include "gallery/LoadGallery.h"
 #include "gallery/ScreenShotTake.h"
@@ -116,7 +117,7 @@ CharacterLimits ImportPicture::limits() const {
         for (const Category& category : g->categories().categories()) {
             const auto number = static_cast<std::size_t>(category.number);
             if (limits.optionCount.size() <= number) limits.optionCount.resize(number + 1, 0);
-            limits.optionCount[number] = category.optionCount(*g);
+            limits.optionCount[number] = optionCount(category, *g);
         }
     }
     if (boyLook_) limits.boyLayerPictures = boyLook_->pictureCounts();

@@ -7,6 +7,7 @@
 #include "gallery/CharacterRecord.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/PictureNaming.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/input/GridLayout.h"
@@ -20,6 +21,9 @@
 #include "platform/storage/Storage.h"
 
 namespace {
+
+// A tile's or a number's kind word is the girl's.
+bool isGirls(const std::string& kind) { return storedKind(kind) == CharacterKind::Girl; }
 
 // What a tile shows when its file cannot be decoded: it can still be reopened or deleted.
 constexpr int kBlankSide = 73;
@@ -262,8 +266,11 @@ void LoadGallery::runStep() {
 LoadGallery::Next LoadGallery::nextNumber() const {
     platform::Prefs* store = prefs();
     if (!store) return {};
-    if (pics <= lastNumber(*store, "Girl")) return {"Girl", pics};
-    if (boyPics <= lastNumber(*store, "Boy")) return {"Boy", boyPics};
+    for (CharacterKind kind : kStoredKinds) {
+        const std::string word(kindWord(kind));
+        const int next = kind == CharacterKind::Girl ? pics : boyPics;
+        if (next <= lastNumber(*store, word)) return {word, next};
+    }
     return {};
 }
 
@@ -366,15 +373,15 @@ void LoadGallery::makeTile(const Next& at, const std::string& fullPath, std::sha
     placeTile(tile, at.kind);
     tile.setActive(true);
     // In the list's order: a girl's tile goes before the first boy's.
-    auto firstBoy = std::find_if(tiles_.begin(), tiles_.end(), [](const Tile& t) { return t.kind != "Girl"; });
-    tiles_.insert(at.kind == "Girl" ? firstBoy : tiles_.end(), Tile{&tile, at.kind, at.number, url});
+    auto firstBoy = std::find_if(tiles_.begin(), tiles_.end(), [](const Tile& t) { return !isGirls(t.kind); });
+    tiles_.insert(isGirls(at.kind) ? firstBoy : tiles_.end(), Tile{&tile, at.kind, at.number, url});
     if (view()) near_.emplace_back(&tile);
 }
 
 // Girls' tiles stay ahead of the boys': a girl saved after the boys were listed goes before
 // the first boy tile.
 void LoadGallery::placeTile(engine::GameObject& tile, const std::string& kind) {
-    if (kind != "Girl") {
+    if (!isGirls(kind)) {
         boyTiles_.emplace_back(&tile);
         return;
     }
@@ -386,7 +393,7 @@ void LoadGallery::placeTile(engine::GameObject& tile, const std::string& kind) {
 }
 
 void LoadGallery::advance(const Next& at) {
-    if (at.kind == "Girl")
+    if (isGirls(at.kind))
         pics = at.number + 1;
     else
         boyPics = at.number + 1;

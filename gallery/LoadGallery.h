@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/GalleryLoading.h"
 #include "platform/engine/TypeBuilder.h"
 
 namespace platform {
@@ -35,7 +36,7 @@ class Text;
 // picture until the first frame after it arrives.
 //
 // At its start it sets the frame rate and keeps the screen awake for the whole session.
-class LoadGallery : public engine::ComponentOf<LoadGallery> {
+class LoadGallery : public engine::ComponentOf<LoadGallery>, public GalleryLoading {
 public:
     static constexpr const char* kTypeName = "LoadGallery";
     static void describe(engine::TypeBuilder<LoadGallery>& t);
@@ -56,7 +57,7 @@ public:
     // Loading steps asked for so far.
     int loadingSteps = 0;
 
-    void MainCalling();
+    void MainCalling() override;
     void CallLoader();
     void CloseGallery();
     void updateGaler();

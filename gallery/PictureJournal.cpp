@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gallery/CharacterRecord.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/storage/Storage.h"
@@ -76,8 +77,8 @@ PictureJournal PictureJournal::parse(const std::string& text) {
 
 std::vector<std::string> PictureJournal::namedFiles(platform::Prefs& prefs) {
     std::vector<std::string> files;
-    for (const char* kind : {"Girl", "Boy"})
-        for (const std::string& key : prefs.keysStartingWith(CharacterRecord::pathPrefix(kind)))
+    for (CharacterKind kind : kStoredKinds)
+        for (const std::string& key : prefs.keysStartingWith(CharacterRecord::pathPrefix(std::string(kindWord(kind)))))
             files.push_back(prefs.getString(key));
     return files;
 }

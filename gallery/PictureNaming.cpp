@@ -1,6 +1,9 @@
 #include "gallery/PictureNaming.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "model/CharacterKind.h"
 
 std::string PictureNaming::prefix(const std::string& kind, int number, const std::string& typed) {
     return kind + std::to_string(number) + "?" + typed;
@@ -72,12 +75,10 @@ bool PictureNaming::safe(const std::string& typed, const std::string& fileName) 
 bool PictureNaming::isSavedPicture(const std::string& product, std::string_view fileName) {
     if (!fileName.starts_with(product)) return false;
     std::string_view rest = fileName.substr(product.size());
-    if (rest.starts_with("Girl"))
-        rest.remove_prefix(4);
-    else if (rest.starts_with("Boy"))
-        rest.remove_prefix(3);
-    else
-        return false;
+    const auto word = std::find_if(kStoredKinds.begin(), kStoredKinds.end(),
+                                   [&](CharacterKind kind) { return rest.starts_with(kindWord(kind)); });
+    if (word == kStoredKinds.end()) return false;
+    rest.remove_prefix(kindWord(*word).size());
     std::size_t digits = 0;
     while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
     return digits > 0 && digits < rest.size() && rest[digits] == '?';

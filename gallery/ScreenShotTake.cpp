@@ -11,6 +11,7 @@
 #include "gallery/LoadGallery.h"
 #include "gallery/NameRefusal.h"
 #include "gallery/PictureNaming.h"
+#include "model/CharacterKind.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
 #include "platform/input/Controls.h"
@@ -174,14 +175,15 @@ void ScreenShotTake::TakeScreenShotWithName() {
     save_ = std::move(save);
     saving_ = true;
     capture();
-    startRoutine(save_.kind.character == 1 ? delayedShare() : delayedShare2());
+    startRoutine(save_.kind.character == CharacterKind::Girl ? delayedShare() : delayedShare2());
 }
 
 ScreenShotTake::Kind ScreenShotTake::currentKind() const {
     const CanvasController* controller = canvasController();
     Kind kind;
-    kind.character = controller && controller->character == 1 ? 1 : 2;
-    kind.word = CharacterRecord::kindWord(kind.character);
+    const bool girl = controller && kindOf(controller->character) == CharacterKind::Girl;
+    kind.character = girl ? CharacterKind::Girl : CharacterKind::Boy;
+    kind.word = kindWord(kind.character);
     kind.counterKey = CharacterRecord::counterKey(kind.word);
     return kind;
 }
@@ -276,7 +278,7 @@ std::vector<render::PngText> ScreenShotTake::characterText(const std::string& ty
     const ::GameManager* gm = outfit();
     if (!gm) return {};
     const Kind kind = currentKind();
-    std::string look = kind.character != 1 && boyLook_ ? boyLook_->look() : std::string();
+    std::string look = kind.character != CharacterKind::Girl && boyLook_ ? boyLook_->look() : std::string();
     return CharacterChunk::pngText(CarriedCharacter::ofOutfit(kind.word, *gm, std::move(look), typed));
 }
 
@@ -389,7 +391,7 @@ bool ScreenShotTake::recordChanges(platform::PrefsBatch& changes, const Kind& ki
     ::GameManager* gm = outfit();
     if (!gm) return false;
     CharacterRecord::write(changes, kind.word, n, *gm);
-    if (kind.character != 1 && boyLook_) boyLook_->save(changes, n);
+    if (kind.character != CharacterKind::Girl && boyLook_) boyLook_->save(changes, n);
     return true;
 }
 

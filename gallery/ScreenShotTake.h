@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "model/CharacterKind.h"
+#include "model/UnsavedChanges.h"
 #include "platform/engine/Result.h"
 #include "platform/engine/TypeBuilder.h"
 #include "platform/render/CaptureWriter.h"
@@ -44,7 +46,7 @@ class Text;
 // It holds the unsaved-changes flag (`checker`: every outfit or skin change sets it; while it
 // is false there is nothing to save) and the edit context that reopening a saved picture sets,
 // so that saving it under its unchanged name replaces it.
-class ScreenShotTake : public engine::ComponentOf<ScreenShotTake> {
+class ScreenShotTake : public engine::ComponentOf<ScreenShotTake>, public UnsavedChanges {
 public:
     static constexpr const char* kTypeName = "ScreenShotTake";
     static void describe(engine::TypeBuilder<ScreenShotTake>& t);
@@ -76,6 +78,10 @@ public:
     engine::Ref<input::InputField> nameField;
     // A reopened picture is what the editor shows; a new game or a sample ends it.
     bool editingReopened = false;
+
+    bool hasUnsavedChanges() const override { return checker; }
+    void markUnsaved() override { checker = true; }
+    void startNewCharacter() override { editingReopened = false; }
 
     void TakeScreenShot();
     void TakeScreenShotWithName();
@@ -122,7 +128,7 @@ private:
     struct Kind {
         std::string word;
         std::string counterKey;
-        int character = 0;
+        CharacterKind character = CharacterKind::Girl;
     };
     // One save between the confirm and its end.
     struct Save {

@@ -3,19 +3,18 @@
 #include <algorithm>
 
 #include "ads/AdManager.h"
-#include "editor/ActiveSelectionImage.h"
-#include "editor/CategoryTable.h"
-#include "editor/GameManager.h"
-#include "editor/LayerSwitch.h"
+#include "model/CategoryTable.h"
+#include "model/CharacterKind.h"
+#include "model/OptionEditor.h"
+#include "model/OptionTile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ObjectList.h"
-#include "platform/input/ButtonBinding.h"
-#include "platform/input/Controls.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"
 #include "platform/web/WebClient.h"
+#include "screen/UnlockPanel.h"
 #include "sound/SoundController.h"
 
 int CanvasController::trackAd = 1;
@@ -129,11 +128,11 @@ void CanvasController::SelectedButton(int buton) {
     playClick();
     // The other kind's bars go too: one left from the game before Home would lie beside this
     // kind's bar.
-    if (character == 1) {
+    if (kindOf(character) == CharacterKind::Girl) {
         hideAll(ShowBar1);
         showOnly(ShowBar, buton);
     }
-    if (character == 2) {
+    if (kindOf(character) == CharacterKind::Boy) {
         hideAll(ShowBar);
         showOnly(ShowBar1, buton);
         hideButtonsOffBoysBars();
@@ -161,7 +160,8 @@ void CanvasController::hideAll(const std::vector<engine::ObjectRef>& bars) {
 
 void CanvasController::CharacterButtonActive(int chr1) {
     playClick();
-    character = chr1 == 2 ? 3 : chr1 == 3 ? 2 : chr1;
+    // Button 2 gives the third figure, button 3 the boy.
+    character = chr1 == 2 ? numberOf(CharacterKind::Third) : chr1 == 3 ? numberOf(CharacterKind::Boy) : chr1;
     // Which category buttons each character button shows or hides is the category table's.
     const bool oneOrThree = chr1 == 1 || chr1 == 3;
     for (const Category& category : categories_->categories()) {
@@ -195,7 +195,7 @@ void CanvasController::SetPlayGround() {
 void CanvasController::playGame() {
     if (can) can->renderMode = render::CanvasMode::Overlay;
     if (sc) {
-        if (character == 3)
+        if (kindOf(character) == CharacterKind::Third)
             sc->BackGround2();
         else
             sc->BackGround();
@@ -227,7 +227,7 @@ void CanvasController::plusButtonBress() {
 void CanvasController::unlockItems() {
     for (int category : categories_->lockApplyOrder()) {
         const Category& c = *categories_->find(category);
-        const std::vector<engine::ObjectRef>* overlays = c.overlaysIn(*this);
+        const std::vector<engine::ObjectRef>* overlays = lockOverlaysOf(c);
         if (!overlays) continue;
         // A count beyond the array unlocks the whole array; counting down from a huge stored
         // count one by one would only stall the start-up.
@@ -324,7 +324,36 @@ void CanvasController::InAppPREDeactive() { setActive(InappPremium, false); }
 
 const std::vector<engine::ObjectRef>* CanvasController::lockOverlaysOf(int category) const {
     const Category* c = categories_->find(category);
-    return c ? c->overlaysIn(*this) : nullptr;
+    return c ? lockOverlaysOf(*c) : nullptr;
+}
+
+namespace {
+
+using Overlays = std::vector<engine::ObjectRef>;
+
+Overlays CanvasController::*overlaysField(const std::string& name) {
+    static const engine::TypeInfo info = engine::TypeBuilder<CanvasController>::described();
+    return name.empty() ? nullptr : engine::declaredMember<Overlays, CanvasController>(info, name);
+}
+
+}  // namespace
+
+const std::vector<engine::ObjectRef>* CanvasController::lockOverlaysOf(const Category& category) const {
+    if (!category.lock) return nullptr;
+    if (auto field = overlaysField(category.lock->overlays)) return &(this->*field);
+    for (engine::GameObject* panel : moreUnlockPanels)
+        if (const auto* added = panel ? panel->getComponent<UnlockPanel>() : nullptr;
+            added && added->category == category.number)
+            return &added->overlays;
+    return nullptr;
+}
+
+engine::Status CanvasController::checkLockFields(const CategoryTable& table) {
+    for (const Category& c : table.categories())
+        if (c.lock && !c.lock->overlays.empty() && !overlaysField(c.lock->overlays))
+            return engine::fail("category " + std::to_string(c.number) + ": CanvasController declares no field \"" +
+                                c.lock->overlays + "\" of the kind \"overlays\" needs");
+    return {};
 }
 
 engine::GameObject* CanvasController::lockedOverlay() const {
@@ -332,10 +361,20 @@ engine::GameObject* CanvasController::lockedOverlay() const {
     return overlays ? entry(*overlays, numberUnlock) : nullptr;
 }
 
+namespace {
+
+// The overlay's tile: the nearest object at or above it that carries one.
+engine::GameObject* tileObjectAbove(engine::GameObject& overlay) {
+    for (engine::GameObject* o = &overlay; o; o = o->parent())
+        if (o->getComponent<OptionTile>()) return o;
+    return nullptr;
+}
+
+}  // namespace
+
 engine::GameObject* CanvasController::lockedTile() const {
     engine::GameObject* overlay = lockedOverlay();
-    auto* tile = overlay ? overlay->getComponentInParent<ActiveSelectionImage>() : nullptr;
-    return tile ? &tile->gameObject() : nullptr;
+    return overlay ? tileObjectAbove(*overlay) : nullptr;
 }
 
 // Unlocks overlay numberUnlock of the current category and applies the option it covers, as a
@@ -345,33 +384,17 @@ engine::GameObject* CanvasController::lockedTile() const {
 void CanvasController::GiveReward() {
     engine().log().write("reward is given");
     engine::GameObject* overlay = lockedOverlay();
-    auto* tile = overlay ? overlay->getComponentInParent<ActiveSelectionImage>() : nullptr;
+    OptionTile* tile = overlay ? overlay->getComponentInParent<OptionTile>() : nullptr;
     if (!tile) return;
-    if (engine::GameObject* ring = tile->circle) {
+    if (engine::GameObject* ring = tile->selectionRing()) {
         ring->setParent(overlay->parent());
         ring->localPosition = {0, 0, 0};
         ring->localScale = {kRewardRingScale, kRewardRingScale, kRewardRingScale};
     }
-    if (auto* editor = GameManager ? GameManager->getComponent<::GameManager>() : nullptr) {
-        editor->OptionNum = tile->myNumber;
-        editor->Replacement();
-    }
-    showLayoutDrawnOption(tile->gameObject());
+    if (auto* editor = GameManager ? GameManager->getComponent<OptionEditor>() : nullptr)
+        editor->applyOption(tile->optionNumber());
+    tile->showLayoutDrawnOption();
     overlay->setActive(false);
-}
-
-// The layers that the layout draws (the faces' brows and noses, the boy's) show an option through
-// the layer-switch (or show/hide) bindings of its tile: a reward shows it as a tap on the tile
-// would, without the tile's other calls.
-void CanvasController::showLayoutDrawnOption(engine::GameObject& tile) {
-    const auto* button = tile.getComponent<input::Button>();
-    if (!button) return;
-    std::vector<input::ButtonBinding> pictures;
-    std::copy_if(button->onClick.begin(), button->onClick.end(), std::back_inserter(pictures),
-                 [](const input::ButtonBinding& b) {
-                     return input::isShowHide(b) || b.component == LayerSwitch::kTypeName;
-                 });
-    input::invokeBindings(engine(), pictures);
 }
 
 // ---------------------------------------------------------------- connectivity check

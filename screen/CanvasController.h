@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/CategoryTable.h"
+#include "model/CategoryTable.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/TypeBuilder.h"
 
@@ -43,7 +43,7 @@ public:
     std::vector<engine::ObjectRef> CharItems;  // entry kind - 1, shown with that kind's figure
     std::vector<engine::ObjectRef> Chr;        // the character figures, entry kind - 1
     int SelectButon = 0;
-    int character = 0;  // 1 girl, 2 boy (3 from the character buttons)
+    int character = 0;  // a CharacterKind's number (kindOf)
     engine::Ref<SoundController> sc;
     engine::Ref<render::Canvas> can;
     bool IsNet = false;
@@ -144,6 +144,11 @@ public:
     // The tile under lock overlay numberUnlock of the current category (the item an unlock
     // panel offers), or null.
     engine::GameObject* lockedTile() const;
+    // A category's lock overlays: the field of this controller that the table names, or those of
+    // the category's UnlockPanel among moreUnlockPanels; null without a lock or overlays.
+    const std::vector<engine::ObjectRef>* lockOverlaysOf(const Category& category) const;
+    // Every overlay field the table names one that this controller declares.
+    static engine::Status checkLockFields(const CategoryTable& table);
 
 protected:
     void start() override;
@@ -153,7 +158,6 @@ private:
     const std::vector<engine::ObjectRef>* lockOverlaysOf(int category) const;
     engine::GameObject* lockedOverlay() const;
     void openUnlockPanel(engine::ObjectRef& panel, int n);
-    void showLayoutDrawnOption(engine::GameObject& tile);
 
     const CategoryTable* categories_ = &CategoryTable::game();
 

@@ -24,12 +24,9 @@ add_link_options(${BROWSER_FLAGS})
 target_include_directories(dressup_deps SYSTEM INTERFACE
   ${CMAKE_SOURCE_DIR}/web/include ${DRESSUP_WEB_DEPS}/include ${DRESSUP_WEB_DEPS}/include/SDL2
   ${DRESSUP_WEB_DEPS}/include/freetype2)
-target_include_directories(dressup_deps INTERFACE ${CMAKE_SOURCE_DIR}/platform/backends/browser)
 foreach(lib SDL2_mixer SDL2_ttf freetype SDL2 sqlite3 spng z)
   target_link_libraries(dressup_deps INTERFACE ${DRESSUP_WEB_DEPS}/lib/lib${lib}.a)
 endforeach()
-set(OWN_BACKENDS ${BROWSER_BACKENDS})
-set(OTHER_BACKENDS ${DESKTOP_BACKENDS})
 
 # The page around the game: the shell (canvas, title, loading indicator, the message for a
 # browser without WebGL), the web app manifest and its icon, made from the game's own pictures.

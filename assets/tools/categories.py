@@ -1,6 +1,6 @@
 """The category table, assets/data/categories.json, as the picture and layout tools use it.
 
-The game builds the same file into itself (editor/CategoryTable.cpp), so the numbers, field names,
+The game builds the same file into itself (model/CategoryTable.cpp), so the numbers, field names,
 record codes, lock keys and picture folders that both sides use come from one place. The file
 named by the environment variable DRESSUP_CATEGORIES replaces it (the tests' added category).
 """

@@ -10,6 +10,10 @@ class ShareSheet {
 public:
     virtual ~ShareSheet() = default;
     virtual void start(const ShareRequest& request) = 0;
+    // Blocks until every request started so far has done its work on the sheet's side (the log
+    // line and the notice still wait for a frame). For exit paths and tests; a sheet that does
+    // its work in start() itself, or leaves it to the system, returns at once.
+    virtual void waitIdle() = 0;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/Succeeded.h"
 
 using namespace enginetest;
 
@@ -200,12 +201,12 @@ TEST_F(CallsAndTime, SceneReplacementDropsCallsAndRoutines) {
     std::filesystem::create_directories(dir + "/layouts");
     std::ofstream(dir + "/layouts/S.json") << R"({"objects": [{"name": "T", "components": [{"type": "Timer"}]}]})";
     engine::Engine e(log, reg, dir);
-    ASSERT_EQ(e.loadScene("S").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadScene("S")));
     e.frame(kStep);
     auto* t = e.findObjectOfType<Timer>();
     t->invokeRepeating("Tick", 0.5, 0.5);
     t->startRoutine("Blink");
-    ASSERT_EQ(e.loadScene("S").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(e.loadScene("S")));
     EXPECT_EQ(e.scheduler().size(), 0u);
     EXPECT_EQ(e.routines().count(), 0u);
     e.frame(kStep);

@@ -8,6 +8,7 @@
 #include "platform/render/Drawables.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/TempAssets.h"
+#include "tests/support/Succeeded.h"
 
 using namespace enginetest;
 
@@ -45,7 +46,7 @@ TEST_F(Layouts, EveryFieldKindLoads) {
             {"target": "Canvas/P", "component": "Probe", "method": "Bump"},
             {"target": "Canvas/Dot", "component": "GameObject", "method": "SetActive", "arg": true}]}]}
        ]}]})");
-    ASSERT_EQ(eng.loadScene("Good").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Good")));
     auto* canvas = eng.findWithTag("Root");
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->getComponent<render::Canvas>()->renderMode, render::CanvasMode::Camera);
@@ -80,7 +81,7 @@ class BrokenLayouts : public Layouts, public ::testing::WithParamInterface<Broke
 
 TEST_P(BrokenLayouts, AreRefusedWithOneMessageAndTheOldSceneStays) {
     assets.layout("Old", R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}]})");
-    ASSERT_EQ(eng.loadScene("Old").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Old")));
     assets.layout("Bad", GetParam().json);
     const std::size_t before = log.size();
     const std::string err = eng.loadScene("Bad").error();
@@ -175,7 +176,7 @@ std::string nestedLayout(int depth) {
 TEST_F(Layouts, NestingIsBoundedAndRefusedWithTheDeepestPath) {
     const int limit = engine::LayoutLoader::kMaxDepth;
     assets.layout("AtLimit", nestedLayout(limit));
-    EXPECT_EQ(eng.loadScene("AtLimit").error(), "");
+    EXPECT_TRUE(testsupport::succeeded(eng.loadScene("AtLimit")));
     std::string path = "L1";
     for (int level = 2; level < limit; ++level) path += "/L" + std::to_string(level);
     EXPECT_NE(eng.findPath(path + "/L" + std::to_string(limit)), nullptr);
@@ -202,7 +203,7 @@ TEST_F(Layouts, AFieldOverrideReachesEveryComponentOfItsType) {
     EXPECT_TRUE(eng.overrideField("Probe", "count", "many"));  // known only when a component takes it
 
     assets.layout("One", R"({"objects": [{"name": "P", "components": [{"type": "Probe", "label": "hi", "count": 4}]}]})");
-    ASSERT_EQ(eng.loadScene("One").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("One")));
     auto* loaded = eng.findPath("P")->getComponent<Probe>();
     EXPECT_EQ(loaded->label, "from the command line");
     EXPECT_EQ(loaded->count, 4) << "text that does not fit changes nothing";

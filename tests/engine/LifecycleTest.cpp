@@ -4,6 +4,7 @@
 
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/TempAssets.h"
+#include "tests/support/Succeeded.h"
 
 using namespace enginetest;
 
@@ -34,7 +35,7 @@ constexpr const char* kTwoObjects = R"({"objects": [
 
 TEST_F(Lifecycle, SceneLoadAwakesAllBeforeAnyStartAndStartsBeforeFirstUpdate) {
     assets.layout("S", kTwoObjects);
-    ASSERT_EQ(eng.loadScene("S").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("S")));
     auto& survivor = eng.createObject("Keeper");
     survivor.addComponent<Probe>();
     eng.dontDestroyOnLoad(survivor);
@@ -47,7 +48,7 @@ TEST_F(Lifecycle, SceneLoadAwakesAllBeforeAnyStartAndStartsBeforeFirstUpdate) {
     EXPECT_EQ(at("Hidden.enable"), SIZE_MAX);
 
     journal.clear();
-    ASSERT_EQ(eng.loadScene("S").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("S")));
     eng.frame(1.0 / 60);
     EXPECT_EQ(countOf("Keeper.awake"), 0u);  // survivors are not re-awoken
     EXPECT_EQ(countOf("Keeper.start"), 0u);

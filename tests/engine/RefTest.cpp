@@ -4,6 +4,7 @@
 
 #include "tests/engine/EngineFixture.h"
 #include "tests/engine/TempAssets.h"
+#include "tests/support/Succeeded.h"
 
 using namespace enginetest;
 
@@ -35,11 +36,11 @@ const RefCase kRefCases[] = {
     {"hidden, not destroyed",
      [](engine::Engine&, engine::GameObject& o, Probe&) { o.setActive(false); }, true, true},
     {"object of a replaced scene",
-     [](engine::Engine& e, engine::GameObject&, Probe&) { ASSERT_EQ(e.loadScene("Other").error(), ""); }, false, false},
+     [](engine::Engine& e, engine::GameObject&, Probe&) { ASSERT_TRUE(testsupport::succeeded(e.loadScene("Other"))); }, false, false},
     {"survivor across a load",
      [](engine::Engine& e, engine::GameObject& o, Probe&) {
          e.dontDestroyOnLoad(o);
-         ASSERT_EQ(e.loadScene("Other").error(), "");
+         ASSERT_TRUE(testsupport::succeeded(e.loadScene("Other")));
      },
      true, true},
 };
@@ -80,7 +81,7 @@ TEST_F(Refs, LayoutFieldsOfADestroyedPeerReadAsEmptyAndCopiesPointIntoTheCopy) {
       {"name": "T", "components": [{"type": "Probe", "other": "T/Kid", "peer": "T/Kid"}],
        "children": [{"name": "Kid", "components": [{"type": "Probe"}]}]}
     ]})");
-    ASSERT_EQ(eng.loadScene("S").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("S")));
     eng.frame(1.0 / 60);
     auto* a = eng.findPath("A")->getComponent<Probe>();
     ASSERT_TRUE(a->other);

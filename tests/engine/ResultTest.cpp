@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/Succeeded.h"
+
 namespace {
 
 engine::Result<int> half(int n) {
@@ -29,6 +31,16 @@ TEST(Result, HoldsTheValueOrTheReason) {
     EXPECT_FALSE(bad);
     EXPECT_EQ(bad.error(), "7 is odd");
     EXPECT_EQ(bad.valueOr(-1), -1);
+}
+
+// The tests' check of a success: it passes for one, and a failure's message says why.
+TEST(Result, TheTestsSuccessCheckPassesOnlyForASuccessAndSaysWhyNot) {
+    EXPECT_TRUE(testsupport::succeeded(half(8)));
+    EXPECT_TRUE(testsupport::succeeded(refuseEmpty("Anna")));
+    const ::testing::AssertionResult odd = testsupport::succeeded(half(7));
+    EXPECT_FALSE(odd);
+    EXPECT_STREQ(odd.message(), "failed: 7 is odd");
+    EXPECT_FALSE(testsupport::succeeded(refuseEmpty("")));
 }
 
 TEST(Result, AStringValueIsNotTakenForAnError) {

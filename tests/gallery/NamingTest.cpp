@@ -2,16 +2,23 @@
 
 #include "gallery/CharacterRecord.h"
 #include "gallery/PictureNaming.h"
+#include "model/CharacterKind.h"
 
 namespace {
+
+TEST(CharacterKind, TheStoredWordsNameTheirKindsAndNoOtherWordDoes) {
+    EXPECT_EQ(storedKind("Girl"), CharacterKind::Girl);
+    EXPECT_EQ(storedKind("Boy"), CharacterKind::Boy);
+    for (const char* word : {"", "girl", "Girls", "Boy ", "Third", "3"}) EXPECT_EQ(storedKind(word), std::nullopt) << word;
+}
 
 TEST(PictureNaming, KeysAndFileNamesHaveTheirFixedForms) {
     EXPECT_EQ(CharacterRecord::key("Girl", 12, "SCARC"), "Girl12SCARC");
     EXPECT_EQ(CharacterRecord::key("Boy", 3, "P"), "Boy3P");
     EXPECT_EQ(CharacterRecord::pathKey("Girl", 12), "GirlPath12");
     EXPECT_EQ(CharacterRecord::counterKey("Boy"), "BoyNum");
-    EXPECT_EQ(CharacterRecord::kindWord(1), "Girl");
-    for (int other : {0, 2, 3}) EXPECT_EQ(CharacterRecord::kindWord(other), "Boy");
+    EXPECT_EQ(kindWordOf(1), "Girl");
+    for (int other : {0, 2, 3}) EXPECT_EQ(kindWordOf(other), "Boy");
     EXPECT_EQ(PictureNaming::fileName("DressUp", "Girl", 1, "Anna"), "DressUpGirl1?Anna");
     EXPECT_EQ(PictureNaming::prefix("Boy", 10, "a?b"), "Boy10?a?b");
     for (const auto& field : CharacterRecord::fields())

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/AdNetwork.h"
 #include "tests/game/AdsWorld.h"
 
 namespace gametest {
@@ -44,6 +51,36 @@ bool loggedStartingWith(const AdsWorld& w, const std::string& prefix) {
 }
 
 // ---------------------------------------------------------------- readiness
+
+// The networks are the table's: a layout names each by its entry's name or number, and nothing
+// else names one.
+TEST(AdManagerOrders, ALayoutNamesEachNetworkOfTheTableByItsNameOrItsNumber) {
+    using Traits = engine::FieldTraits<AdManager::Sequence>;
+    std::set<int> numbers;
+    std::set<std::string> names;
+    for (const AdNetwork& network : adNetworks()) {
+        SCOPED_TRACE(network.layoutName);
+        EXPECT_TRUE(numbers.insert(network.name.number).second) << "a number taken twice";
+        EXPECT_TRUE(names.insert(network.layoutName).second) << "a name taken twice";
+        EXPECT_EQ(adNetworkNamed(network.name), &network);
+        for (const std::string& written : {std::string(network.layoutName), std::to_string(network.name.number)}) {
+            AdManager::Sequence read{-1};
+            ASSERT_TRUE(Traits::fromText(read, written)) << written;
+            EXPECT_EQ(read, network.name);
+        }
+        EXPECT_EQ(Traits::toText(network.name), network.layoutName);
+    }
+    const std::vector<std::pair<std::string, AdManager::Sequence>> shipped = {
+        {"FB", Seq::FB}, {"Admob", Seq::Admob}, {"VideoNet", Seq::VideoNet}};
+    for (const auto& [name, network] : shipped) EXPECT_EQ(Traits::toText(network), name) << "stored layouts name it so";
+    AdManager::Sequence untouched{1};
+    for (const char* other : {"", "fb", "Facebook", "-1", "99", "1.0"}) {
+        EXPECT_FALSE(Traits::fromText(untouched, other)) << other;
+        EXPECT_EQ(untouched.number, 1) << other;
+    }
+    EXPECT_EQ(adNetworkNamed(AdManager::Sequence{99}), nullptr);
+    EXPECT_EQ(AdManager().priority, std::vector<AdManager::Sequence>(3, Seq::FB)) << "an unset order";
+}
 
 TEST(AdManagerReadiness, AnAdCountsOnlyWhileItsNetworkIsSwitchedOn) {
     struct Case {
@@ -149,7 +186,7 @@ TEST(AdManagerPoll, AReadyVideoNetInterstitialStopsTheOtherInterstitialRequests)
 TEST(AdManagerInterstitials, TheFirstPositionWithAReadyNetworkIsShown) {
     struct Case {
         const char* name;
-        std::vector<Seq> priority;
+        std::vector<AdManager::Sequence> priority;
         bool facebook = true, admob = true, videoNet = true;
         bool fbLoaded = true, admobLoaded = true, videoNetReady = true;
         const char* shown;  // "FB", "Admob", "VideoNet" or ""
@@ -203,7 +240,7 @@ TEST(AdManagerInterstitials, AMissingAdapterOfASwitchedOnNetworkIsLoggedAndEndsT
 TEST(AdManagerRewardedVideos, TheWalkShowsAVideoOrFallsBackToAnInterstitial) {
     struct Case {
         const char* name;
-        std::vector<Seq> priority;
+        std::vector<AdManager::Sequence> priority;
         bool rewardedSwitch;
         bool fbVideo, admobVideo, videoNetVideo, fbInterstitial;
         const char* shown;  // "FB", "Admob", "VideoNet", "interstitial" or ""
@@ -277,7 +314,7 @@ TEST(AdManagerRewards, AnyAdaptersFlagGivesTheRewardUntilReported) {
 TEST(AdManagerBanners, TheBannerOrderPicksTheNetwork) {
     struct Case {
         const char* name;
-        std::vector<Seq> bannerPriority;
+        std::vector<AdManager::Sequence> bannerPriority;
         bool admob, facebook;
         const char* requested;  // "Admob", "FB" or ""
         bool errorLine = false;
@@ -374,6 +411,36 @@ TEST(AdManagerConfiguration, WithoutAdaptersEveryOperationReturnsAndOnlyTheGuard
     EXPECT_TRUE(loggedStartingWith(w, "loadAndshowBanner_"));
     EXPECT_TRUE(loggedStartingWith(w, "DestroyBanner_"));
     EXPECT_EQ(w.log.size(), 3u);
+}
+
+// A guarded operation that fails writes its prefix and why, whether the manager found the fault
+// (an order too short, a missing adapter) or an adapter raised it (no AdMob banner yet).
+TEST(AdManagerConfiguration, AGuardedFailureLogsItsPrefixFollowedByWhy) {
+    struct Case {
+        const char* what;
+        AdsSetup setup;
+        std::function<void(AdManager&)> run;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"an interstitial order too short", {.priority = {Seq::FB, Seq::Admob}},
+         [](AdManager& m) { m.ShowInterstitialAd(); }, "ShowInterstial _priority has no position 2"},
+        {"a missing interstitial adapter", {.without = {"InterstitialAdScene"}},
+         [](AdManager& m) { m.ShowInterstitialAd(); }, "ShowInterstial _the AdManager object has no InterstitialAdScene"},
+        {"an empty banner order", {.bannerPriority = {}}, [](AdManager& m) { m.LoadAndShowBannerAd(); },
+         "loadAndshowBanner_bannerPriority has no position 0"},
+        {"a missing banner adapter", {.without = {"AdViewScene"}}, [](AdManager& m) { m.LoadAndShowBannerAd(); },
+         "loadAndshowBanner_the AdManager object has no AdViewScene"},
+        {"no AdMob banner yet", {}, [](AdManager& m) { m.DestroyBanner(); },
+         "DestroyBanner_no AdMob banner has been created"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AdsWorld w(c.setup);
+        w.log.clear();
+        c.run(*w.manager);
+        EXPECT_EQ(w.log.lines(), std::vector<std::string>{c.line});
+    }
 }
 
 TEST(AdManagerConfiguration, AdaptersWithoutAManagerOrWithTooFewIdentifiersAskForNothing) {

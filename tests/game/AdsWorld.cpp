@@ -3,15 +3,9 @@
 #include <algorithm>
 
 #include "app/GameRegistry.h"
+#include "tests/support/AdAdapters.h"
 
 namespace gametest {
-
-namespace {
-template <class T>
-T* add(engine::GameObject& o, const AdsSetup& setup) {
-    return setup.without.count(T::kTypeName) ? nullptr : &o.addComponent<T>();
-}
-}  // namespace
 
 AdsWorld::AdsWorld(const AdsSetup& setup) {
     app::registerComponents(registry);
@@ -40,13 +34,14 @@ AdsWorld::AdsWorld(const AdsSetup& setup) {
         manager->admobTestIds = {"test units", "", "ca-app-pub-3940256099942544/6300978111",
                                  "ca-app-pub-3940256099942544/1033173712", "ca-app-pub-3940256099942544/5224354917"};
     }
-    admobBanner = add<Admob_Banner>(*o, setup);
-    admobInterstitial = add<Admob_Interstitial>(*o, setup);
-    admobRewarded = add<Admob_RewardedVideo>(*o, setup);
-    fbBanner = add<AdViewScene>(*o, setup);
-    fbInterstitial = add<InterstitialAdScene>(*o, setup);
-    fbRewarded = add<RewardedVideoAdScene>(*o, setup);
-    videoNetAdapter = add<videoNetAds>(*o, setup);
+    testsupport::addEveryAdapter(*o, registry, setup.without);
+    admobBanner = o->getComponent<Admob_Banner>();
+    admobInterstitial = o->getComponent<Admob_Interstitial>();
+    admobRewarded = o->getComponent<Admob_RewardedVideo>();
+    fbBanner = o->getComponent<AdViewScene>();
+    fbInterstitial = o->getComponent<InterstitialAdScene>();
+    fbRewarded = o->getComponent<RewardedVideoAdScene>();
+    videoNetAdapter = o->getComponent<videoNetAds>();
     object = o.get();
     engine->attach(std::move(o), nullptr);
     if (setup.beforeStart) setup.beforeStart(*this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ads/AdManager.h"
+#include "ads/AdNetwork.h"
 #include "ads/AdViewScene.h"
 #include "ads/Admob_Banner.h"
 #include "ads/Admob_Interstitial.h"
@@ -23,7 +24,7 @@
 
 namespace gametest {
 
-using Seq = AdManager::Sequence;
+namespace Seq = networks;
 
 // The manager's configuration before its object goes live; the adapters named in `without` are
 // left off the object.
@@ -38,8 +39,8 @@ struct AdsSetup {
         {"Admob", "ca-app-pub-1111111111111111~2222222222", "ca-app-pub-1111111111111111/0000000001",
          "ca-app-pub-1111111111111111/0000000002", "ca-app-pub-1111111111111111/0000000003"},
         {"Audience Network", "", "fb-banner", "fb-interstitial", "fb-rewarded"}};
-    std::vector<Seq> priority{Seq::FB, Seq::FB, Seq::FB};
-    std::vector<Seq> bannerPriority{Seq::FB, Seq::FB};
+    std::vector<AdManager::Sequence> priority{Seq::FB, Seq::FB, Seq::FB};
+    std::vector<AdManager::Sequence> bannerPriority{Seq::FB, Seq::FB};
     std::set<std::string> without{};
     bool withManager = true;
     std::function<void(class AdsWorld&)> beforeStart{};  // once built, before the first frame

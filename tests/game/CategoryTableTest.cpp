@@ -9,10 +9,11 @@
 
 #include "editor/ActiveSelectionImage.h"
 #include "editor/CategoryLayer.h"
-#include "editor/CategoryTable.h"
+#include "editor/OutfitFields.h"
 #include "gallery/CharacterChunk.h"
 #include "gallery/ClickPicture.h"
 #include "gallery/CharacterRecord.h"
+#include "model/CategoryTable.h"
 #include "platform/prefs/PrefsBatch.h"
 #include "platform/render/SpriteRenderer.h"
 #include "screen/UnlockPanel.h"
@@ -97,12 +98,12 @@ TEST(CategoryTable, EachCategoryIsHeldByItsNamedFieldsUnderItsRecordCodes) {
         SCOPED_TRACE(row.number);
         const Category* c = table.find(row.number);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->option, row.option);
-        EXPECT_EQ(c->colour, row.colour);
+        EXPECT_EQ(optionField(*c), row.option);
+        EXPECT_EQ(colourField(*c), row.colour);
         EXPECT_EQ(c->code, row.code);
         EXPECT_EQ(c->colourCode, row.colourCode);
     }
-    EXPECT_EQ(table.skin(), &G::BaseColor);
+    EXPECT_EQ(skinField(table), &G::BaseColor);
     EXPECT_EQ(table.skinCode(), "BaseColor");
 }
 
@@ -138,8 +139,17 @@ TEST(CategoryTable, LockCountsAreResetAndAppliedInTheirOrders) {
     const std::vector<std::string> apply{"Hlock", "Elock", "Mlock", "EBlock", "Tlock", "Block", "Slock", "SDlock", "Nlock"};
     EXPECT_EQ(onlyThese(keys(table.lockResetOrder()), reset), reset);
     EXPECT_EQ(onlyThese(keys(table.lockApplyOrder()), apply), apply);
-    EXPECT_EQ(table.find(4)->lock->overlays, &CanvasController::HairsLock);
-    EXPECT_EQ(table.find(10)->lock->overlays, &CanvasController::ShadesLock);
+    EXPECT_EQ(table.find(4)->lock->overlays, "HairsLock");
+    EXPECT_EQ(table.find(10)->lock->overlays, "ShadesLock");
+}
+
+// The table names the fields; the editor and the screen controller bind the names, and the
+// game's table names only fields they declare.
+TEST(CategoryTable, EveryFieldTheGameTableNamesIsDeclared) {
+    const engine::Status outfit = checkOutfitFields(CategoryTable::game());
+    EXPECT_TRUE(outfit) << outfit.error();
+    const engine::Status locks = CanvasController::checkLockFields(CategoryTable::game());
+    EXPECT_TRUE(locks) << locks.error();
 }
 
 // ---------------------------------------------------------------- tables that are refused
@@ -148,6 +158,15 @@ json& row(json& document, int number) {
     for (json& r : document["categories"])
         if (r["number"] == number) return r;
     throw std::runtime_error("no such row");
+}
+
+// A table as the game takes it: read, and the field names it gives bound by the editor and the
+// screen controller.
+engine::Status taken(const std::string& text) {
+    engine::Result<CategoryTable> read = CategoryTable::parse(text);
+    if (!read) return engine::fail(read.error());
+    if (engine::Status outfit = checkOutfitFields(*read); !outfit) return outfit;
+    return CanvasController::checkLockFields(*read);
 }
 
 TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
@@ -200,7 +219,7 @@ TEST(CategoryTable, ATableThatDoesNotHoldTogetherIsRefusedWithWhy) {
         SCOPED_TRACE(c.what);
         json document = gameTableDocument();
         c.spoil(document);
-        engine::Result<CategoryTable> read = CategoryTable::parse(document.dump());
+        const engine::Status read = taken(document.dump());
         ASSERT_FALSE(read);
         EXPECT_NE(read.error().find(c.why), std::string::npos) << read.error();
     }
@@ -249,10 +268,10 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
     const CategoryTable table = withCapes();
     const std::vector<CharacterRecord::Field> fields = CharacterRecord::fieldsOf(table);
     MiniMain m({.beforeStart = [&](MiniMain& mm) { mm.gm->useCategories(table); }});
-    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), -1) << "a fresh outfit wears no cape";
-    EXPECT_EQ(table.find(kCapes)->colourIn(*m.gm), "255255255");
-    table.find(kCapes)->optionIn(*m.gm) = 2;
-    table.find(kCapes)->colourIn(*m.gm) = "010020030";
+    EXPECT_EQ(optionIn(*table.find(kCapes), *m.gm), -1) << "a fresh outfit wears no cape";
+    EXPECT_EQ(colourIn(*table.find(kCapes), *m.gm), "255255255");
+    optionIn(*table.find(kCapes), *m.gm) = 2;
+    colourIn(*table.find(kCapes), *m.gm) = "010020030";
     m.gm->OptionNumHairs = 1;
 
     platform::PrefsBatch saved;
@@ -272,8 +291,8 @@ TEST(AddedCategory, ItsRecordIsWrittenDeletedAndResetLikeAnyOther) {
 
     // A reset (home, a new game) takes the cape off with everything else.
     m.gm->ResetValue();
-    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), -1);
-    EXPECT_EQ(table.find(kCapes)->colourIn(*m.gm), "255255255");
+    EXPECT_EQ(optionIn(*table.find(kCapes), *m.gm), -1);
+    EXPECT_EQ(colourIn(*table.find(kCapes), *m.gm), "255255255");
     EXPECT_EQ(m.gm->OptionNumHairs, -1);
 }
 
@@ -372,23 +391,23 @@ TEST(AddedCategory, ItsLayerWearsTheChosenPictureAndAResetTakesItOff) {
         mm.gm->moreLayers.push_back(&other);
         layer = capeLayer(mm);
     }});
-    EXPECT_EQ(table.find(kCapes)->optionCount(*m.gm), 3) << "the import checks a cape number against this";
+    EXPECT_EQ(optionCount(*table.find(kCapes), *m.gm), 3) << "the import checks a cape number against this";
     m.cc->character = 1;
     m.cc->SelectButon = kCapes;
     m.gm->OptionNum = 2;
     m.gm->Replacement();
     EXPECT_TRUE(layer->activeSelf());
     EXPECT_EQ(m.layerPicture(layer), "capes_2");
-    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), 2);
+    EXPECT_EQ(optionIn(*table.find(kCapes), *m.gm), 2);
 
     m.gm->OptionNum = 3;  // no such cape
     m.gm->Replacement();
     EXPECT_EQ(m.layerPicture(layer), "capes_2");
-    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), 2);
+    EXPECT_EQ(optionIn(*table.find(kCapes), *m.gm), 2);
 
     m.gm->ResetValue();
     EXPECT_FALSE(layer->activeSelf());
-    EXPECT_EQ(table.find(kCapes)->optionIn(*m.gm), -1);
+    EXPECT_EQ(optionIn(*table.find(kCapes), *m.gm), -1);
 }
 
 // Three overlays over three tiles of a bar of the added category, and the category's unlock

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/web/CurlWebClient.h"
+#include "platform/backends/desktop/CurlWebClient.h"
 #include "tests/game/MiniMain.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"

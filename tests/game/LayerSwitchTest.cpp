@@ -10,6 +10,7 @@
 #include "platform/input/ButtonBinding.h"
 #include "platform/input/Controls.h"
 #include "tests/engine/TempAssets.h"
+#include "tests/support/Succeeded.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST(LayerSwitchLayout, AButtonBindsTheSwitchAndALayoutIsCheckedForIt) {
                binding + "]}]}]}";
     };
     assets.layout("Good", scene(R"({"target": "Nose", "component": "LayerSwitch", "method": "Show", "arg": 2})"));
-    ASSERT_EQ(eng.loadScene("Good").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Good")));
     eng.frame(1.0 / 60);
     eng.findPath("Tile")->getComponent<input::Button>()->press();
     EXPECT_EQ(shownOf(*eng.findPath("Nose")), "001");

@@ -2,18 +2,13 @@
 
 #include <cmath>
 
-#include "ads/AdViewScene.h"
-#include "ads/Admob_Banner.h"
-#include "ads/Admob_Interstitial.h"
-#include "ads/Admob_RewardedVideo.h"
-#include "ads/InterstitialAdScene.h"
-#include "ads/RewardedVideoAdScene.h"
-#include "ads/videoNetAds.h"
+#include "ads/AdNetwork.h"
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
-#include "screen/UnlockOnReward.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "screen/UnlockOnReward.h"
+#include "tests/support/AdAdapters.h"
 
 namespace gametest {
 
@@ -120,14 +115,8 @@ void MiniMain::buildAds() {
                       "ca-app-pub-0000000000000000/0000000002", "ca-app-pub-0000000000000000/0000000003"},
                      {"Audience Network", "", "banner", "interstitial", "rewarded"}};
     manager.videoNetId = "mini";
-    manager.priority = {AdManager::Sequence::Admob, AdManager::Sequence::VideoNet, AdManager::Sequence::FB};
-    object->addComponent<Admob_Banner>();
-    object->addComponent<Admob_Interstitial>();
-    object->addComponent<Admob_RewardedVideo>();
-    object->addComponent<AdViewScene>();
-    object->addComponent<InterstitialAdScene>();
-    object->addComponent<RewardedVideoAdScene>();
-    object->addComponent<videoNetAds>();
+    manager.priority = {networks::Admob, networks::VideoNet, networks::FB};
+    testsupport::addEveryAdapter(*object, registry);
     ads = &manager;
     engine->attach(std::move(object), nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include "app/GameRegistry.h"
 #include "tests/game/MiniMain.h"
+#include "tests/support/Succeeded.h"
 
 namespace gametest {
 namespace {
@@ -157,7 +158,7 @@ protected:
 };
 
 TEST_F(SceneReloadTest, HomeReloadsMainAndTheFirstSoundControllerStays) {
-    ASSERT_EQ(engine.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(engine.loadScene("Main")));
     engine.frame(1.0 / 60);
     SoundController* first = SoundController::instance_;
     ASSERT_NE(first, nullptr);
@@ -185,7 +186,7 @@ TEST_F(SceneReloadTest, HomeReloadsMainAndTheFirstSoundControllerStays) {
 
 TEST_F(SceneReloadTest, EveryLaterLoadKeepsTheFirstInstance) {
     for (int load = 0; load < 3; ++load) {
-        ASSERT_EQ(engine.loadScene("Main").error(), "");
+        ASSERT_TRUE(testsupport::succeeded(engine.loadScene("Main")));
         engine.frame(1.0 / 60);
         EXPECT_EQ(soundControllers(), 1);
     }

@@ -9,6 +9,7 @@
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "sound/SoundController.h"
+#include "tests/support/Succeeded.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST(SoundThroughMixer, TheEditingScreenPlaysItsMusicAndClicks) {
     {
         engine::Engine eng(log, reg, DRESSUP_ASSETS_DIR);
         eng.provide<audio::AudioDevice>(&device);
-        ASSERT_EQ(eng.loadScene("Main").error(), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
         eng.frame(1.0 / 60);  // start-up plays the menu music
 
         auto* sound = eng.findObjectOfType<SoundController>();

@@ -8,14 +8,16 @@
 
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
-#include "editor/CategoryTable.h"
 #include "editor/ChoiceMark.h"
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
+#include "model/CategoryTable.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Controls.h"
 #include "platform/render/SpriteRenderer.h"
 #include "screen/CanvasController.h"
 #include "tests/support/AddedCategory.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -101,7 +103,7 @@ protected:
 
     // Loads the regenerated Main with the longer table and starts it.
     void start() {
-        ASSERT_EQ(eng.loadScene("Main").error(), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
         gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
         cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
         gm->useCategories(table);
@@ -153,14 +155,14 @@ TEST_F(AddedCategoryInTheGame, TheGirlWearsTheChosenCapeOverHerTopsAndAResetTake
     tile->getComponent<ActiveSelectionImage>()->onPointerClick({});
     EXPECT_TRUE(capesLayer->activeSelf());
     EXPECT_EQ(capesLayer->getComponent<render::SpriteRenderer>()->sprite.picture, "layers/capes_1.png");
-    EXPECT_EQ(table.find(number)->optionIn(*gm), 1);
+    EXPECT_EQ(optionIn(*table.find(number), *gm), 1);
     eng.frame(1.0 / 60);
     const auto* mark = eng.findPath(bar + "/WornTile")->getComponent<ChoiceMark>();
     EXPECT_EQ(mark->worn(), 1) << "the bar rings the worn cape";
 
     gm->ResetValue();
     EXPECT_FALSE(capesLayer->activeSelf());
-    EXPECT_EQ(table.find(number)->optionIn(*gm), -1);
+    EXPECT_EQ(optionIn(*table.find(number), *gm), -1);
 }
 
 TEST_F(AddedCategoryInTheGame, ALockedCapeOpensItsPanelAndARewardPutsItOn) {
@@ -186,7 +188,7 @@ TEST_F(AddedCategoryInTheGame, ALockedCapeOpensItsPanelAndARewardPutsItOn) {
     engine::GameObject* capesLayer = eng.findPath("World/Girl/Capes");
     EXPECT_TRUE(capesLayer->activeSelf());
     EXPECT_EQ(capesLayer->getComponent<render::SpriteRenderer>()->sprite.picture, "layers/capes_2.png");
-    EXPECT_EQ(table.find(number)->optionIn(*gm), 2);
+    EXPECT_EQ(optionIn(*table.find(number), *gm), 2);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/render/Image.h"
 #include "screen/CanvasController.h"
 #include "sound/SoundController.h"
+#include "tests/support/Succeeded.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class ChoiceMarks : public ::testing::Test {
 protected:
     ChoiceMarks() { app::registerComponents(reg); }
     void SetUp() override {
-        ASSERT_EQ(eng.loadScene("Main").error(), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
         eng.frame(1.0 / 60);
     }
     void tap(const std::string& path) {

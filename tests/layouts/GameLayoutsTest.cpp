@@ -11,6 +11,7 @@
 #include "app/GameRegistry.h"
 #include "editor/ActiveSelectionImage.h"
 #include "editor/GameManager.h"
+#include "editor/OutfitFields.h"
 #include "editor/LayerSwitch.h"
 #include "gallery/BoyLook.h"
 #include "gallery/ClickDefault.h"
@@ -27,6 +28,7 @@
 #include "screen/CanvasController.h"
 #include "screen/UnlockOnReward.h"
 #include "sound/SoundController.h"
+#include "tests/support/Succeeded.h"
 #include "ui/HomePanel.h"
 #include "ui/MainPanel.h"
 #include "ui/ToggleButton.h"
@@ -46,7 +48,7 @@ TEST_F(GameLayouts, EveryLayoutLoadsWithEveryReferenceResolved) {
     for (const auto& entry : std::filesystem::directory_iterator(std::string(DRESSUP_ASSETS_DIR) + "/layouts")) {
         if (entry.path().extension() != ".json") continue;
         const std::string scene = entry.path().stem().string();
-        EXPECT_EQ(eng.loadScene(scene).error(), "") << scene;
+        EXPECT_TRUE(testsupport::succeeded(eng.loadScene(scene))) << scene;
         ++layouts;
     }
     EXPECT_GE(layouts, 2);
@@ -83,7 +85,7 @@ std::vector<std::string> callsOf(engine::Engine& e, const std::string& path) {
 using Calls = std::vector<std::string>;
 
 TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     ASSERT_NE(eng.findObjectOfType<ScreenShotTake>(), nullptr);
     expectResolvedBut(*eng.findObjectOfType<ScreenShotTake>(), {"GameManager"});
@@ -132,7 +134,7 @@ TEST_F(GameLayouts, MainWiresSavingTheGalleryTheSamplesAndSharing) {
 }
 
 TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);  // references taken at first activation are set too
     auto* gmObject = eng.findWithTag("GameManager");
     auto* ccObject = eng.findWithTag("CanvasController");
@@ -208,7 +210,7 @@ TEST_F(GameLayouts, MainMeetsTheContractsOfTheEditingScreen) {
 }
 
 TEST_F(GameLayouts, MainServesTestAdsFromEveryNetworkAndEachLockReachesItsPanelAndTheVideo) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     auto* ads = eng.findObjectOfType<AdManager>();
     ASSERT_NE(ads, nullptr);
@@ -265,7 +267,7 @@ TEST_F(GameLayouts, MainServesTestAdsFromEveryNetworkAndEachLockReachesItsPanelA
 TEST_F(GameLayouts, TheOpeningScreenAndTheMenuUseTheMotionAndMenuComponents) {
     std::set<std::string> used;
     for (const char* scene : {"Opening", "Main"}) {
-        ASSERT_EQ(eng.loadScene(scene).error(), "") << scene;
+        ASSERT_TRUE(testsupport::succeeded(eng.loadScene(scene))) << scene;
         eng.frame(1.0 / 60);
         std::vector<engine::GameObject*> stack = eng.roots();
         while (!stack.empty()) {
@@ -369,7 +371,7 @@ void collectBindingLists(const engine::GameObject& o,
 // number it has a picture for (or -1): no list of the layout shows or hides a picture of a
 // switched layer one by one, or switches a layer twice.
 TEST_F(GameLayouts, EveryLayerPictureIsChosenByOneBindingToItsLayerSwitch) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     std::vector<std::pair<std::string, const std::vector<input::ButtonBinding>*>> lists;
     for (const engine::GameObject* root : eng.roots()) collectBindingLists(*root, lists);
     std::size_t switches = 0;
@@ -402,7 +404,7 @@ TEST_F(GameLayouts, EveryLayerPictureIsChosenByOneBindingToItsLayerSwitch) {
 }
 
 TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
@@ -452,7 +454,7 @@ TEST_F(GameLayouts, TheBoysTilesDressHimInHisOwnPicturesAndHisRowHasNoHoles) {
 }
 
 TEST_F(GameLayouts, TheGirlsEyebrowAndNoseTilesChangeHerFace) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     eng.findPath("Canvas/MainPanel/NewGirl")->getComponent<input::Button>()->press();
@@ -483,7 +485,7 @@ std::vector<std::string> drawnFigure(engine::Engine& eng) {
 // option replayed as a reopened picture replays it (on a figure reset as a new game resets it)
 // shows her as the tap did: every tile of every category her editor shows, the faces too.
 TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     auto* gm = eng.findWithTag("GameManager")->getComponent<GameManager>();
@@ -503,7 +505,7 @@ TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
             eng.frame(1.0 / 60);  // the bar's tiles start
             ASSERT_TRUE(tapTile(*tile));
             const std::vector<std::string> tapped = drawnFigure(eng);
-            EXPECT_EQ(c.optionIn(*gm), n);
+            EXPECT_EQ(optionIn(c, *gm), n);
 
             gm->ResetValue();
             // A reset shows the first picture of a layer always worn: only the others differ.
@@ -514,7 +516,7 @@ TEST_F(GameLayouts, EveryGirlTileIsRecordedAndReplaysToWhatItShowed) {
             gm->OptionNum = n;
             gm->Replacement();
             EXPECT_EQ(drawnFigure(eng), tapped);
-            EXPECT_EQ(c.optionIn(*gm), n);
+            EXPECT_EQ(optionIn(c, *gm), n);
             ++tiles;
             categories.insert(c.number);
         }
@@ -534,7 +536,7 @@ namespace {
 // A reward on a locked eyebrow or nose tile shows that option on the girl, as a tap on the tile
 // would: those layers are drawn by the tiles' layer-switch bindings, not by the editor.
 TEST_F(GameLayouts, ARewardShowsALayoutDrawnOptionOfTheLockedTile) {
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     auto* cc = eng.findWithTag("CanvasController")->getComponent<CanvasController>();
     struct Face {

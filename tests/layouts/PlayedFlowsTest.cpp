@@ -18,6 +18,7 @@
 #include "platform/render/Text.h"
 #include "screen/CanvasController.h"
 #include "screen/UnlockOnReward.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
         app::registerComponents(reg);
         eng.provide<platform::Prefs>(&prefs);
         eng.provide<platform::Storage>(&storage);
-        EXPECT_EQ(eng.loadScene("Main").error(), "");
+        EXPECT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
         eng.frame(1.0 / 60);
     }
 

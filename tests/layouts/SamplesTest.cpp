@@ -11,6 +11,7 @@
 #include "platform/input/Controls.h"
 #include "platform/render/Image.h"
 #include "platform/render/SpriteRenderer.h"
+#include "tests/support/Succeeded.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(Samples, EachSampleOpensAsItsTileShowsIt) {
           "GirlBar9/Tile2"}},
         {"SampleBoy", "NewBoy", "World/Boy", {"Cat2", "BoyBar2/Tile4", "Cat0", "BoyBar0/Swatch3", "Cat10", "BoyBar10/Tile1"}},
     };
-    ASSERT_EQ(eng.loadScene("Main").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Main")));
     eng.frame(1.0 / 60);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tile);

@@ -12,6 +12,7 @@
 #include "platform/input/Controls.h"
 #include "platform/input/LayoutPass.h"
 #include "platform/input/ScrollbarDrag.h"
+#include "tests/support/Succeeded.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ protected:
     void open(int w, int h, const std::string& scene = "Main") {
         eng.settings().displayWidth = w;
         eng.settings().displayHeight = h;
-        ASSERT_EQ(eng.loadScene(scene).error(), "");
+        ASSERT_TRUE(testsupport::succeeded(eng.loadScene(scene)));
         eng.frame(1.0 / 60);
         eng.frame(1.0 / 60);
     }

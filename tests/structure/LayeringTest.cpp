@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -12,15 +13,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> kGameFolders = {"editor", "screen", "gallery", "ads", "sound", "ui"};
+// The game's folders from the bottom up: each may include those before it, never one after it,
+// so no two of them include each other, directly or round a circle. model/ holds what the
+// others build on (the category table, the interfaces a lower folder reaches a higher one's
+// components through) and knows no component; the editor builds on the screen controller, and
+// the gallery on both.
+const std::vector<std::string> kGameOrder = {"model", "sound", "ads", "ui", "screen", "editor", "gallery"};
+const std::set<std::string> kGameFolders(kGameOrder.begin(), kGameOrder.end());
+
+std::size_t rankOf(const std::string& folder) {
+    return static_cast<std::size_t>(std::find(kGameOrder.begin(), kGameOrder.end(), folder) - kGameOrder.begin());
+}
 
 // Why a file under `from` may not include a file under `to` (both top-level folders of the
 // tree), or "" when it may. Arrows point down only: the game uses platform/, app/ uses both,
-// and neither platform/ nor the game reaches up.
+// neither platform/ nor the game reaches up, and a game folder uses only those below it.
 std::string layerRule(const std::string& from, const std::string& to) {
     if (from == "platform" && kGameFolders.contains(to)) return "platform/ includes the game";
     if (from == "platform" && to == "app") return "platform/ includes app/";
     if (kGameFolders.contains(from) && to == "app") return "a game folder includes app/";
+    if (kGameFolders.contains(from) && kGameFolders.contains(to) && from != to && rankOf(to) > rankOf(from))
+        return to + "/ comes after " + from + "/ in the game's order (model, sound, ads, ui, screen, editor, gallery)";
     return "";
 }
 
@@ -90,7 +103,15 @@ TEST(Layering, RuleRefusesUpwardIncludesOnly) {
         {"editor", "platform", true},   {"editor", "sound", true},
         {"ui", "app", false},           {"ads", "app", false},
         {"app", "editor", true},        {"app", "platform", true},
-        {"platform", "SDL.h", true},
+        {"platform", "SDL.h", true},    {"platform", "model", false},
+        // The game's folders, in their order: the old circle editor, screen, gallery is refused.
+        {"editor", "screen", true},     {"screen", "editor", false},
+        {"gallery", "editor", true},    {"editor", "gallery", false},
+        {"gallery", "screen", true},    {"screen", "gallery", false},
+        {"editor", "model", true},      {"model", "editor", false},
+        {"model", "sound", false},      {"model", "platform", true},
+        {"ui", "sound", true},          {"sound", "ui", false},
+        {"gallery", "gallery", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(layerRule(c.from, c.to).empty(), c.allowed) << c.from << " -> " << c.to;
@@ -121,6 +142,26 @@ TEST(Layering, NoFolderOfTheTreeIncludesALayerAboveIt) {
         if (!fs::exists(root / folder)) continue;  // a subsystem not built yet
         for (const std::string& violation : violationsUnder(root, folder))
             ADD_FAILURE() << violation;
+    }
+}
+
+// A new folder of the game's sources takes its place in the order before this passes, so that
+// the rule above covers it.
+TEST(Layering, EveryFolderOfSourcesHasItsLayer) {
+    const fs::path root = DRESSUP_SOURCE_DIR;
+    const std::set<std::string> others = {"platform", "app", "tests", "bench"};
+    for (const auto& top : fs::directory_iterator(root)) {
+        const std::string name = top.path().filename().string();
+        if (!top.is_directory() || name.starts_with(".") || name.starts_with("build")) continue;
+        if (others.contains(name) || kGameFolders.contains(name)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
+            const auto ext = entry.path().extension();
+            if (entry.is_regular_file() && (ext == ".h" || ext == ".cpp")) {
+                ADD_FAILURE() << name << "/ holds " << fs::relative(entry.path(), root).string()
+                              << " but has no place in the game's order";
+                break;
+            }
+        }
     }
 }
 

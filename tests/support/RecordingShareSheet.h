@@ -10,6 +10,7 @@ namespace testsupport {
 class RecordingShareSheet final : public platform::ShareSheet {
 public:
     void start(const platform::ShareRequest& request) override { requests.push_back(request); }
+    void waitIdle() override {}
     std::vector<platform::ShareRequest> requests;
 };
 

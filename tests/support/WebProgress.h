@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "platform/engine/Engine.h"
-#include "platform/web/CurlWebClient.h"
+#include "platform/backends/desktop/CurlWebClient.h"
 
 namespace testsupport {
 

@@ -10,6 +10,7 @@
 #include "platform/render/Image.h"
 #include "platform/render/Text.h"
 #include "screen/CanvasController.h"
+#include "tests/support/Succeeded.h"
 #include "ui/HomePanel.h"
 #include "ui/MainPanel.h"
 #include "ui/ToggleButton.h"
@@ -71,7 +72,7 @@ TEST_F(Menus, TheHandShowsFor2Point8SecondsOutOfEvery5WhileNobodyTouches) {
 }
 
 TEST_F(Menus, TheOpeningScreenMovesToMainOneSecondAfterItStarts) {
-    ASSERT_EQ(eng.loadScene("Opening").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Opening")));
     ASSERT_NE(eng.findObjectOfType<HomePanel>(), nullptr);
     eng.frame(1.0 / 60);  // its first activation
     const double started = eng.time();

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/share/BrowserShareSheet.h"
-#include "platform/web/FetchWebClient.h"
+#include "platform/backends/browser/BrowserShareSheet.h"
+#include "platform/backends/browser/FetchWebClient.h"
 
 // The browser's backends of the services that differ between the desktop and the browser (see
 // platform/backends/desktop/PlatformBackends.h).

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/share/DesktopShareSheet.h"
-#include "platform/web/CurlWebClient.h"
+#include "platform/backends/desktop/DesktopShareSheet.h"
+#include "platform/backends/desktop/CurlWebClient.h"
 
 // The desktop's backends of the services that differ between the desktop and the browser; the
 // browser build has its own file of this name (platform/backends/browser/), and each build puts

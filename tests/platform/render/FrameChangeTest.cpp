@@ -3,6 +3,7 @@
 #include "platform/render/RectMask.h"
 #include "platform/render/SpriteFromTexture.h"
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/Succeeded.h"
 
 using namespace rendertest;
 
@@ -198,10 +199,10 @@ TEST_F(WindowFrames, ASceneLoadIsShownEvenWhenItLooksTheSame) {
     std::filesystem::create_directories(assets.path() + "/layouts");
     testsupport::writeFile(assets.path() + "/layouts/Plain.json",
                            R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}]}]})");
-    ASSERT_EQ(engine->loadScene("Plain").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(engine->loadScene("Plain")));
     step();
     const std::uint64_t before = presented();
-    ASSERT_EQ(engine->loadScene("Plain").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(engine->loadScene("Plain")));
     step();
     EXPECT_EQ(presented(), before + 1);
     step();

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "tests/platform/render/RenderFixture.h"
+#include "tests/support/Succeeded.h"
 
 using namespace rendertest;
 
@@ -102,7 +103,7 @@ TEST_F(PictureDecode, AWholeFrameDrawsPicturesUnderWayAndDecodesTheRestOnTheFram
 
 TEST_F(PictureDecode, TheFirstFrameOfASceneShowsOnlyWhatIsOnTopAndShowsItWhole) {
     writeMenuScene();
-    ASSERT_EQ(engine->loadScene("Menu").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(engine->loadScene("Menu")));
     step();
     EXPECT_TRUE(near(pixel(60, 40), kGreen));
     EXPECT_TRUE(near(pixel(60, 120), kRed));
@@ -122,7 +123,7 @@ TEST_F(PictureDecode, TheFirstFrameOfASceneShowsOnlyWhatIsOnTopAndShowsItWhole) 
 TEST_F(PictureDecode, ARendererMadeForALoadedSceneDecodesItsFirstScreenWhileItStarts) {
     writeMenuScene();
     renderer.reset();
-    ASSERT_EQ(engine->loadScene("Menu").error(), "");
+    ASSERT_TRUE(testsupport::succeeded(engine->loadScene("Menu")));
     auto created = render::Renderer::create(*engine, *display, options);
     ASSERT_TRUE(created) << created.error();
     renderer = std::move(*created);

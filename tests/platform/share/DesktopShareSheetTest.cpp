@@ -8,7 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Canvas.h"
 #include "platform/render/Text.h"
-#include "platform/share/DesktopShareSheet.h"
+#include "platform/backends/desktop/DesktopShareSheet.h"
 #include "tests/support/TempDir.h"
 
 namespace {

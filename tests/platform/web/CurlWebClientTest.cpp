@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/Engine.h"
-#include "platform/web/CurlWebClient.h"
+#include "platform/backends/desktop/CurlWebClient.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WebProgress.h"

@@ -25,7 +25,7 @@ public:
 
     void start(const ShareRequest& request) override;
     // The sharing itself is the browser's and never blocks; there is nothing to wait for.
-    void waitIdle() {}
+    void waitIdle() override {}
 
     // Called by the page's script with the line that tells how a share ended, and the note to
     // show over the game ("" for none).

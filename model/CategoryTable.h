@@ -6,12 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/Assets.h"
-#include "platform/engine/Ref.h"
 #include "platform/engine/Result.h"
-
-class GameManager;
-class CanvasController;
 
 // How a choice puts its picture on a layer the editor draws.
 enum class LayerChoice {
@@ -26,41 +21,41 @@ enum class LayerReset { Hide, FirstPicture };
 // A category's lock overlays: the store's count of unlocked overlays and the overlays.
 struct CategoryLock {
     std::string key;  // "Hlock"
-    // CanvasController's array of the overlays; null for a category the controller declares no
-    // array for, whose overlays an UnlockPanel among CanvasController::moreUnlockPanels holds.
-    std::vector<engine::ObjectRef> CanvasController::*overlays = nullptr;
+    // The screen controller's field holding the overlays ("HairsLock"); empty for a category it
+    // declares no field for, whose overlays an unlock panel of the category holds.
+    std::string overlays;
 };
 
-// One category as assets/data/categories.json gives it, its names bound to the fields they mean.
-// Option and colour values live in GameManager's declared fields (OptionNumHairs) or, for a
-// category GameManager declares none for, under the record code in GameManager::moreOptions and
-// moreColours; its layer is then one of GameManager::moreLayers, carrying a CategoryLayer.
+// One category as assets/data/categories.json gives it. The table is data: it names the fields
+// of the editor and the screen controller where a category's values, layer and overlays live
+// ("OptionNumHairs"), and those folders bind the names to their fields (editor/OutfitFields.h,
+// CanvasController::lockOverlaysOf); a category without a field of its own keeps its values
+// under its record code. So the table knows no component, and every game folder can build on it.
 struct Category {
     enum class Layer {
         None,         // no layer the editor changes (drawn by the layout, or not at all)
         Picture,      // one layer object showing the option's picture
         Backgrounds,  // one object per option, the chosen one shown
         // A layer group of the figure whose children are its pictures, one per option, the
-        // chosen one shown by its LayerSwitch (the girl's brows and nose); a CategoryLayer among
-        // GameManager::moreLayers names its category.
+        // chosen one shown by its layer switch (the girl's brows and nose).
         Switched,
     };
 
     int number = 0;
     std::string name;
     std::string code;  // the record's field code of the option ("H")
-    int GameManager::*option = nullptr;
+    std::string option;      // the editor's field of the option ("OptionNumHairs"), or empty
     std::string colourCode;  // empty: the category has no colour
-    std::string GameManager::*colour = nullptr;
+    std::string colour;      // the editor's field of the colour ("OptionNumHairsC"), or empty
     // The colour is written after the skin and replayed last in a restore (the background's).
     bool colourLast = false;
 
     Layer layer = Layer::None;
-    // GameManager's layer object and picture list; both null for a Picture layer that a
-    // CategoryLayer among GameManager::moreLayers stands for.
-    engine::ObjectRef GameManager::*layerObject = nullptr;
-    std::vector<engine::Sprite> GameManager::*layerPictures = nullptr;
-    std::vector<engine::ObjectRef> GameManager::*backgrounds = nullptr;
+    // The editor's fields of the layer object and its picture list ("hairObject", "hairSprite");
+    // both empty for a Picture layer that a layer of the category's own stands for.
+    std::string layerObject;
+    std::string layerPictures;
+    std::string backgrounds;  // the editor's field of a Backgrounds layer's objects ("BGs")
     LayerChoice choose = LayerChoice::Show;
     LayerReset reset = LayerReset::Hide;
 
@@ -73,18 +68,6 @@ struct Category {
     std::optional<bool> buttonOnOtherCharacter;
 
     bool hasColour() const { return !colourCode.empty(); }
-    int& optionIn(GameManager& outfit) const;
-    int optionIn(const GameManager& outfit) const;
-    std::string& colourIn(GameManager& outfit) const;
-    std::string colourIn(const GameManager& outfit) const;
-    // The object of a Picture or Switched layer, and a Picture layer's option pictures; null and
-    // empty when the layout set none.
-    engine::GameObject* layerIn(const GameManager& outfit) const;
-    const std::vector<engine::Sprite>& picturesIn(const GameManager& outfit) const;
-    // The number of options the editor can put on the layer; 0 without a layer.
-    int optionCount(const GameManager& outfit) const;
-    // The lock overlays; null without a lock or overlays.
-    const std::vector<engine::ObjectRef>* overlaysIn(const CanvasController& controller) const;
 };
 
 // One step that opens a gallery sample: the category, its option and, when not empty, the colour
@@ -102,8 +85,8 @@ struct SampleStep {
 class CategoryTable {
 public:
     // Reads and checks a table: numbers and codes unique, each order naming every category it
-    // should once, every field name one that GameManager or CanvasController declares with the
-    // type it needs.
+    // should once. Whether the field names it gives are declared is for the folders that bind
+    // them to say (checkOutfitFields, CanvasController::checkLockFields).
     static engine::Result<CategoryTable> parse(std::string_view text);
     // The table the game was built with.
     static const CategoryTable& game();
@@ -114,7 +97,8 @@ public:
     const Category* backgrounds() const;
 
     const std::string& skinCode() const { return skinCode_; }
-    std::string GameManager::*skin() const { return skin_; }
+    // The editor's field of the skin colour ("BaseColor").
+    const std::string& skin() const { return skin_; }
     // The categories in the order of the record's fields.
     const std::vector<int>& recordOrder() const { return recordOrder_; }
     // The lockable categories in the order their counts are reset, and applied at start.
@@ -126,7 +110,7 @@ public:
 private:
     std::vector<Category> categories_;
     std::string skinCode_;
-    std::string GameManager::*skin_ = nullptr;
+    std::string skin_;
     std::vector<int> recordOrder_;
     std::vector<int> lockResetOrder_;
     std::vector<int> lockApplyOrder_;

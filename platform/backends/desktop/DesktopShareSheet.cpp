@@ -1,4 +1,4 @@
-#include "platform/share/DesktopShareSheet.h"
+#include "platform/backends/desktop/DesktopShareSheet.h"
 
 #include <cerrno>
 #include <cstdlib>

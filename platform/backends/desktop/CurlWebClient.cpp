@@ -1,4 +1,4 @@
-#include "platform/web/CurlWebClient.h"
+#include "platform/backends/desktop/CurlWebClient.h"
 
 #include <curl/curl.h>
 

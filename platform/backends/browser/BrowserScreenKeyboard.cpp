@@ -7,7 +7,7 @@
 // SDL's browser port reads a desktop's keys but opens no on-screen keyboard: a phone shows one
 // only for a focused text box of the page. The page keeps such a box (Module.dressupKeyboard in
 // index.html), focuses it while a field has the keyboard and hands each change of its text to
-// the field at once (dressup_keyboard_set, app/BrowserLoop.cpp); keys typed into it do not reach
+// the field at once (dressup_keyboard_set, app/backends/browser/BrowserLoop.cpp); keys typed into it do not reach
 // SDL's own handlers, so nothing is typed twice. Enter there ends the typing as a key here.
 
 namespace input {

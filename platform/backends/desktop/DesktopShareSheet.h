@@ -25,9 +25,8 @@ public:
     static std::string defaultDir();
 
     void start(const ShareRequest& request) override;
-    // Blocks until every copy asked for so far has been made (its log line still waits for a
-    // frame). For exit paths and tests.
-    void waitIdle();
+    // Returns once every copy asked for so far has been made.
+    void waitIdle() override;
 
     const std::string& dir() const { return dir_; }
     const ShareNotice& notice() const { return notice_; }

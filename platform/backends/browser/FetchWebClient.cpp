@@ -1,4 +1,4 @@
-#include "platform/web/FetchWebClient.h"
+#include "platform/backends/browser/FetchWebClient.h"
 
 #include <emscripten.h>
 

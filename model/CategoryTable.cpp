@@ -1,4 +1,4 @@
-#include "editor/CategoryTable.h"
+#include "model/CategoryTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,12 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "editor/CategoryLayer.h"
-#include "editor/GameManager.h"
-#include "platform/engine/GameObject.h"
-#include "platform/engine/TypeBuilder.h"
-#include "screen/CanvasController.h"
-#include "screen/UnlockPanel.h"
+#include "model/CharacterKind.h"
 
 // The text of assets/data/categories.json, built into the program (CategoryTableText.cpp.in).
 extern const char* const kCategoryTableText;
@@ -21,17 +16,6 @@ namespace {
 using json = nlohmann::json;
 
 std::string inQuotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-// The declarations the table's names are bound against, made once.
-const engine::TypeInfo& outfitType() {
-    static const engine::TypeInfo info = engine::TypeBuilder<GameManager>::described();
-    return info;
-}
-
-const engine::TypeInfo& controllerType() {
-    static const engine::TypeInfo info = engine::TypeBuilder<CanvasController>::described();
-    return info;
-}
 
 engine::Result<std::string> text(const json& object, const char* member, const std::string& where) {
     const auto it = object.find(member);
@@ -56,26 +40,11 @@ std::string optionalText(const json& object, const char* member) {
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-// The member of T that the row names under `member`: null when the row names none; a failure
-// when it names one that T does not declare with type F.
-template <class F, class T>
-engine::Result<F T::*> boundField(const json& object, const char* member, const engine::TypeInfo& type,
-                                  const std::string& where) {
-    const std::string name = optionalText(object, member);
-    if (name.empty()) return static_cast<F T::*>(nullptr);
-    F T::*field = engine::declaredMember<F, T>(type, name);
-    if (!field)
-        return engine::fail(where + ": " + type.name + " declares no field " + inQuotes(name) + " of the kind " +
-                            inQuotes(member) + " needs");
-    return field;
-}
-
-// The same, for a name the row must give.
-template <class F, class T>
-engine::Result<F T::*> requiredField(const json& object, const char* member, const engine::TypeInfo& type,
-                                     const std::string& where) {
-    if (optionalText(object, member).empty()) return engine::fail(where + ": " + inQuotes(member) + " is missing");
-    return boundField<F, T>(object, member, type, where);
+// A field name the row must give.
+engine::Result<std::string> requiredName(const json& object, const char* member, const std::string& where) {
+    std::string name = optionalText(object, member);
+    if (name.empty()) return engine::fail(where + ": " + inQuotes(member) + " is missing");
+    return name;
 }
 
 // A group whose children are the pictures: a reset shows its first child, or none.
@@ -91,7 +60,7 @@ engine::Status readSwitchedLayer(const json& layer, Category& c, const std::stri
 engine::Status readLayer(const json& layer, Category& c, const std::string& where) {
     const std::string choose = optionalText(layer, "choose");
     if (choose == "background") {
-        auto objects = requiredField<std::vector<engine::ObjectRef>, GameManager>(layer, "objects", outfitType(), where);
+        auto objects = requiredName(layer, "objects", where);
         if (!objects) return engine::fail(objects.error());
         c.layer = Category::Layer::Backgrounds;
         c.backgrounds = *objects;
@@ -106,14 +75,12 @@ engine::Status readLayer(const json& layer, Category& c, const std::string& wher
     const auto reset = kResets.find(optionalText(layer, "reset"));
     if (chosen == kChoices.end()) return engine::fail(where + ": its layer's \"choose\" is none of the known ways");
     if (reset == kResets.end()) return engine::fail(where + ": its layer's \"reset\" is none of the known ways");
-    // A layer without GameManager's field names is one that a CategoryLayer stands for; a row
-    // naming one of the two fields must name both.
+    // A layer without the editor's field names is one that a layer of the category's own stands
+    // for; a row naming one of the two fields must name both.
     const bool named = !optionalText(layer, "object").empty() || !optionalText(layer, "pictures").empty();
-    auto object = named ? requiredField<engine::ObjectRef, GameManager>(layer, "object", outfitType(), where)
-                        : engine::Result<engine::ObjectRef GameManager::*>(nullptr);
+    auto object = named ? requiredName(layer, "object", where) : engine::Result<std::string>(std::string());
     if (!object) return engine::fail(object.error());
-    auto pictures = named ? requiredField<std::vector<engine::Sprite>, GameManager>(layer, "pictures", outfitType(), where)
-                          : engine::Result<std::vector<engine::Sprite> GameManager::*>(nullptr);
+    auto pictures = named ? requiredName(layer, "pictures", where) : engine::Result<std::string>(std::string());
     if (!pictures) return engine::fail(pictures.error());
     c.layer = Category::Layer::Picture;
     c.layerObject = *object;
@@ -128,9 +95,7 @@ engine::Status readLock(const json& lock, Category& c, const std::string& where)
     engine::Result<std::string> key = text(lock, "key", where + "'s lock");
     if (!key) return engine::fail(key.error());
     l.key = *key;
-    auto overlays = boundField<std::vector<engine::ObjectRef>, CanvasController>(lock, "overlays", controllerType(), where);
-    if (!overlays) return engine::fail(overlays.error());
-    l.overlays = *overlays;
+    l.overlays = optionalText(lock, "overlays");
     c.lock = std::move(l);
     return {};
 }
@@ -148,14 +113,10 @@ engine::Result<Category> readCategory(const json& row) {
     engine::Result<std::string> code = text(row, "code", where);
     if (!code) return engine::fail(code.error());
     c.code = *code;
-    auto option = boundField<int, GameManager>(row, "option", outfitType(), where);
-    if (!option) return engine::fail(option.error());
-    c.option = *option;
+    c.option = optionalText(row, "option");
     c.colourCode = optionalText(row, "colourCode");
-    auto colour = boundField<std::string, GameManager>(row, "colour", outfitType(), where);
-    if (!colour) return engine::fail(colour.error());
-    c.colour = *colour;
-    if (c.colour && !c.hasColour()) return engine::fail(where + ": it names a colour field but no \"colourCode\"");
+    c.colour = optionalText(row, "colour");
+    if (!c.colour.empty() && !c.hasColour()) return engine::fail(where + ": it names a colour field but no \"colourCode\"");
     c.colourLast = flag(row, "colourLast");
     if (c.colourLast && !c.hasColour()) return engine::fail(where + ": \"colourLast\" without a colour");
     c.hiddenWithBoysBar = flag(row, "hiddenWithBoysBar");
@@ -199,7 +160,8 @@ engine::Result<std::map<std::string, std::vector<SampleStep>>> readSamples(const
                                                                          const std::vector<Category>& categories) {
     std::map<std::string, std::vector<SampleStep>> out;
     if (!samples.is_object()) return engine::fail("\"samples\" is missing or not an object");
-    for (const char* kind : {"Girl", "Boy"}) {
+    for (CharacterKind stored : kStoredKinds) {
+        const std::string kind(kindWord(stored));
         const auto steps = samples.find(kind);
         if (steps == samples.end() || !steps->is_array())
             return engine::fail("\"samples\" has no list of steps for " + inQuotes(kind));
@@ -256,7 +218,7 @@ engine::Result<CategoryTable> CategoryTable::parse(std::string_view source) {
     engine::Result<std::string> skinCode = text(skin, "code", "the skin");
     if (!skinCode) return engine::fail(skinCode.error());
     table.skinCode_ = *skinCode;
-    auto skinField = requiredField<std::string, GameManager>(skin, "colour", outfitType(), "the skin");
+    auto skinField = requiredName(skin, "colour", "the skin");
     if (!skinField) return engine::fail(skinField.error());
     table.skin_ = *skinField;
     if (engine::Status unique = checkUnique(table.categories_, table.skinCode_); !unique)
@@ -310,77 +272,5 @@ const std::vector<SampleStep>& CategoryTable::sample(const std::string& kind) co
 const Category* CategoryTable::backgrounds() const {
     for (const Category& c : categories_)
         if (c.layer == Category::Layer::Backgrounds) return &c;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------- where a category's values live
-
-int& Category::optionIn(GameManager& outfit) const {
-    if (option) return outfit.*option;
-    return outfit.moreOptions.try_emplace(code, -1).first->second;
-}
-
-int Category::optionIn(const GameManager& outfit) const {
-    if (option) return outfit.*option;
-    const auto it = outfit.moreOptions.find(code);
-    return it == outfit.moreOptions.end() ? -1 : it->second;
-}
-
-std::string& Category::colourIn(GameManager& outfit) const {
-    if (colour) return outfit.*colour;
-    return outfit.moreColours.try_emplace(colourCode, GameManager::kUntinted).first->second;
-}
-
-std::string Category::colourIn(const GameManager& outfit) const {
-    if (colour) return outfit.*colour;
-    const auto it = outfit.moreColours.find(colourCode);
-    return it == outfit.moreColours.end() ? std::string(GameManager::kUntinted) : it->second;
-}
-
-namespace {
-
-const CategoryLayer* addedLayer(const GameManager& outfit, int category) {
-    for (engine::GameObject* layer : outfit.moreLayers)
-        if (const auto* added = layer ? layer->getComponent<CategoryLayer>() : nullptr; added && added->category == category)
-            return added;
-    return nullptr;
-}
-
-}  // namespace
-
-engine::GameObject* Category::layerIn(const GameManager& outfit) const {
-    if (layer != Layer::Picture && layer != Layer::Switched) return nullptr;
-    if (layerObject) return outfit.*layerObject;
-    const CategoryLayer* added = addedLayer(outfit, number);
-    return added ? &added->gameObject() : nullptr;
-}
-
-const std::vector<engine::Sprite>& Category::picturesIn(const GameManager& outfit) const {
-    static const std::vector<engine::Sprite> none;
-    if (layer != Layer::Picture) return none;
-    if (layerPictures) return outfit.*layerPictures;
-    const CategoryLayer* added = addedLayer(outfit, number);
-    return added ? added->pictures : none;
-}
-
-int Category::optionCount(const GameManager& outfit) const {
-    switch (layer) {
-    case Layer::Picture: return static_cast<int>(picturesIn(outfit).size());
-    case Layer::Backgrounds: return static_cast<int>((outfit.*backgrounds).size());
-    case Layer::Switched: {
-        const engine::GameObject* group = layerIn(outfit);
-        return group ? static_cast<int>(group->childCount()) : 0;
-    }
-    case Layer::None: return 0;
-    }
-    return 0;
-}
-
-const std::vector<engine::ObjectRef>* Category::overlaysIn(const CanvasController& controller) const {
-    if (!lock) return nullptr;
-    if (lock->overlays) return &(controller.*lock->overlays);
-    for (engine::GameObject* panel : controller.moreUnlockPanels)
-        if (const auto* added = panel ? panel->getComponent<UnlockPanel>() : nullptr; added && added->category == number)
-            return &added->overlays;
     return nullptr;
 }
