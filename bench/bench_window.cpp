@@ -34,7 +34,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
-#include "app/WindowLoop.h"
+#include "app/backends/desktop/WindowLoop.h"
 #include "bench/SavedPictures.h"
 #include "platform/render/Png.h"
 #include "platform/render/Thumbnails.h"

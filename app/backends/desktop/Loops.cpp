@@ -11,7 +11,7 @@
 
 #include "app/Game.h"
 #include "app/ScriptRunner.h"
-#include "app/WindowLoop.h"
+#include "app/backends/desktop/WindowLoop.h"
 #include "platform/engine/Clock.h"
 #include "platform/input/Controls.h"
 #include "platform/render/Display.h"

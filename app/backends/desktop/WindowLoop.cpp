@@ -1,4 +1,4 @@
-#include "app/WindowLoop.h"
+#include "app/backends/desktop/WindowLoop.h"
 
 #include <SDL.h>
 
