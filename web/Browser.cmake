@@ -55,6 +55,7 @@ function(dressup_browser_page target)
     # (From a file: a '$' does not pass through the build tool's quoting.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
     -lidbfs.js
+    "--js-library=${CMAKE_SOURCE_DIR}/platform/backends/browser/IdbfsCopy.js"
     "--preload-file=${packed}/assets@/assets"
     "--preload-file=${font}@${font}")
   # The data download holds only what the game reads (web/pack_assets.py), in two parts: the
@@ -75,7 +76,8 @@ function(dressup_browser_page target)
     COMMENT "Packing the pictures the page fetches after the first frame" VERBATIM)
   add_custom_target(${target}_assets DEPENDS ${packed}/assets.stamp ${out}/dressup-later.data)
   add_dependencies(${target} ${target}_assets)
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed}/assets.stamp)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${packed}/assets.stamp
+               ${CMAKE_SOURCE_DIR}/platform/backends/browser/IdbfsCopy.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
             ${out}/
