@@ -7,7 +7,10 @@
 
 #include <cxxabi.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/LayoutLoader.h"
+#include "platform/engine/SerialWorker.h"
 
 namespace engine {
 
@@ -261,8 +264,13 @@ std::string Engine::layoutPath(const std::string& name) const {
 
 Status Engine::loadScene(const std::string& name) {
     checkMainThread("Engine::loadScene");
+    takePreparedLayout();
+    if (preparing_ == name) preparing_.clear();  // its parse comes too late for this load
+    std::optional<PreparedLayout> prepared;
+    if (scenePrepared(name)) prepared.swap(prepared_);
     LayoutLoader loader(*this);
-    auto built = loader.build(layoutPath(name));
+    const std::string file = layoutPath(name);
+    auto built = prepared ? loader.build(file, *prepared->doc) : loader.build(file);
     if (!built) {
         log_.write("scene " + name + " refused: " + built.error());
         return fail(built.error());
@@ -271,6 +279,32 @@ Status Engine::loadScene(const std::string& name) {
     pendingScene_ = name;
     if (!inFrame_) commitSceneLoad();
     return {};
+}
+
+void Engine::prepareScene(const std::string& name) {
+    checkMainThread("Engine::prepareScene");
+    if (preparing_ == name || scenePrepared(name)) return;
+    if (!layoutReader_) layoutReader_ = std::make_unique<SerialWorker>("layout-reader");
+    preparing_ = name;
+    ++layoutReads_;
+    layoutReader_->post([this, name, file = layoutPath(name)]() -> SerialWorker::Delivery {
+        Result<std::shared_ptr<const nlohmann::json>> read = LayoutLoader::read(file);
+        std::shared_ptr<const nlohmann::json> doc = read ? *read : nullptr;
+        return [this, name, doc] {
+            --layoutReads_;
+            if (preparing_ != name) return;  // loaded meanwhile, or another scene asked for
+            preparing_.clear();
+            // A refused layout is read again by its load, which says why.
+            if (doc) prepared_ = PreparedLayout{name, doc};
+        };
+    });
+}
+
+// Runs the reader's finished delivery, and lets the reader go once it has nothing to do.
+void Engine::takePreparedLayout() {
+    if (!layoutReader_) return;
+    layoutReader_->deliverResults();
+    if (layoutReads_ == 0) layoutReader_.reset();
 }
 
 void Engine::commitSceneLoad() {
@@ -423,6 +457,7 @@ void Engine::frame(double dt) {
     wantedAt_ = std::numeric_limits<double>::infinity();
     using Part = FrameCosts::Part;
 
+    takePreparedLayout();
     {
         FrameCosts::Scope timed(&costs_, Part::Starts);
         runStarts();

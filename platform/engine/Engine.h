@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/FrameCosts.h"
 #include "platform/engine/GameObject.h"
@@ -24,6 +26,8 @@
 #include "platform/engine/Scheduler.h"
 
 namespace engine {
+
+class SerialWorker;
 
 // Application settings that the game reads and sets.
 struct AppSettings {
@@ -107,6 +111,12 @@ public:
     // Replaces every loaded scene, keeping the survivors. Inside a frame the load happens at the
     // end of the frame. A refused layout fails with its reason, also logged; the old scene stays.
     Status loadScene(const std::string& name);
+    // Reads and parses scene `name`'s layout on a thread of its own, so that a later
+    // loadScene(name) only builds it: a long layout's parse then takes no frame's time. A load
+    // that comes before the parse is done reads the layout itself, as without this.
+    void prepareScene(const std::string& name);
+    // Whether a parse of `name`'s layout waits for its load.
+    bool scenePrepared(const std::string& name) const { return prepared_ && prepared_->scene == name; }
     const std::string& sceneName() const { return sceneName_; }
     // Scenes loaded so far (a reload of the same scene counts).
     std::uint64_t sceneLoads() const { return sceneLoads_; }
@@ -271,6 +281,15 @@ private:
     std::uint64_t sceneLoads_ = 0;
     std::optional<std::string> pendingScene_;
     std::vector<std::unique_ptr<GameObject>> pendingRoots_;
+    struct PreparedLayout {
+        std::string scene;
+        std::shared_ptr<const nlohmann::json> doc;
+    };
+    void takePreparedLayout();
+    std::unique_ptr<SerialWorker> layoutReader_;  // only while it parses
+    std::string preparing_;                       // the scene whose parse is still wanted
+    int layoutReads_ = 0;                         // parses not yet delivered (wanted or not)
+    std::optional<PreparedLayout> prepared_;
 
     RoutineClock clock_;
     double delta_ = 0;

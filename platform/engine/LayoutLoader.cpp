@@ -35,22 +35,31 @@ bool safeAssetName(const std::string& name) {
 }
 }  // namespace
 
-Result<std::vector<std::unique_ptr<GameObject>>> LayoutLoader::build(const std::string& file) {
-    file_ = file;
-    std::vector<std::unique_ptr<GameObject>> roots;
-    roots_ = &roots;
+Result<std::shared_ptr<const nlohmann::json>> LayoutLoader::read(const std::string& file) {
     std::ifstream in(file);
     if (!in) return fail(file + ": cannot read the layout");
     std::stringstream buffer;
     buffer << in.rdbuf();
     const std::string text = buffer.str();
-    nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text);
+        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& e) {
         return fail(file + ":" + std::to_string(lineOf(text, e.byte)) + ": invalid JSON" +
                     jsonReason(e.what()));
     }
+}
+
+Result<std::vector<std::unique_ptr<GameObject>>> LayoutLoader::build(const std::string& file) {
+    Result<std::shared_ptr<const nlohmann::json>> doc = read(file);
+    if (!doc) return fail(doc.error());
+    return build(file, **doc);
+}
+
+Result<std::vector<std::unique_ptr<GameObject>>> LayoutLoader::build(const std::string& file,
+                                                                    const nlohmann::json& doc) {
+    file_ = file;
+    std::vector<std::unique_ptr<GameObject>> roots;
+    roots_ = &roots;
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
         return fail(file + ": the layout needs an \"objects\" array");
 

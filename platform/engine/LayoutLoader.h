@@ -28,8 +28,14 @@ public:
 
     explicit LayoutLoader(Engine& engine) : engine_(engine) {}
 
+    // A layout file read and parsed, or why it cannot be; touches nothing of the engine, so
+    // any thread may call it ahead of the build.
+    static Result<std::shared_ptr<const nlohmann::json>> read(const std::string& file);
+
     // The scene's root objects, not yet part of the engine's tree; or why the layout is refused.
     Result<std::vector<std::unique_ptr<GameObject>>> build(const std::string& file);
+    // The same from the layout `file` as read() gave it.
+    Result<std::vector<std::unique_ptr<GameObject>>> build(const std::string& file, const nlohmann::json& doc);
 
 private:
     // `path` holds the parent's path on entry and again on return.

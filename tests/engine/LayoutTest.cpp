@@ -1,3 +1,4 @@
+// Test labels: threaded
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,36 @@ TEST_F(Layouts, AFieldOverrideReachesEveryComponentOfItsType) {
     auto& made = eng.createObject("Made").addComponent<Probe>();
     EXPECT_EQ(made.label, "from the command line");
     EXPECT_EQ(eng.instantiate(made.gameObject(), nullptr).getComponent<Probe>()->label, "from the command line");
+}
+
+}  // namespace
+
+namespace {
+
+// A scene prepared ahead is built from the layout as it was read then, without reading it again;
+// one whose layout is refused still says why at its load.
+TEST_F(Layouts, APreparedSceneIsBuiltFromTheLayoutReadAhead) {
+    assets.layout("Next", R"({"objects": [{"name": "ReadAhead"}]})");
+    eng.prepareScene("Next");
+    for (int i = 0; i < 1000000 && !eng.scenePrepared("Next"); ++i) eng.frame(1.0 / 60);
+    ASSERT_TRUE(eng.scenePrepared("Next"));
+    assets.layout("Next", R"({"objects": [{"name": "WrittenLater"}]})");
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Next")));
+    EXPECT_NE(eng.findPath("ReadAhead"), nullptr);
+    EXPECT_FALSE(eng.scenePrepared("Next"));
+
+    // The next load reads the file again.
+    ASSERT_TRUE(testsupport::succeeded(eng.loadScene("Next")));
+    EXPECT_NE(eng.findPath("WrittenLater"), nullptr);
+
+    assets.layout("Broken", "{\n\"objects\": [\n");
+    eng.prepareScene("Broken");
+    const engine::Status refused = eng.loadScene("Broken");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().find("Broken.json:3: invalid JSON"), std::string::npos) << refused.error();
+    for (int i = 0; i < 100; ++i) eng.frame(1.0 / 60);
+    EXPECT_FALSE(eng.scenePrepared("Broken"));
+    EXPECT_EQ(eng.sceneName(), "Next");
 }
 
 }  // namespace
