@@ -55,7 +55,7 @@ Game::Game(const Options& options) : options_(options) {
 
 Game::~Game() { shutdown(); }
 
-bool Game::openDisplay(bool window) {
+engine::Status Game::openDisplay(bool window) {
     render::DisplayOptions d;
     d.designWidth = options_.width;
     d.designHeight = options_.height;
@@ -63,29 +63,29 @@ bool Game::openDisplay(bool window) {
     auto display = render::Display::open(d);
     if (!display) {
         log_.write("no display: " + display.error());
-        return false;
+        return engine::fail("no display: " + display.error());
     }
     display_ = std::move(*display);
     display_->report(engine_->settings());
-    return true;
+    return {};
 }
 
-bool Game::openRenderer(const render::RendererOptions& rendering) {
+engine::Status Game::openRenderer(const render::RendererOptions& rendering) {
     auto renderer = render::Renderer::create(*engine_, *display_, rendering);
     if (!renderer) {
         log_.write("no renderer: " + renderer.error());
-        return false;
+        return engine::fail("no renderer: " + renderer.error());
     }
     renderer_ = std::move(*renderer);
     capture_ = std::make_unique<render::ScreenCapture>(*engine_, *renderer_, *storage_);
-    return true;
+    return {};
 }
 
 // The scene is loaded before the renderer is made (after the services its components use when
 // they are created), so that the pictures of its first screen are decoded while the renderer
 // sets up the GPU.
-bool Game::start(bool window, const render::RendererOptions& rendering) {
-    if (!openDisplay(window)) return false;
+engine::Status Game::start(bool window, const render::RendererOptions& rendering) {
+    if (engine::Status opened = openDisplay(window); !opened) return opened;
     pointer_ = std::make_unique<input::PointerInput>(*engine_);
     layout_ = std::make_unique<input::LayoutPass>(*engine_);
     scripted_ = std::make_unique<input::ScriptedInput>(*pointer_);
@@ -97,11 +97,11 @@ bool Game::start(bool window, const render::RendererOptions& rendering) {
     }
     openAdNetworks(window);
     const std::string scene = options_.scene.empty() ? kFirstScene : options_.scene;
-    if (!engine_->loadScene(scene)) return false;
-    if (!openRenderer(rendering)) return false;
+    if (engine::Status loaded = engine_->loadScene(scene); !loaded) return loaded;
+    if (engine::Status drawn = openRenderer(rendering); !drawn) return drawn;
     // SDL's setup is done: the sounds can be decoded on their own thread from here on.
     audio_->decodeAhead();
-    return true;
+    return {};
 }
 
 void Game::finishBackgroundWork() {

@@ -39,9 +39,9 @@ public:
     explicit Game(const Options& options);
     ~Game();
 
-    // Opens the display and loads the first scene; false (with the reason logged) on failure.
-    // Tools and benchmarks may draw with other renderer options.
-    bool start(bool window, const render::RendererOptions& rendering = {});
+    // Opens the display and loads the first scene; on failure, why (also logged). Tools and
+    // benchmarks may draw with other renderer options.
+    engine::Status start(bool window, const render::RendererOptions& rendering = {});
     engine::Engine& engine() { return *engine_; }
     engine::Log& log() { return log_; }
     const Options& options() const { return options_; }
@@ -62,8 +62,8 @@ public:
     void shutdown();
 
 private:
-    bool openDisplay(bool window);
-    bool openRenderer(const render::RendererOptions& rendering);
+    engine::Status openDisplay(bool window);
+    engine::Status openRenderer(const render::RendererOptions& rendering);
     void openAdNetworks(bool window);
 
     Options options_;

@@ -89,7 +89,7 @@ class Headless {
 public:
     explicit Headless(const std::string& storage, int framesAtStart = 2) : game_(options(storage)) {
         game_.log().setEcho(false);
-        ok_ = game_.start(false);
+        ok_ = static_cast<bool>(game_.start(false));
         frame(framesAtStart);
     }
     bool ok() const { return ok_; }

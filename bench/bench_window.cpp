@@ -203,7 +203,7 @@ public:
         game_ = std::make_unique<app::Game>(options_);
         makeMs = msSince(made);
         const auto started = Clock::now();
-        ok_ = game_->start(true, optionsOf(variant));
+        ok_ = static_cast<bool>(game_->start(true, optionsOf(variant)));
         startMs = msSince(started);
         driver_ = std::make_unique<WindowDriver>(*game_, variant == "today");
     }

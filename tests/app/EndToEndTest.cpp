@@ -259,6 +259,16 @@ TEST(EndToEnd, APictureSavedInOneStorageIsBroughtIntoAnother) {
     std::filesystem::remove_all(dir);
 }
 
+// A game that cannot start says why on its standard error, not only in its log.
+TEST(EndToEnd, AGameThatCannotStartSaysWhy) {
+    const std::string dir = scratch();
+    std::string out;
+    EXPECT_EQ(run("--headless --scene Nowhere --seconds 0.1", dir, out), 2) << out;
+    EXPECT_NE(out.find("dressup: the game could not start: "), std::string::npos) << out;
+    EXPECT_NE(out.find("Nowhere.json: cannot read the layout"), std::string::npos) << out;
+    std::filesystem::remove_all(dir);
+}
+
 // A scripted run against a store another program holds (BEGIN EXCLUSIVE): the save shows the
 // not-saved picture, and SIGTERM, sent once the log shows the failure, ends the run within a
 // bound (it takes about one lock wait; the bound leaves far more room) with the shell's status

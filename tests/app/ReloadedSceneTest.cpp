@@ -9,6 +9,7 @@
 #include "sound/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -51,7 +52,7 @@ protected:
 // new screen reach the one that survived.
 TEST_F(ReloadedMain, MusicButtonsOfTheReloadedScreenReachTheSurvivingSoundController) {
     game = std::make_unique<app::Game>(options);
-    ASSERT_TRUE(game->start(false));
+    ASSERT_TRUE(testsupport::succeeded(game->start(false)));
     frames(2);
     SoundController* first = sound();
     ASSERT_NE(first, nullptr);
@@ -91,7 +92,7 @@ TEST_F(ReloadedMain, MusicSwitchedOffStaysOffUntilItIsSwitchedOnAgain) {
     };
     auto musicPlays = [&] { return sound() && sound()->audioLoop && sound()->audioLoop->isPlaying(); };
     game = std::make_unique<app::Game>(options);
-    ASSERT_TRUE(game->start(false));
+    ASSERT_TRUE(testsupport::succeeded(game->start(false)));
     frames(2);
     newGirl();
     ASSERT_TRUE(musicPlays());
@@ -107,7 +108,7 @@ TEST_F(ReloadedMain, MusicSwitchedOffStaysOffUntilItIsSwitchedOnAgain) {
     game->shutdown();
 
     game = std::make_unique<app::Game>(options);
-    ASSERT_TRUE(game->start(false));
+    ASSERT_TRUE(testsupport::succeeded(game->start(false)));
     frames(2);
     EXPECT_FALSE(musicPlays()) << "the next start";
     newGirl();
@@ -124,7 +125,7 @@ TEST_F(ReloadedMain, MusicSwitchedOffStaysOffUntilItIsSwitchedOnAgain) {
 // reward removed is back, and the new screen's video control reaches the surviving manager.
 TEST_F(ReloadedMain, AfterHomeTheSurvivingAdManagerServesTheNewScreenAndEveryLockIsBack) {
     game = std::make_unique<app::Game>(options);
-    ASSERT_TRUE(game->start(false));
+    ASSERT_TRUE(testsupport::succeeded(game->start(false)));
     engine::Engine& e = game->engine();
     frames(2);
     AdManager* first = AdManager::Instance(e);

@@ -16,6 +16,7 @@
 #include "platform/render/Text.h"
 #include "tests/gallery/ChunkFiles.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/Succeeded.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -87,7 +88,7 @@ protected:
 
 TEST_F(WindowDrop, APictureDroppedOntoTheGalleryBecomesASavedGirlAndABadFileIsRefused) {
     game = std::make_unique<app::Game>(options);
-    ASSERT_TRUE(game->start(true)) << "the game could not open its window on the offscreen driver";
+    ASSERT_TRUE(testsupport::succeeded(game->start(true))) << "the game could not open its window on the offscreen driver";
     ASSERT_NE(game->sdlInput(), nullptr);
     frames(2);
     tap("Canvas/MainPanel/OpenGallery");
@@ -123,7 +124,7 @@ TEST_F(WindowDrop, APictureDroppedOntoTheGalleryBecomesASavedGirlAndABadFileIsRe
 
 TEST_F(WindowDrop, ClosingTheWindowEndsThePump) {
     game = std::make_unique<app::Game>(options);
-    ASSERT_TRUE(game->start(true));
+    ASSERT_TRUE(testsupport::succeeded(game->start(true)));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 1);

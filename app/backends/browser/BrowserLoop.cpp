@@ -107,8 +107,8 @@ std::string prepareStorageDir(const Options& options) {
 bool startGame(Page& page) {
     page.game = std::make_unique<Game>(page.options);
     page.game->engine().timeEachCall(true);  // a long frame tells the page its slowest call
-    if (!page.game->start(true)) {
-        std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
+    if (const engine::Status started = page.game->start(true); !started) {
+        std::fprintf(stderr, "dressup: the game could not start: %s\n", started.error().c_str());
         return false;
     }
     page.game->inbox().setChooser([] { dressup_choose_picture(); });

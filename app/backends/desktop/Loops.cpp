@@ -200,8 +200,8 @@ int run(const Options& options) {
                          "(scripts/run with no arguments plays the demo)\n",
                          shown.error().c_str());
     }
-    if (!game.start(window)) {
-        std::fprintf(stderr, "dressup: the game could not start (see the log)\n");
+    if (const engine::Status started = game.start(window); !started) {
+        std::fprintf(stderr, "dressup: the game could not start: %s\n", started.error().c_str());
         return 2;
     }
     const int status = window ? runWindow(game) : runHeadless(game, script);
