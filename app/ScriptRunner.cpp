@@ -186,7 +186,8 @@ ScriptRunner::Outcome ScriptRunner::call(const std::string& rest) {
     } else if (!engine::parseArg(m->arg, arg, value)) {
         return {kScriptError, type + "." + method + " takes " + engine::argKindName(m->arg) + ", got '" + arg + "'"};
     }
-    if (!engine_.callMethod(*c, method, value)) return {kScriptError, type + "." + method + " failed"};
+    if (const engine::Status called = engine_.callMethod(*c, method, value); !called)
+        return {kScriptError, type + "." + method + " failed: " + called.error()};
     return {};
 }
 

@@ -70,7 +70,7 @@ void Component::stopRoutine(RoutineHandle handle) { engine().routines().stop(han
 
 void Component::stopAllRoutines() { engine().routines().stopAll(this); }
 
-bool Component::callMethod(std::string_view method, const Arg& arg) {
+Status Component::callMethod(std::string_view method, const Arg& arg) {
     return engine().callMethod(*this, method, arg);
 }
 

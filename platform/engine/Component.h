@@ -5,6 +5,7 @@
 
 #include "platform/engine/Pointer.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Result.h"
 #include "platform/engine/Routine.h"
 #include "platform/engine/RoutineRunner.h"
 #include "platform/engine/TypeInfo.h"
@@ -47,9 +48,9 @@ public:
     void stopRoutine(RoutineHandle handle);
     void stopAllRoutines();
 
-    // Calls one of this component's declared methods by name; false (and a log line) when the
-    // method is unknown or the argument does not fit.
-    bool callMethod(std::string_view method, const Arg& arg = {});
+    // Calls one of this component's declared methods by name; fails (with a log line) when the
+    // method is unknown, the argument does not fit or the call threw.
+    Status callMethod(std::string_view method, const Arg& arg = {});
 
     // Pointer events reach components whose object (or a child of it) was hit.
     virtual bool receivesPointer() const { return false; }

@@ -474,7 +474,8 @@ void Engine::frame(double dt) {
         FrameCosts::Scope timed(&costs_, Part::Calls);
         routines_.resumeDue();
         scheduler_.runDue(clock_.time, [this](Component& c, const std::string& name) {
-            timedCall(c, name.c_str(), [&] { callMethod(c, name, std::monostate{}); });
+            // A failed call is logged; the other calls due go on.
+            timedCall(c, name.c_str(), [&] { static_cast<void>(callMethod(c, name, std::monostate{})); });
         });
     }
     {
@@ -544,23 +545,25 @@ void Engine::collectUpdates(GameObject& object, std::vector<Component*>& out) {
     for (auto& child : object.children_) collectUpdates(*child, out);
 }
 
-bool Engine::callMethod(Component& component, std::string_view method, const Arg& arg) {
+Status Engine::callMethod(Component& component, std::string_view method, const Arg& arg) {
     const TypeInfo& type = component.type();
     const MethodInfo* m = type.method(method);
-    if (!m) {
-        log_.write(type.name + " has no method " + std::string(method));
-        return false;
-    }
+    auto refuse = [this](std::string why) {
+        log_.write(why);
+        return fail(std::move(why));
+    };
+    if (!m) return refuse(type.name + " has no method " + std::string(method));
     Arg value = arg;
     if (m->arg == ArgKind::None) {
         value = std::monostate{};
     } else if (m->arg == ArgKind::Float && std::holds_alternative<int>(arg)) {
         value = static_cast<float>(std::get<int>(arg));
     } else if (static_cast<std::size_t>(m->arg) != arg.index()) {
-        log_.write(type.name + "." + std::string(method) + " takes " + argKindName(m->arg));
-        return false;
+        return refuse(type.name + "." + std::string(method) + " takes " + argKindName(m->arg));
     }
-    return guarded(component, method, [&] { m->call(component, value); });
+    std::string why;
+    if (!guarded(component, method, [&] { m->call(component, value); }, &why)) return fail(why);
+    return {};
 }
 
 }  // namespace engine

@@ -207,22 +207,27 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     RoutineRunner& routines() { return routines_; }
 
-    // Calls a declared method by name, as a button or a delayed call does. Returns false (and
-    // writes one log line) when the method is unknown or the argument does not fit.
-    bool callMethod(Component& component, std::string_view method, const Arg& arg);
+    // Calls a declared method by name, as a button or a delayed call does. Fails (and writes
+    // the reason as one log line) when the method is unknown, the argument does not fit or the
+    // call threw.
+    Status callMethod(Component& component, std::string_view method, const Arg& arg);
 
     // Every call into game code goes through here: an exception is logged as
-    // "Type.method: what" and the frame goes on. Returns false when the call threw.
+    // "Type.method: what" and the frame goes on. Returns false when the call threw, with that
+    // line in *why when given.
     template <class F>
-    bool guarded(const Component& component, std::string_view method, F&& call) {
+    bool guarded(const Component& component, std::string_view method, F&& call, std::string* why = nullptr) {
+        std::string line;
         try {
             call();
             return true;
         } catch (const std::exception& e) {
-            log_.write(failureLine(component, method, e.what()));
+            line = failureLine(component, method, e.what());
         } catch (...) {
-            log_.write(failureLine(component, method, "unknown error"));
+            line = failureLine(component, method, "unknown error");
         }
+        log_.write(line);
+        if (why) *why = std::move(line);
         return false;
     }
 

@@ -35,7 +35,7 @@ void invokeBindings(engine::Engine& engine, const std::vector<ButtonBinding>& bi
             engine.log().write(target->name() + " has no " + b.component + " for " + b.method);
             continue;
         }
-        engine.callMethod(*c, b.method, b.arg);
+        static_cast<void>(engine.callMethod(*c, b.method, b.arg));  // a failure is logged
     }
 }
 
